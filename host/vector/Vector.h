@@ -1,0 +1,134 @@
+// vostvec: the host vector library — drawings, layers, objects, paths,
+// growable arrays, buffered output, text measuring and painting.
+//
+// A drawing owns layers; a layer owns objects in drawing order. Records are
+// the fixed layouts of host/records/Records.h. VecAddObject deep-copies the
+// record and everything it points to; the caller keeps its own buffers.
+// Results: 1 success, -1 out of memory, other negatives as documented.
+#pragma once
+
+#include <cstdint>
+
+#include "host/kernel/Kernel.h"
+#include "host/records/Records.h"
+
+enum : int {
+  kVecOk = 1,
+  kVecNoMemory = -1,
+  kVecBadArgument = -2,
+  kVecNotFound = -3,
+};
+
+// --- Drawings ---------------------------------------------------------------
+
+int VecInitDrawing(VecDrawing* drawing);  // the caller's 973-byte block
+int VecFreeDrawing(VecDrawing* drawing);  // releases what the library attached
+int VecCopyDrawing(VecDrawing* destination, const VecDrawing* source, int flags);
+// Either point may be null: the library then computes that corner from the
+// objects' extents.
+int VecSetDrawingBounds(VecDrawing* drawing, const PointRecord* minimum, const PointRecord* maximum);
+int VecSetDrawingPalette(VecDrawing* drawing, const KernelPalette* palette);
+const KernelPalette* VecGetDrawingPalette(const VecDrawing* drawing);
+// In: the largest width and height wanted; out: the render size that keeps the
+// drawing's aspect ratio within them.
+int VecGetRenderSize(VecDrawing* drawing, int mode, int* width, int* height);
+int VecSetViewOffset(VecDrawing* drawing, const int32_t offset[2]);
+int VecUpdateView(VecDrawing* drawing, int flags);
+int VecResetView(VecDrawing* drawing, int flags);
+// Maps the drawing's bounds onto its view rectangle (y up in the drawing, y
+// down in the bitmap), keeping the aspect ratio, and paints every object.
+int VecPaintDrawing(KernelDeviceContext* dc, VecDrawing* drawing, int flags);
+// Anti-aliasing of VecPaintDrawing and the vector exports (on by default).
+void VecSetAntialias(VecDrawing* drawing, int on);
+// Paint onto a Cairo PDF or SVG file, one page per call of VecPaintToVectorPage.
+struct VecVectorDocument;
+VecVectorDocument* VecOpenVectorDocument(const char* fileName, int svg, double widthPoints,
+                                         double heightPoints);
+int VecPaintToVectorPage(VecVectorDocument* document, VecDrawing* drawing, double widthPoints,
+                         double heightPoints);
+int VecCloseVectorDocument(VecVectorDocument* document);  // 1 when the file was written
+
+// --- Layers -----------------------------------------------------------------
+
+int VecGetActiveLayer(VecDrawing* drawing, VecLayerRef* layer);  // 1, or kVecNotFound
+int VecAddLayer(VecDrawing* drawing, const LayerDescription* description, VecLayerRef* layer,
+                int flags);
+int VecSetActiveLayer(VecDrawing* drawing, const VecLayerRef* layer);
+
+// --- Objects ----------------------------------------------------------------
+
+int VecInitObject(void* record);  // prepares an ObjectHeader-led record
+int VecAddObject(VecDrawing* drawing, int layer, int kind, const void* record,
+                 VecObjectRef* reference);  // reference may be null
+// Fills `record` with a deep copy; release it with VecFreeObjectData.
+int VecGetObject(VecDrawing* drawing, const VecObjectRef* reference, int kind, void* record);
+int VecUpdateObject(VecDrawing* drawing, const VecObjectRef* reference, int kind,
+                    const void* record);
+int VecFreeObjectData(int kind, void* record);
+int VecDeleteObject(VecDrawing* drawing, const VecObjectRef* reference, int flags);
+// Bounding box of an object (minimum, maximum corner) in drawing units.
+int VecGetObjectExtent(VecDrawing* drawing, const VecObjectRef* reference, PointRecord* first,
+                       PointRecord* second, int flags);
+// Advance width of a text object's text in drawing units, with the font that
+// painting uses.
+int VecMeasureText(VecDrawing* drawing, const TextObject* text, double* width);
+int VecRotateObject(VecDrawing* drawing, const VecRotation* rotation,
+                    const VecObjectRef* reference, const PointRecord* centre, int flags);
+int VecQueryDrawing(VecDrawing* drawing, int32_t record[7]);
+
+// Calls back once per object in drawing order (layers in order, objects in
+// order); the record handed over belongs to the library and is valid during
+// the call. A callback result other than 1 stops and is returned.
+typedef int (*VecEnumCallback)(VecDrawing* drawing, const ObjectHeader* record, void* userData);
+int VecEnumObjects(VecDrawing* drawing, VecEnumCallback callback, void* userData, int flags);
+
+// Outline of an object as a path (point types 6/2/4, +1 closes): lines,
+// rectangles, ellipses and arcs as Beziers, polygons, texts as glyph outlines.
+int VecObjectToPath(const ObjectHeader* object, PathRecord* path);
+void VecFreePath(PathRecord* path);
+// The outline the library keeps for an object of kind 10; null when none.
+const PathRecord* VecGetObjectPath(VecDrawing* drawing, const ObjectHeader* object);
+
+int VecPenToLogPen(const PenRecord* pen, LOGPEN* logPen);
+int VecBrushToLogBrush(const BrushRecord* brush, LOGBRUSH* logBrush);
+
+// --- Points -----------------------------------------------------------------
+
+void VecCopyPoint(PointRecord* destination, const PointRecord* source);
+// Angle in degrees [0, 360) of `point` seen from `centre`, counter-clockwise
+// with y up.
+double VecPointAngle(const PointRecord* centre, const PointRecord* point);
+
+// --- Growable arrays ----------------------------------------------------------
+
+struct VecArray {
+  void* data;
+  int32_t count;
+  int32_t capacity;
+  int32_t elementSize;
+  int32_t growStep;
+  uint32_t tag;
+};
+int VecArrayInit(VecArray* array, int elementSize, int growStep, uint32_t tag);
+void VecArrayFree(VecArray* array);
+// Appends a copy of `element`; returns its index, or < 0 on failure.
+int VecArrayAppend(VecArray* array, const void* element);
+void* VecArrayAt(VecArray* array, int index);  // null when out of range
+
+// --- Buffered output ----------------------------------------------------------
+
+// Called with each full buffer, then with the remainder at close. The result
+// is not looked at.
+typedef int (*VecFlushCallback)(const uint8_t* buffer, int count, void* context);
+
+struct VecStream {
+  uint8_t* buffer;
+  int32_t capacity;
+  int32_t used;
+  VecFlushCallback flush;
+  void* context;
+};
+void VecStreamInit(VecStream* stream);
+int VecStreamOpen(VecStream* stream, int bufferSize, VecFlushCallback flush, void* context);
+int VecStreamWrite(VecStream* stream, const void* bytes, int count);
+int VecStreamClose(VecStream* stream);  // flushes the remainder, releases the buffer

@@ -1,0 +1,11 @@
+// The HP-GL/2 interpreter.
+#pragma once
+
+#include <cstdint>
+
+struct PclInterpreter;
+
+// Interprets a block of HP-GL/2 text (hpglTextLength bytes, zero-terminated).
+int InterpretHpgl(PclInterpreter* state, const char* text);
+// Releases the point buffer.
+void ReleaseHpglState(PclInterpreter* state);

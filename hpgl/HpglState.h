@@ -1,0 +1,40 @@
+// The HP-GL/2 fields of the interpreter state, zeroed at the start of every
+// page load before the printer reset sets the unit factors.
+#pragma once
+
+#include <cstdint>
+
+#include "host/records/Records.h"
+
+struct HpglState {
+  int32_t penDown;
+  int32_t relativeMode;
+  int32_t scaleType;
+  int32_t scalingOn;
+  double unitsPerDotX;   // plotter units per drawing unit
+  double unitsPerDotY;
+  int32_t flipY;
+  int32_t penStyle;
+  int32_t penWidth;
+  int32_t penReserved;
+  uint32_t penColor;     // 0x00BBGGRR
+  int32_t fillKind;      // 0 solid, 1 hollow, 2 hatched, 3 pattern bitmap
+  uint32_t fillColor;
+  uint32_t fillHatch;    // hatch code or pattern handle
+  int32_t selectedPen;
+  uint8_t labelTerminator;
+  PointRecord penPosition;
+  int32_t pointCapacity;
+  PointRecord* pointBuffer;
+  PointRecord scaleP1;
+  PointRecord scaleP2;
+  PointRecord scaleMin;
+  PointRecord scaleMax;
+  double labelCharWidth;
+  double labelCharHeight;
+  int32_t labelOrigin;
+  double labelDirection;
+  int32_t charFillOnce;
+  int32_t pageDone;
+  double rotation;
+};

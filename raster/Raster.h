@@ -1,0 +1,19 @@
+// PCL raster graphics, rectangles, patterns and colour.
+#pragma once
+
+#include <cstdint>
+
+struct PclInterpreter;
+struct InputStream;
+
+// Turns a raster image in progress into a raster object (if any).
+int FlushRaster(PclInterpreter* state);
+int RasterControlCommand(PclInterpreter* state, InputStream* stream);     // ESC * r
+int RasterResolutionCommand(PclInterpreter* state, InputStream* stream);  // ESC * t
+int RasterTransferCommand(PclInterpreter* state, InputStream* stream);    // ESC * b
+int RectangleCommand(PclInterpreter* state, InputStream* stream);         // ESC * c
+int PatternControlCommand(PclInterpreter* state, InputStream* stream);    // ESC * v
+// A downloaded pattern as a pattern-bitmap brush: fills {style, colour, handle}.
+int MakeUserPatternBrush(PclInterpreter* state, int32_t id, uint32_t brush[3]);
+// Releases user patterns and the PCL pattern bitmap.
+void ReleasePatterns(PclInterpreter* state);

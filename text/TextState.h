@@ -1,0 +1,51 @@
+// The text and font fields of the interpreter state.
+#pragma once
+
+#include <cstdint>
+
+#include "host/records/Records.h"
+
+// The font requested through ESC ( s and ESC ) s. Zero at the start of a load;
+// ESC E leaves it alone.
+struct FontState {
+  int32_t typeface;            // PCL typeface number of the primary font
+  int32_t primaryPointSize;    // points, truncated
+  int32_t pointSize;           // points that text actually uses
+  int32_t secondaryTypeface;
+  int32_t secondaryPointSize;
+  int32_t weight;              // Windows weight 100..900; 0 until ESC ( s #B
+  int32_t style;               // PCL style; 1 = italic
+  int32_t underline;           // 1 = on
+};
+
+struct SoftGlyph {
+  uint8_t code;
+  int32_t hasBitmap;
+  int32_t deltaX;      // quarter dots
+  int32_t descent;     // character height - top offset
+  int32_t leftOffset;
+  BitmapRecord bitmap; // width = character width, height = character height
+  SoftGlyph* next;
+};
+
+struct SoftFont {
+  int32_t fontId;
+  SoftGlyph* firstGlyph;
+  SoftGlyph* currentGlyph;
+  SoftFont* next;
+};
+
+struct FontHeaderEntry {
+  int32_t fontId;
+  LOGFONTW logFont;
+};
+
+// Downloaded fonts and characters.
+struct SoftFontState {
+  SoftFont* softFonts;        // head of the list
+  SoftFont* currentSoftFont;
+  FontHeaderEntry* fontHeaders;
+  int32_t fontHeaderCount;
+  int32_t fontHeaderCapacity;
+  int32_t softFontSelected;   // 1: text runs go through the downloaded font first
+};
