@@ -1,0 +1,52 @@
+#!/bin/sh
+# Builds the fuzz targets with clang (ASan + UBSan + libFuzzer) and runs each
+# for $PCLFILTER_FUZZ_SECONDS (default 60) on seeds from the bundled samples,
+# the test fixtures and, when present, the public corpus. Fails on any crash,
+# leak or sanitizer report.
+set -e
+cd "$(dirname "$0")/.."
+PCLFILTER_EXTRA_PACKAGES="clang-14 libclang-rt-14-dev" ./scripts/install-deps.sh
+BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
+SECONDS_EACH=${PCLFILTER_FUZZ_SECONDS:-60}
+if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
+  CC=clang-14 CXX=clang++-14 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DPCLFILTER_FUZZ=ON -DPCLFILTER_TESTS=OFF
+fi
+cmake --build "$BUILD_DIR" -j"$(nproc)" --target fuzz_load fuzz_hpgl fuzz_roundtrip
+
+SEEDS="$BUILD_DIR/seeds"
+mkdir -p "$SEEDS/pcl" "$SEEDS/hpgl"
+cp samples/* "$SEEDS/pcl/" 2>/dev/null || true
+[ -d tests/fixtures ] && cp tests/fixtures/* "$SEEDS/pcl/" 2>/dev/null || true
+if [ -d ../shared/corpus-public ]; then
+  for f in ../shared/corpus-public/*.*; do
+    case "$f" in *.tsv|*.md) continue ;; esac
+    # Large files slow every execution down; the small ones cover the same code.
+    [ "$(stat -c %s "$f")" -le 100000 ] && cp "$f" "$SEEDS/pcl/"
+  done
+  cp ../shared/corpus-public/*.hpgl ../shared/corpus-public/*.hp "$SEEDS/hpgl/" 2>/dev/null || true
+fi
+printf 'IN;SP1;PU0,0;PD100,100,200,0;CI50;LBHello\003;' > "$SEEDS/hpgl/basic.hpgl"
+printf 'IN;PE<=_p4O?3;EA100,100;FT3,10,45;RR50,50;WG40,0,90;' > "$SEEDS/hpgl/fills.hpgl"
+
+status=0
+run() {
+  target=$1
+  seeds=$2
+  mkdir -p "$BUILD_DIR/corpus-$target"
+  echo "== $target for ${SECONDS_EACH}s"
+  if ! ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
+      "$BUILD_DIR/fuzz/$target" -max_total_time="$SECONDS_EACH" -max_len=65536 \
+      -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$BUILD_DIR/$target-" \
+      "$BUILD_DIR/corpus-$target" "$seeds" > "$BUILD_DIR/$target.log" 2>&1; then
+    echo "$target FAILED:"
+    tail -40 "$BUILD_DIR/$target.log"
+    status=1
+  fi
+  grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$BUILD_DIR/$target.log" || true
+}
+run fuzz_load "$SEEDS/pcl"
+run fuzz_hpgl "$SEEDS/hpgl"
+run fuzz_roundtrip "$SEEDS/pcl"
+exit $status
