@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <atomic>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 #include "host/kernel/Kernel.h"
 
@@ -23,13 +23,15 @@ struct OpenFile {
   std::unique_ptr<uint8_t[]> buffer;
 };
 
+// Handles index a fixed table; lookups are lock-free so that a read of one
+// byte costs a few instructions. Opening and closing take the lock.
+constexpr int kMaxOpenFiles = 1024;
 std::mutex tableMutex;
-std::vector<std::unique_ptr<OpenFile>> table;
+std::atomic<OpenFile*> table[kMaxOpenFiles];
 
 OpenFile* Lookup(int handle) {
-  std::lock_guard<std::mutex> lock(tableMutex);
-  if (handle < 0 || handle >= static_cast<int>(table.size())) return nullptr;
-  return table[handle].get();
+  if (handle < 0 || handle >= kMaxOpenFiles) return nullptr;
+  return table[handle].load(std::memory_order_acquire);
 }
 
 }  // namespace
@@ -57,21 +59,26 @@ int KernelOpenFile(const char* name, int flags, int permission) {
     return -1;
   }
   std::lock_guard<std::mutex> lock(tableMutex);
-  for (size_t i = 0; i < table.size(); ++i) {
-    if (!table[i]) {
-      table[i] = std::move(file);
-      return static_cast<int>(i);
+  for (int i = 0; i < kMaxOpenFiles; ++i) {
+    if (!table[i].load(std::memory_order_relaxed)) {
+      table[i].store(file.release(), std::memory_order_release);
+      return i;
     }
   }
-  table.push_back(std::move(file));
-  return static_cast<int>(table.size() - 1);
+  ::close(fd);
+  return -1;
 }
 
 int KernelCloseFile(int handle) {
-  std::lock_guard<std::mutex> lock(tableMutex);
-  if (handle < 0 || handle >= static_cast<int>(table.size()) || !table[handle]) return -1;
-  ::close(table[handle]->fd);
-  table[handle].reset();
+  if (handle < 0 || handle >= kMaxOpenFiles) return -1;
+  OpenFile* file = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(tableMutex);
+    file = table[handle].exchange(nullptr, std::memory_order_acq_rel);
+  }
+  if (!file) return -1;
+  ::close(file->fd);
+  delete file;
   return 1;
 }
 
@@ -79,6 +86,14 @@ int KernelReadFile(int handle, void* buffer, int count) {
   OpenFile* f = Lookup(handle);
   if (!f || count <= 0 || !buffer) return 0;
   auto* out = static_cast<uint8_t*>(buffer);
+  if (count == 1) {  // the interpreter's common case
+    const int64_t offset = f->position - f->bufferStart;
+    if (offset >= 0 && offset < f->bufferFill) {
+      *out = f->buffer[offset];
+      ++f->position;
+      return 1;
+    }
+  }
   int done = 0;
   while (done < count) {
     int64_t offset = f->position - f->bufferStart;
