@@ -1,0 +1,61 @@
+// The font description of PCL text and HP-GL/2 labels.
+#include <cstring>
+
+#include "pcl/Numbers.h"
+#include "pcl/PclInterpreter.h"
+#include "text/Text.h"
+
+namespace {
+
+struct LoaderFace {
+  int32_t typeface;
+  const char16_t* name;
+};
+
+// Typeface numbers the loader knows; every other number is drawn as Courier New.
+constexpr LoaderFace kLoaderFaces[] = {
+    {4101, u"CG Times"},        {4102, u"Letter Gothic"},    {4113, u"CG Omega"},
+    {4116, u"Coronet"},         {4140, u"Clarendon Cond"},   {4141, u"ITC Zap Dingbats"},
+    {4148, u"Univers"},         {4168, u"Antique Olive"},    {4197, u"Garamond"},
+    {4297, u"Marigold"},        {6826, u"Windings"},         {16602, u"Arial"},
+    {16686, u"Symbol"},         {16901, u"Times New Roman"}, {31402, u"Winding"},
+};
+constexpr const char16_t* kDefaultFace = u"Courier New";
+
+const char16_t* LoaderFaceName(int32_t typeface) {
+  for (const LoaderFace& face : kLoaderFaces)
+    if (face.typeface == typeface) return face.name;
+  return kDefaultFace;
+}
+
+// Points to dots at 300 per inch, truncated (30 points give 124); a size of
+// 0 gives 45 dots.
+int32_t PointSizeHeight(int32_t pointSize) {
+  int32_t height = ToInt32(pointSize * (1.0 / 72.0) * 300.0);
+  return height == 0 ? 45 : height;
+}
+
+}  // namespace
+
+const FontHeaderEntry* FindFontHeader(const PclInterpreter* state, int32_t fontId) {
+  for (int32_t i = 0; i < state->softFont.fontHeaderCount; ++i)
+    if (state->softFont.fontHeaders[i].fontId == fontId) return &state->softFont.fontHeaders[i];
+  return nullptr;
+}
+
+// A downloaded header for the current font ID overrides the typeface choice
+// (its face name included); weight, italic and direction are the caller's.
+int SelectFaceName(PclInterpreter* state, LOGFONTW* font) {
+  if (const FontHeaderEntry* header = FindFontHeader(state, state->currentFontId)) {
+    *font = header->logFont;
+    if (font->lfHeight == 0) font->lfHeight = PointSizeHeight(state->font.pointSize);
+    return 1;
+  }
+  std::memset(font, 0, sizeof(*font));
+  font->lfHeight = PointSizeHeight(state->font.pointSize);
+  const char16_t* name = LoaderFaceName(state->font.typeface);
+  size_t i = 0;
+  for (; name[i] != 0 && i + 1 < 32; ++i) font->lfFaceName[i] = name[i];
+  font->lfFaceName[i] = 0;
+  return 1;
+}
