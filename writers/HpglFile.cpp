@@ -1,0 +1,34 @@
+// The frame of a plain HP-GL/2 plot file.
+#include "host/vector/Vector.h"
+#include "writers/HpglWriter.h"
+#include "writers/Writers.h"
+
+namespace {
+
+constexpr double kShortSidePlotterUnits = 8636;  // 8.5 inches at 1016 per inch
+
+}  // namespace
+
+double HpglScaleOfBounds(const PointRecord& minimum, const PointRecord& maximum) {
+  const double width = maximum.x - minimum.x;
+  const double height = maximum.y - minimum.y;
+  if (!(width > 0) || !(height > 0)) return 0;
+  return kShortSidePlotterUnits / (width < height ? width : height);
+}
+
+int WriteHpglFile(VecDrawing* drawing, const char* fileName) {
+  HpglWriterContext context;
+  int result = OpenWriterOutput(&context.out, fileName);
+  if (result != 1) return result;
+  // The bounds as the drawing holds them: this writer works on the drawing
+  // itself and changes none of its records.
+  context.scale = HpglScaleOfBounds(drawing->boundsMin, drawing->boundsMax);
+  context.currentPen = -1;
+  context.currentLineType = -1;
+  context.currentFillType = -1;
+  context.originX = drawing->boundsMin.x;
+  context.originY = drawing->boundsMin.y;
+  result = WriteFormatted(&context.out, "IN;PU;PA;");
+  if (result == 1) result = VecEnumObjects(drawing, WriteHpglObject, &context, 0);
+  return CloseWriterOutput(&context.out, result);
+}

@@ -1,0 +1,252 @@
+// WriteHpglObject: one drawing object of a plot file, by kind.
+#include <cstring>
+
+#include "host/kernel/Kernel.h"
+#include "host/vector/Vector.h"
+#include "pcl/Numbers.h"
+#include "writers/HpglWriter.h"
+#include "writers/WriterRules.h"
+
+const uint32_t PenColorTable[8] = {0xFFFFFF, 0x000000, 0x0000FF, 0x00FF00,
+                                   0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00};
+
+namespace {
+
+// Nearest whole plotter unit.
+int32_t Units(const HpglWriterContext* context, double offset) {
+  return ToInt32(offset * context->scale + 0.5);
+}
+int32_t HpglX(const HpglWriterContext* context, double x) { return Units(context, x - context->originX); }
+int32_t HpglY(const HpglWriterContext* context, double y) { return Units(context, y - context->originY); }
+
+int WritePoint(HpglWriterContext* context, const char* format, const PointRecord& p) {
+  return WriteFormatted(&context->out, format, HpglX(context, p.x), HpglY(context, p.y));
+}
+
+int PenOfColor(uint32_t color) {
+  for (int pen = 0; pen < 8; ++pen)
+    if (PenColorTable[pen] == color) return pen;
+  return 1;
+}
+
+// Attributes, then a pen-up move to `from` and a pen-down line to `to`.
+int WriteSegment(HpglWriterContext* context, const PointRecord& from, const PointRecord& to,
+                 const PenRecord* pen) {
+  int result = WriteHpglAttributes(context, pen, nullptr);
+  if (result == 1) result = WritePoint(context, "PU%d,%d;", from);
+  if (result == 1) result = WritePoint(context, "PD%d,%d;", to);
+  return result;
+}
+
+int WritePolyline(HpglWriterContext* context, const PointRecord* points, int count,
+                  const PenRecord* pen) {
+  if (count < 1 || !points) return 1;
+  int result = WriteHpglAttributes(context, pen, nullptr);
+  if (result == 1) result = WritePoint(context, "PU%d,%d;", points[0]);
+  for (int i = 1; i < count && result == 1; ++i) result = WritePoint(context, "PD%d,%d;", points[i]);
+  return result;
+}
+
+// A polygon as its closed outline; a null pen over a fill takes the fill's
+// colour, so that the shape stays visible.
+int WritePolygon(HpglWriterContext* context, const PolygonObject* polygon) {
+  if (polygon->count < 1 || !polygon->points) return 1;
+  LOGPEN logPen{};
+  LOGBRUSH logBrush{};
+  VecPenToLogPen(&polygon->pen, &logPen);
+  VecBrushToLogBrush(&polygon->brush, &logBrush);
+  const size_t closedCount = static_cast<size_t>(polygon->count) + 1;
+  auto* closed = static_cast<PointRecord*>(KernelAlloc(closedCount * sizeof(PointRecord)));
+  if (!closed) return -1;
+  std::memcpy(closed, polygon->points, polygon->count * sizeof(PointRecord));
+  closed[polygon->count] = polygon->points[0];
+  PenRecord pen = polygon->pen;
+  if (logBrush.lbStyle != kBrushHollow && logPen.lopnStyle == kPenNull) pen.color = logBrush.lbColor;
+  const int result = WritePolyline(context, closed, polygon->count + 1, &pen);
+  KernelFree(closed);
+  return result;
+}
+
+int WritePolyBezier(HpglWriterContext* context, const PolylineObject* curve) {
+  if (!curve->points) return 1;
+  int result = 1;
+  for (int i = 0; i + 3 < curve->count && result == 1; i += 3)
+    result = WriteHpglBezier(context, &curve->points[i], &curve->pen);
+  return result;
+}
+
+// Library shapes and texts: their outlines traced; passed over when the
+// library has none.
+int WriteOutline(HpglWriterContext* context, const ObjectHeader* object, const PenRecord* pen) {
+  PathRecord path{};
+  if (VecObjectToPath(object, &path) != 1) return 1;
+  const int result = WriteHpglPath(context, &path, pen);
+  VecFreePath(&path);
+  return result;
+}
+
+int WriteArc(HpglWriterContext* context, const PointRecord& centre, const PenRecord* pen,
+             const BrushRecord* brush, double radius, double start, double sweep) {
+  int result = WriteHpglAttributes(context, pen, brush);
+  if (result != 1) return result;
+  const PointRecord from = PointOnCircle(centre, radius, start);
+  return WriteFormatted(&context->out, "PU%d,%d;AA%d,%d,%d;", HpglX(context, from.x),
+                        HpglY(context, from.y), HpglX(context, centre.x), HpglY(context, centre.y),
+                        ArcWrittenSweep(start, sweep));
+}
+
+int WriteChord(HpglWriterContext* context, const PieObject* chord) {
+  const int result = WriteArc(context, chord->centre, &chord->pen, &chord->brush, chord->radius,
+                              chord->startAngle, chord->sweepAngle);
+  if (result != 1) return result;
+  return WriteSegment(context, PointOnCircle(chord->centre, chord->radius, chord->startAngle),
+                      PointOnCircle(chord->centre, chord->radius,
+                                    ArcEndAngle(chord->startAngle, chord->sweepAngle)),
+                      &chord->pen);
+}
+
+int WriteText(HpglWriterContext* context, const TextObject* text) {
+  TextObject positive = *text;
+  if (positive.height < 0) positive.height = -positive.height;
+  return WriteOutline(context, &positive.header, &text->pen);
+}
+
+}  // namespace
+
+int WriteHpglAttributes(HpglWriterContext* context, const PenRecord* pen, const BrushRecord* brush) {
+  LOGPEN logPen{};
+  LOGBRUSH logBrush{};
+  VecPenToLogPen(pen, &logPen);
+  if (brush) VecBrushToLogBrush(brush, &logBrush);
+  // A visible fill decides the pen; otherwise the outline's colour does.
+  const uint32_t color = brush && logBrush.lbStyle != kBrushHollow ? logBrush.lbColor : logPen.lopnColor;
+  const int penNumber = PenOfColor(color);
+  int result = 1;
+  if (penNumber != context->currentPen) {
+    context->currentPen = penNumber;
+    result = WriteFormatted(&context->out, "SP%d;", penNumber);
+    if (result != 1) return result;
+  }
+  if (static_cast<int>(logPen.lopnStyle) == context->currentLineType) return result;
+  context->currentLineType = static_cast<int>(logPen.lopnStyle);
+  // Solid, null and unknown styles all go out as the default solid line.
+  const int lineType = LineTypeOfPenStyle(logPen.lopnStyle);
+  result = lineType ? WriteFormatted(&context->out, "LT%d;", lineType)
+                    : WriteFormatted(&context->out, "LT;");
+  if (result != 1 || !brush) return result;
+  const int fillType = FillTypeOfBrush(logBrush);
+  if (fillType == context->currentFillType) return result;
+  context->currentFillType = fillType;
+  return WriteFormatted(&context->out, "FT%d;", fillType);
+}
+
+int WriteHpglBezier(HpglWriterContext* context, const PointRecord* points, const PenRecord* pen) {
+  // Ten straight pieces after a zero-length first one; the parameter is a
+  // running sum and stops short of 1.
+  PointRecord previous = points[0];
+  int result = 1;
+  for (double t = 0; result == 1 && t < 1; t += 0.1) {
+    const PointRecord current = BezierPointAt(points, t);
+    result = WriteSegment(context, previous, current, pen);
+    previous = current;
+  }
+  return result;
+}
+
+int WriteHpglPath(HpglWriterContext* context, const PathRecord* path, const PenRecord* pen) {
+  if (!path->points || !path->types) return 1;
+  int result = 1;
+  for (int i = 0; i < path->count && result == 1;) {
+    switch (path->types[i]) {
+      case kPathLineTo:
+      case kPathLineTo | kPathCloseFigure:
+        // A segment needs the point before it.
+        if (i > 0) result = WriteSegment(context, path->points[i - 1], path->points[i], pen);
+        i += 1;
+        break;
+      case kPathBezierTo:
+      case kPathBezierTo | kPathCloseFigure:
+        if (i == 0 || i + 2 >= path->count) return result;
+        result = WriteHpglBezier(context, &path->points[i - 1], pen);
+        i += 3;
+        break;
+      default:  // move-to, and codes that mean nothing here
+        i += 1;
+        break;
+    }
+  }
+  return result;
+}
+
+int WriteHpglObject(VecDrawing* drawing, const ObjectHeader* object, void* userData) {
+  auto* context = static_cast<HpglWriterContext*>(userData);
+  switch (object->kind) {
+    case kKindVertex: {
+      auto* vertex = reinterpret_cast<const VertexObject*>(object);
+      return WriteSegment(context, vertex->point, vertex->point, &vertex->pen);
+    }
+    case kKindLine: {
+      auto* line = reinterpret_cast<const LineObject*>(object);
+      return WriteSegment(context, line->start, line->end, &line->pen);
+    }
+    case kKindRectangle: {
+      // A filled rectangle without edge.
+      auto* rect = reinterpret_cast<const RectangleObject*>(object);
+      const int result = WriteHpglAttributes(context, &rect->pen, &rect->brush);
+      if (result != 1) return result;
+      return WriteFormatted(&context->out, "PU%d,%d;RA%d,%d;", HpglX(context, rect->corner.x),
+                            HpglY(context, rect->corner.y), HpglX(context, rect->opposite.x),
+                            HpglY(context, rect->opposite.y));
+    }
+    case kKindPolyline: {
+      auto* line = reinterpret_cast<const PolylineObject*>(object);
+      return WritePolyline(context, line->points, line->count, &line->pen);
+    }
+    case kKindPolyBezier:
+      return WritePolyBezier(context, reinterpret_cast<const PolylineObject*>(object));
+    case kKindPolygon:
+      return WritePolygon(context, reinterpret_cast<const PolygonObject*>(object));
+    case kKindEllipse:
+      return WriteOutline(context, object, &reinterpret_cast<const EllipseObject*>(object)->pen);
+    case kKindClosedCurve:
+    case kKindOpenCurve:
+      return WriteOutline(context, object, &reinterpret_cast<const CurveObject*>(object)->pen);
+    case kKindCircle: {
+      auto* circle = reinterpret_cast<const CircleObject*>(object);
+      const int result = WriteHpglAttributes(context, &circle->pen, &circle->brush);
+      if (result != 1) return result;
+      return WriteFormatted(&context->out, "PU%d,%d;CI%d;", HpglX(context, circle->centre.x),
+                            HpglY(context, circle->centre.y), Units(context, circle->radius));
+    }
+    case kKindArc: {
+      auto* arc = reinterpret_cast<const ArcObject*>(object);
+      return WriteArc(context, arc->centre, &arc->pen, nullptr, arc->radius, arc->startAngle,
+                      arc->sweepAngle);
+    }
+    case kKindCompoundPath: {
+      const PathRecord* path = VecGetObjectPath(drawing, object);
+      if (!path) return 1;
+      return WriteHpglPath(context, path, &reinterpret_cast<const CompoundPathObject*>(object)->pen);
+    }
+    case kKindPie: {
+      auto* pie = reinterpret_cast<const PieObject*>(object);
+      const int result = WriteHpglAttributes(context, &pie->pen, &pie->brush);
+      if (result != 1) return result;
+      return WriteFormatted(&context->out, "PU%d,%d;WG%d,%d,%d;", HpglX(context, pie->centre.x),
+                            HpglY(context, pie->centre.y), Units(context, pie->radius),
+                            ToInt32(pie->startAngle), ToInt32(pie->sweepAngle));
+    }
+    case kKindChord:
+      return WriteChord(context, reinterpret_cast<const PieObject*>(object));
+    case kKindPath: {
+      // The pen alone decides, whatever the header or brush say.
+      auto* path = reinterpret_cast<const PathObject*>(object);
+      const PathRecord outline{path->count, path->points, path->types};
+      return WriteHpglPath(context, &outline, &path->pen);
+    }
+    case kKindText:
+      return WriteText(context, reinterpret_cast<const TextObject*>(object));
+    default:  // rasters, groups and unknown kinds: nothing in a plot file
+      return 1;
+  }
+}

@@ -1,0 +1,28 @@
+// The HP-GL/2 writer: a plain plot file, "IN;PU;PA;" and then every object,
+// scaled so that the drawing's shorter side spans 8636 plotter units
+// (8.5 inches), pens picked by colour.
+#pragma once
+
+#include "host/records/Records.h"
+#include "writers/WriterOutput.h"
+
+struct HpglWriterContext {
+  WriterOutput out;
+  double scale;         // plotter units per drawing unit
+  int currentPen;       // pen last selected with SP, -1 none yet
+  int currentLineType;  // pen style last written as LT, -1 none yet
+  int currentFillType;  // FT value last written, -1 none yet
+  double originX, originY;
+};
+
+// The eight default HP-GL/2 pen colours (0x00BBGGRR), pen 0 white, 1 black,
+// then red, green, yellow, blue, magenta, cyan.
+extern const uint32_t PenColorTable[8];
+
+// Plotter units per drawing unit for a drawing's bounds; 0 when empty.
+double HpglScaleOfBounds(const PointRecord& minimum, const PointRecord& maximum);
+
+int WriteHpglObject(VecDrawing* drawing, const ObjectHeader* object, void* context);
+int WriteHpglAttributes(HpglWriterContext* context, const PenRecord* pen, const BrushRecord* brush);
+int WriteHpglPath(HpglWriterContext* context, const PathRecord* path, const PenRecord* pen);
+int WriteHpglBezier(HpglWriterContext* context, const PointRecord* points, const PenRecord* pen);

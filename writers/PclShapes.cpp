@@ -1,0 +1,157 @@
+// HP-GL/2 for the shapes of a PCL job: attributes, polylines, arcs, curves
+// and paths.
+#include "host/vector/Vector.h"
+#include "pcl/Numbers.h"
+#include "writers/PclWriter.h"
+#include "writers/WriterRules.h"
+
+int32_t PclX(const PclWriterContext* context, double x) {
+  return ToInt32((x - context->originX) * context->scaleX);
+}
+
+int32_t PclY(const PclWriterContext* context, double y) {
+  return ToInt32((y - context->originY) * context->scaleY);
+}
+
+namespace {
+
+int WritePoint(PclWriterContext* context, const char* format, const PointRecord& p) {
+  return WriteFormatted(&context->out, format, PclX(context, p.x), PclY(context, p.y));
+}
+
+}  // namespace
+
+int WritePclAttributes(PclWriterContext* context, const PenRecord* pen, const BrushRecord* brush) {
+  LOGPEN logPen{};
+  VecPenToLogPen(pen, &logPen);
+  LOGBRUSH logBrush{};
+  int result = 1;
+  if (brush) {
+    VecBrushToLogBrush(brush, &logBrush);
+    // Fills always use pen 1; not remembered, so written for each filled shape.
+    if (logBrush.lbStyle != kBrushHollow) result = WriteFormatted(&context->out, "SP1;");
+    if (result != 1) return result;
+  }
+  if (static_cast<int>(logPen.lopnStyle) == context->currentLineType) return 1;
+  context->currentLineType = static_cast<int>(logPen.lopnStyle);
+  if (logPen.lopnStyle == kPenSolid)
+    result = WriteFormatted(&context->out, "LT;");
+  else  // a null pen is written as LT0
+    result = WriteFormatted(&context->out, "LT%d;", LineTypeOfPenStyle(logPen.lopnStyle));
+  if (result != 1 || !brush) return result;
+  const int fillType = FillTypeOfBrush(logBrush);
+  if (fillType == context->currentFillType) return 1;
+  context->currentFillType = fillType;
+  return WriteFormatted(&context->out, "FT%d;", fillType);
+}
+
+int WritePclPolyline(PclWriterContext* context, const PointRecord* points, int count,
+                     const PenRecord* pen, PolylineMode mode) {
+  if (count < 1 || !points) return 1;
+  if (mode == kPolylineFull) WritePclAttributes(context, pen, nullptr);
+  int result = WritePoint(context, "PU%d,%d;", points[0]);
+  int last = 0;
+  for (int i = 1; i < count && result == 1; ++i) {
+    result = WritePoint(context, "PD%d,%d;", points[i]);
+    last = i;
+  }
+  if (mode == kPolylineInner) return result;
+  return WritePoint(context, "PU%d,%d;", points[last]);
+}
+
+int WritePclBezier(PclWriterContext* context, const PointRecord* points, const PenRecord* pen,
+                   double step) {
+  int result = WritePclAttributes(context, pen, nullptr);
+  if (result != 1) return result;
+  if (context->saveOptions & kOptionBezierAsBz) {
+    result = WritePoint(context, "PU%d,%d;PD;", points[0]);
+    if (result != 1) return result;
+    return WriteFormatted(&context->out, "BZ%d,%d,%d,%d,%d,%d;", PclX(context, points[1].x),
+                          PclY(context, points[1].y), PclX(context, points[2].x),
+                          PclY(context, points[2].y), PclX(context, points[3].x),
+                          PclY(context, points[3].y));
+  }
+  // Straight pieces; the first (t = 0) has zero length. The parameter is a
+  // running sum, so step 0.1 stops at 0.9999999999999999 after ten steps.
+  PointRecord piece[2] = {points[0], points[0]};
+  double t = 0;
+  do {
+    piece[1] = BezierPointAt(points, t);
+    result = WritePclPolyline(context, piece, 2, pen, kPolylineInner);
+    t += step;
+    piece[0] = piece[1];
+  } while (result == 1 && t <= 1);
+  return result;
+}
+
+namespace {
+
+// Walks a path's segments. A segment needs the point before it; a Bezier
+// needs its three points; segments that lack them are passed over.
+template <typename LineFn, typename CurveFn>
+int WalkPath(const PointRecord* points, const uint8_t* types, int count, LineFn line,
+             CurveFn curve) {
+  if (!points || !types) return 1;
+  int result = 1;
+  for (int i = 0; i < count && result == 1;) {
+    switch (types[i]) {
+      case kPathLineTo:
+      case kPathLineTo | kPathCloseFigure:
+        if (i > 0) result = line(&points[i - 1]);
+        i += 1;
+        break;
+      case kPathBezierTo:
+      case kPathBezierTo | kPathCloseFigure:
+        if (i == 0 || i + 2 >= count) return result;
+        result = curve(&points[i - 1]);
+        i += 3;
+        break;
+      default:  // move-to, and codes that mean nothing here
+        i += 1;
+        break;
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+int WritePclFilledPath(PclWriterContext* context, const PathRecord* path, const PenRecord* pen) {
+  int result = WritePclAttributes(context, pen, nullptr);
+  if (result != 1) return result;
+  result = WriteFormatted(&context->out, "PM0;PM1;");
+  if (result == 1)
+    result = WalkPath(
+        path->points, path->types, path->count,
+        [&](const PointRecord* p) { return WritePclPolyline(context, p, 2, pen, kPolylineInner); },
+        [&](const PointRecord* p) { return WritePclBezier(context, p, pen, 0.5); });
+  const int closed = WriteFormatted(&context->out, "PM1;PM2;FP;");
+  return result != 1 ? result : closed;
+}
+
+int WritePclPathOutline(const PathObject* path, PclWriterContext* context) {
+  LOGPEN logPen{};
+  LOGBRUSH logBrush{};
+  VecPenToLogPen(&path->pen, &logPen);
+  VecBrushToLogBrush(&path->brush, &logBrush);
+  if (path->header.headerField & 0x05) return 1;
+  // An invisible outline with no visible fill: the load's page frame is one.
+  if (logPen.lopnStyle == kPenNull &&
+      (logBrush.lbColor == 0xFFFFFF || logBrush.lbStyle == kBrushHollow))
+    return 1;
+  return WalkPath(
+      path->points, path->types, path->count,
+      [&](const PointRecord* p) { return WritePclPolyline(context, p, 2, &path->pen, kPolylineFull); },
+      [&](const PointRecord* p) { return WritePclBezier(context, p, &path->pen, 0.1); });
+}
+
+// An arc or a chord's arc: PU to its start, AA around the centre.
+int WritePclArc(PclWriterContext* context, const PointRecord& centre, const PenRecord* pen,
+                const BrushRecord* brush, double radius, double start, double sweep) {
+  const int result = WritePclAttributes(context, pen, brush);
+  if (result != 1) return result;
+  const PointRecord from = PointOnCircle(centre, radius, start);
+  return WriteFormatted(&context->out, "PU%d,%d;AA%d,%d,%d;", PclX(context, from.x),
+                        PclY(context, from.y), PclX(context, centre.x), PclY(context, centre.y),
+                        ArcWrittenSweep(start, sweep));
+}

@@ -1,0 +1,61 @@
+// The PCL writer: a PJL job holding a fixed A4 set-up at 300 dpi, the
+// drawing's shapes as HP-GL/2, its texts as PCL text and its rasters as PCL
+// raster graphics.
+#pragma once
+
+#include <cstdint>
+
+#include "host/records/Records.h"
+#include "writers/WriterOutput.h"
+
+// Format code that keeps texts as PCL text even when their face is unknown.
+inline constexpr int32_t kFormatPclKeepText = 299;
+// Save option: Bezier curves go out as BZ instructions, not straight pieces.
+inline constexpr int32_t kOptionBezierAsBz = 0x800000;
+
+struct PclWriterContext {
+  WriterOutput out;
+  double scaleX, scaleY;   // output units per drawing unit
+  int currentLineType;     // pen style last written as LT, -1 none yet
+  int currentFillType;     // FT value last written, -1 none yet
+  double originX, originY; // minimum corner of the drawing's bounds
+  int keepText;
+  int32_t saveOptions;
+};
+
+// The job's fixed texts. The set-up is a format: "%%" becomes "%", and its
+// four values are the SC range 0, 2480, 0, 3507 (an A4 page in dots).
+extern const char kPjlHeader[];
+extern const char kPclSetUpFormat[];
+extern const char kPjlEndOfJob[];
+
+// Fills a context for a job on an open output.
+void InitPclWriterContext(PclWriterContext* context, const VecDrawing* drawing,
+                          int32_t formatCode, int32_t options);
+
+// Per-object callback of VecEnumObjects: 1 goes on.
+int WritePclObject(VecDrawing* drawing, const ObjectHeader* object, void* context);
+
+enum PolylineMode { kPolylineFull, kPolylineInner };
+
+int WritePclAttributes(PclWriterContext* context, const PenRecord* pen, const BrushRecord* brush);
+int WritePclPolyline(PclWriterContext* context, const PointRecord* points, int count,
+                     const PenRecord* pen, PolylineMode mode);
+// Four consecutive points P0..P3; step 0.1 for outlines, 0.5 inside fills.
+int WritePclBezier(PclWriterContext* context, const PointRecord* points, const PenRecord* pen,
+                   double step);
+// An arc, or the arc of a chord (with its brush): PU to the start, then AA.
+int WritePclArc(PclWriterContext* context, const PointRecord& centre, const PenRecord* pen,
+                const BrushRecord* brush, double radius, double start, double sweep);
+int WritePclFilledPath(PclWriterContext* context, const PathRecord* path, const PenRecord* pen);
+int WritePclPathOutline(const PathObject* path, PclWriterContext* context);
+
+// 1 written; 2 the face is unknown and the text may not go out as PCL text
+// (the caller then fills its outlines); -1 out of memory; or the output's
+// failure.
+int WritePclText(const TextObject* text, PclWriterContext* context);
+int WritePclRaster(const RasterObject* raster, PclWriterContext* context);
+
+// HP-GL/2 pair of a drawing point: offsets from the origin, cut toward zero.
+int32_t PclX(const PclWriterContext* context, double x);
+int32_t PclY(const PclWriterContext* context, double y);

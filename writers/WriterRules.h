@@ -1,0 +1,24 @@
+// Rules both writers share: points on a cubic Bezier segment, the arc-sweep
+// rule of their AA instructions and the FT value of a brush.
+#pragma once
+
+#include "host/records/Records.h"
+
+// The point at t of the cubic through p[0]..p[3], evaluated in the form
+// a3 u^3 + a2 u^2 + a1 u + a0 with u = 2t - 1; z comes from p[0].
+PointRecord BezierPointAt(const PointRecord* p, double t);
+
+// The end angle of an arc: start + sweep, one turn lower for a negative sweep.
+double ArcEndAngle(double startAngle, double sweepAngle);
+// The sweep written into AA: 0 for no sweep, otherwise the end angle minus
+// the start cut to an integer and never 0.
+int ArcWrittenSweep(double startAngle, double sweepAngle);
+// centre + radius (cos a, sin a), with the centre's z.
+PointRecord PointOnCircle(const PointRecord& centre, double radius, double angleDegrees);
+
+// HP-GL/2 fill type of a brush: solid 2, hatched 3 (backward diagonal) or 4,
+// anything else 0.
+int FillTypeOfBrush(const LOGBRUSH& brush);
+// HP-GL/2 line type of a Windows pen style: dash 2, dot 1, dash-dot 4,
+// dash-dot-dot 6; solid, null and unknown styles 0.
+int LineTypeOfPenStyle(uint32_t style);
