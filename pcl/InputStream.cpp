@@ -1,8 +1,8 @@
 #include "pcl/InputStream.h"
 
-#include "host/kernel/Kernel.h"
+#include <cstring>
 
-// The kernel's file layer buffers reads, so one call per byte stays cheap.
+#include "host/kernel/Kernel.h"
 
 int OpenInputStream(InputStream* stream, int fileHandle) {
   stream->fileHandle = fileHandle;
@@ -11,22 +11,61 @@ int OpenInputStream(InputStream* stream, int fileHandle) {
   if (size > INT32_MAX) size = INT32_MAX;  // the count is 32-bit; longer files end there
   stream->size = static_cast<int32_t>(size);
   stream->remaining = stream->size;
+  stream->windowStart = 0;
+  stream->windowFill = 0;
+  stream->windowPos = 0;
   KernelSeekFile(fileHandle, 0, kSeekSet);
   return 1;
 }
 
-int ReadByte(InputStream* stream, uint8_t* byte) {
-  if (KernelReadFile(stream->fileHandle, byte, 1) != 1) return kEndOfStream;
-  --stream->remaining;
-  return stream->remaining < 0 ? kEndOfStream : 1;
+int64_t InputStreamPosition(const InputStream* stream) {
+  return stream->windowStart + stream->windowPos;
+}
+
+void SeekInputStream(InputStream* stream, int64_t offset) {
+  if (offset < 0) offset = 0;
+  if (offset >= stream->windowStart && offset <= stream->windowStart + stream->windowFill) {
+    stream->windowPos = static_cast<int32_t>(offset - stream->windowStart);
+    return;
+  }
+  stream->windowStart = offset;
+  stream->windowFill = 0;
+  stream->windowPos = 0;
+}
+
+int RefillInputStream(InputStream* stream, uint8_t* byte) {
+  const int64_t next = InputStreamPosition(stream);
+  KernelSeekFile(stream->fileHandle, next, kSeekSet);
+  const int got = KernelReadFile(stream->fileHandle, stream->window, kInputWindowSize);
+  stream->windowStart = next;
+  stream->windowPos = 0;
+  stream->windowFill = got > 0 ? got : 0;
+  if (stream->windowFill == 0) return kEndOfStream;
+  return ReadByte(stream, byte);
 }
 
 void UnreadByte(InputStream* stream) {
-  KernelSeekFile(stream->fileHandle, -1, kSeekCur);
+  if (stream->windowPos > 0) {
+    --stream->windowPos;
+  } else {
+    SeekInputStream(stream, InputStreamPosition(stream) - 1);
+  }
   ++stream->remaining;
 }
 
 int ReadBlock(InputStream* stream, void* buffer, int32_t count) {
   if (count < 0) return kEndOfStream;
-  return KernelReadFile(stream->fileHandle, buffer, count) == count ? 1 : kEndOfStream;
+  auto* out = static_cast<uint8_t*>(buffer);
+  const int32_t buffered = stream->windowFill - stream->windowPos;
+  const int32_t fromWindow = count < buffered ? count : buffered;
+  std::memcpy(out, stream->window + stream->windowPos, fromWindow);
+  stream->windowPos += fromWindow;
+  if (fromWindow == count) return 1;
+  // The rest straight from the file; the window restarts after it.
+  const int64_t next = InputStreamPosition(stream);
+  KernelSeekFile(stream->fileHandle, next, kSeekSet);
+  const int32_t rest = count - fromWindow;
+  const int got = KernelReadFile(stream->fileHandle, out + fromWindow, rest);
+  SeekInputStream(stream, next + (got > 0 ? got : 0));
+  return got == rest ? 1 : kEndOfStream;
 }

@@ -1,19 +1,41 @@
 // The byte reader every PCL-side pass uses over an open kernel file: single
 // bytes, one byte of push-back, blocks for payloads, and a count of the bytes
 // still to come that gives the end-of-stream signal.
+//
+// The stream reads the file through a window of its own, so a byte costs a
+// few instructions. Whoever moves the file position while a stream is open
+// (macro runs) must do it with SeekInputStream, never on the file handle.
 #pragma once
 
 #include <cstdint>
 
 enum : int { kEndOfStream = -6 };
+enum : int { kInputWindowSize = 8 * 1024 };  // small enough for any thread's stack
 
 struct InputStream {
   int32_t fileHandle;
   int32_t remaining;  // may go negative; macros adjust it
   int32_t size;
+  int64_t windowStart;  // file offset of window[0]
+  int32_t windowFill;   // valid bytes in window
+  int32_t windowPos;    // next byte to read
+  uint8_t window[kInputWindowSize];
 };
 
 int OpenInputStream(InputStream* stream, int fileHandle);        // 1
-int ReadByte(InputStream* stream, uint8_t* byte);                // 1 or -6
+int RefillInputStream(InputStream* stream, uint8_t* byte);       // ReadByte's slow path
 void UnreadByte(InputStream* stream);
 int ReadBlock(InputStream* stream, void* buffer, int32_t count);  // 1 or -6
+// File offset of the next byte to be read, and a move to another offset.
+int64_t InputStreamPosition(const InputStream* stream);
+void SeekInputStream(InputStream* stream, int64_t offset);
+
+// 1, or -6 at the end of the stream (the byte is stored all the same when the
+// count of remaining bytes ran out).
+inline int ReadByte(InputStream* stream, uint8_t* byte) {
+  if (stream->windowPos < stream->windowFill) {
+    *byte = stream->window[stream->windowPos++];
+    return --stream->remaining < 0 ? kEndOfStream : 1;
+  }
+  return RefillInputStream(stream, byte);
+}
