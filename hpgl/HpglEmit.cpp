@@ -1,0 +1,51 @@
+// Steps every HP-GL/2 drawing instruction shares when it makes an object.
+#include <cstring>
+
+#include "hpgl/HpglInternal.h"
+#include "pcl/PclInterpreter.h"
+
+int IsEmbeddedHpgl(const PclInterpreter* state) { return state->plainHpglFile == 0; }
+
+int BeginHpglObject(PclInterpreter* state, bool* wanted) {
+  // Every page is marked, so that counting pages sees plot pages too.
+  state->pageHasContent = 1;
+  *wanted = state->pageCount == state->requestedPage;
+  return *wanted ? EnsurePclLayer(state) : 1;
+}
+
+int PrepareHpglRecord(void* record, int32_t size, int32_t kind) {
+  std::memset(record, 0, static_cast<size_t>(size));
+  int result = VecInitObject(record);
+  auto* header = static_cast<ObjectHeader*>(record);
+  header->size = size;
+  header->kind = kind;
+  return result;
+}
+
+void SetHpglPen(const PclInterpreter* state, PenRecord* pen) {
+  std::memset(pen, 0, sizeof(PenRecord));
+  pen->size = sizeof(PenRecord);
+  pen->style = state->hpgl.penStyle;
+  pen->width = state->hpgl.penWidth;
+  pen->reserved = state->hpgl.penReserved;
+  pen->color = state->hpgl.penColor;
+}
+
+void SetHpglBrush(const PclInterpreter* state, BrushRecord* brush) {
+  std::memset(brush, 0, sizeof(BrushRecord));
+  brush->size = sizeof(BrushRecord);
+  brush->style = state->hpgl.fillKind;
+  brush->color = state->hpgl.fillColor;
+  brush->hatch = state->hpgl.fillHatch;
+}
+
+uint32_t SelectedPenTableColor(const PclInterpreter* state) {
+  return state->loadOptions.penColors[state->hpgl.selectedPen & 7];
+}
+
+PointRecord HpglPoint(double x, double y) {
+  PointRecord point{};
+  point.x = x;
+  point.y = y;
+  return point;
+}

@@ -1,0 +1,114 @@
+// Internals of the HP-GL/2 interpreter: the instruction record, the parser,
+// the handlers (named by mnemonic) and the steps every drawing handler shares.
+#pragma once
+
+#include <cstdint>
+
+#include "host/records/Records.h"
+#include "host/vector/Vector.h"
+
+struct PclInterpreter;
+
+enum class HpglCode : int32_t {
+  kNone = 0,
+  AA, AR, BR, BZ, CF, CI, CP, DF, DI, DR, DT, EA, ER, EW, FT, IN, IP, IR,
+  LB, LO, LT, PA, PC, PD, PE, PG, PR, PU, RA, RO, RR, SC, SD, SI, SP, SR, TR, WG,
+};
+
+// One parse result, reused for every instruction of a run.
+struct HpglInstruction {
+  HpglCode code;
+  VecArray params;  // doubles
+  char* text;       // LB, SD, PE and DT text; as long as the whole HP-GL/2 text plus one
+};
+
+inline constexpr uint8_t kEtx = 0x03;
+inline constexpr int kHpglNoMemory = -1;
+inline constexpr int kHpglEmptyScaleRange = -9;
+
+// Plotter units per dot without user scaling (1016 / 300 to three decimals).
+inline constexpr double kPlotterUnitsPerDot = 3.386;
+
+// Reads one instruction at `position` (index `index` of the whole text):
+// the number of characters consumed, 0 at the terminating zero byte, or the
+// negative result of a failed parameter append.
+int ParseHpglInstruction(PclInterpreter* state, const char* position,
+                         HpglInstruction* instruction, int32_t index);
+
+// Parameter access.
+inline int ParamCount(const HpglInstruction* ins) { return ins->params.count; }
+inline double Param(const HpglInstruction* ins, int i) {
+  return static_cast<const double*>(ins->params.data)[i];
+}
+
+// Entry defaults, applied on entry into HP-GL/2 mode and by IN.
+void ApplyHpglEntryDefaults(PclInterpreter* state);
+int DispatchHpglInstruction(PclInterpreter* state, const HpglInstruction* ins);
+
+// --- Shared emission steps ----------------------------------------------------
+
+int IsEmbeddedHpgl(const PclInterpreter* state);
+// The first steps of every object: marks the page as holding content, and
+// on the requested page ensures the drawing layer. `wanted` tells whether the
+// object is made (only on the requested page). 1, or the layer's failure.
+int BeginHpglObject(PclInterpreter* state, bool* wanted);
+// Zeroes a record, prepares it with the library and sets its size and kind.
+int PrepareHpglRecord(void* record, int32_t size, int32_t kind);
+void SetHpglPen(const PclInterpreter* state, PenRecord* pen);
+void SetHpglBrush(const PclInterpreter* state, BrushRecord* brush);
+// The colour table entry of the selected pen.
+uint32_t SelectedPenTableColor(const PclInterpreter* state);
+PointRecord HpglPoint(double x, double y);
+
+// --- Scaling --------------------------------------------------------------
+
+int TransformHpglPoints(PclInterpreter* state, PointRecord* points, int32_t count);
+double ScaleHpglLength(PclInterpreter* state, double length);
+double UnscaleHpglWidth(PclInterpreter* state, double width);
+
+// --- Point buffer and line work ---------------------------------------------
+
+int EnsurePointBuffer(PclInterpreter* state, int32_t points);
+int EmitHpglPolyline(PclInterpreter* state, int32_t count);
+int32_t DecodeEncodedNumber(const uint8_t* chars, int sevenBit, int32_t* value, int32_t* used);
+
+// --- Handlers ---------------------------------------------------------------
+
+int HandleIN(PclInterpreter* state);
+int HandleDF(PclInterpreter* state);
+int HandlePG(PclInterpreter* state);
+int HandleSP(PclInterpreter* state, const HpglInstruction* ins);
+int HandleLT(PclInterpreter* state, const HpglInstruction* ins);
+int HandlePC(PclInterpreter* state, const HpglInstruction* ins);
+int HandleRO(PclInterpreter* state, const HpglInstruction* ins);
+
+int HandleSC(PclInterpreter* state, const HpglInstruction* ins);
+int HandleIP(PclInterpreter* state, const HpglInstruction* ins);
+int HandleIR(PclInterpreter* state, const HpglInstruction* ins);
+
+int HandlePU(PclInterpreter* state, const HpglInstruction* ins);
+int HandlePD(PclInterpreter* state, const HpglInstruction* ins);
+int HandlePA(PclInterpreter* state, const HpglInstruction* ins);
+int HandlePR(PclInterpreter* state, const HpglInstruction* ins);
+int HandleBezier(PclInterpreter* state, const HpglInstruction* ins, int relative);  // BZ, BR
+
+int HandlePE(PclInterpreter* state, const HpglInstruction* ins);
+
+int HandleArc(PclInterpreter* state, const HpglInstruction* ins, int relative);  // AA, AR
+int HandleCI(PclInterpreter* state, const HpglInstruction* ins);
+int HandleWedge(PclInterpreter* state, const HpglInstruction* ins, int edgeOnly);  // WG, EW
+
+int HandleRectangle(PclInterpreter* state, const HpglInstruction* ins, int relative,
+                    int edgeOnly);  // RA, RR, EA, ER
+int HandleFT(PclInterpreter* state, const HpglInstruction* ins);
+int HandleTR(PclInterpreter* state, const HpglInstruction* ins);
+
+int HandleLB(PclInterpreter* state, const HpglInstruction* ins);
+int HandleDT(PclInterpreter* state, const HpglInstruction* ins);
+int HandleSI(PclInterpreter* state, const HpglInstruction* ins);
+int HandleSR(PclInterpreter* state, const HpglInstruction* ins);
+int HandleSD(PclInterpreter* state, const HpglInstruction* ins);
+int HandleDI(PclInterpreter* state, const HpglInstruction* ins);
+int HandleLO(PclInterpreter* state, const HpglInstruction* ins);
+int HandleCF(PclInterpreter* state);
+int HandleCP(PclInterpreter* state, const HpglInstruction* ins);

@@ -1,0 +1,60 @@
+// The HP-GL/2 run loop: parse one instruction at a time and dispatch it.
+#include <cstring>
+
+#include "host/kernel/Kernel.h"
+#include "host/win/Win.h"
+#include "hpgl/Hpgl.h"
+#include "hpgl/HpglInternal.h"
+#include "pcl/PclInterpreter.h"
+
+namespace {
+
+constexpr uint32_t kParamArrayTag = 0xaa55aa55;
+
+int RunInstructions(PclInterpreter* state, const char* text, HpglInstruction* ins) {
+  const int32_t length = state->hpglTextLength;
+  int32_t position = 0;
+  state->hpgl.labelTerminator = kEtx;
+  while (position < length && !state->hpgl.pageDone) {
+    int consumed = ParseHpglInstruction(state, text + position, ins, position);
+    if (consumed == 0 && text[position] == 0) {
+      ++position;
+      continue;
+    }
+    if (consumed < 1) return consumed;
+    position += consumed;
+    int result = DispatchHpglInstruction(state, ins);
+    if (result != 1) return result;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int InterpretHpgl(PclInterpreter* state, const char* text) {
+  const int32_t length = state->hpglTextLength > 0 ? state->hpglTextLength : 0;
+  HpglInstruction ins{};
+  ins.text = static_cast<char*>(KernelAlloc(static_cast<size_t>(length) + 1));
+  if (!ins.text) return kHpglNoMemory;
+  std::memset(ins.text, 0, static_cast<size_t>(length) + 1);
+  int result = VecArrayInit(&ins.params, sizeof(double), 1024, kParamArrayTag);
+  if (result == 1) {
+    ApplyHpglEntryDefaults(state);
+    state->hpglEntered = 1;
+    result = RunInstructions(state, text, &ins);
+    VecArrayFree(&ins.params);
+  }
+  KernelFree(ins.text);
+  return result;
+}
+
+void ReleaseHpglState(PclInterpreter* state) {
+  HpglState& hpgl = state->hpgl;
+  KernelFree(hpgl.pointBuffer);
+  hpgl.pointBuffer = nullptr;
+  hpgl.pointCapacity = 0;
+  // A pattern fill made by FT 22 still owns its bitmap at the end of a load.
+  if (hpgl.fillKind == kBrushPattern && hpgl.fillHatch != 0) DeleteObject(hpgl.fillHatch);
+  hpgl.fillKind = kBrushHollow;
+  hpgl.fillHatch = 0;
+}

@@ -1,0 +1,173 @@
+// LB (labels) and what labels use: DT, SI, SR, SD, DI, DR, LO, CF, CP.
+// Labels take the current PCL font; their height is in dots.
+#include <cmath>
+#include <cstring>
+
+#include "host/kernel/Kernel.h"
+#include "host/win/Win.h"
+#include "hpgl/HpglInternal.h"
+#include "pcl/Numbers.h"
+#include "pcl/PclInterpreter.h"
+#include "text/Text.h"
+
+namespace {
+
+constexpr double kSrFactor = 0.2952726843239732;  // SR's own plotter-unit ratio
+constexpr double kDotsPerPoint = 0.013888888888888888 * 300;
+constexpr double kDotsPerCentimetre = 300 / 2.54;
+constexpr int kSdNumberBuffer = 250;
+constexpr double kPi = 3.14159265358979323846;
+
+int32_t LabelFlags(int32_t origin) {
+  int32_t flags = kTextLabel;
+  if ((origin >= 4 && origin <= 6) || (origin >= 14 && origin <= 16)) flags |= kTextAlignCenter;
+  if ((origin >= 7 && origin <= 9) || (origin >= 17 && origin <= 19)) flags |= kTextAlignRight;
+  return flags;
+}
+
+// atoi with a defined result for any digits: leading blanks, a sign, digits;
+// out-of-range values clamp.
+int32_t ParseIntClamped(const char* text) {
+  while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
+  bool negative = *text == '-';
+  if (*text == '-' || *text == '+') ++text;
+  int64_t value = 0;
+  for (; *text >= '0' && *text <= '9'; ++text) {
+    value = value * 10 + (*text - '0');
+    if (value > INT32_MAX) value = static_cast<int64_t>(INT32_MAX) + 1;
+  }
+  if (negative) value = -value;
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(value);
+}
+
+// Builds, measures and (on the requested page) adds one label; `wide` is the
+// UTF-16 text, owned by the caller.
+int AddLabel(PclInterpreter* state, char16_t* wide, bool wanted) {
+  HpglState& hpgl = state->hpgl;
+  TextObject label;
+  int result = PrepareHpglRecord(&label, sizeof label, kKindText);
+  if (result < 1) return result;
+  label.font.size = sizeof(FontRecord);
+  result = SelectFaceName(state, &label.font.logFont);
+  if (result < 0) return result;
+  label.position = HpglPoint(hpgl.penPosition.x, hpgl.penPosition.y);
+  SetHpglPen(state, &label.pen);
+  SetHpglBrush(state, &label.brush);
+  label.text = wide;
+  label.height = hpgl.labelCharHeight;
+  label.second = 0;
+  label.flags = LabelFlags(hpgl.labelOrigin);
+  double width = 0;
+  result = VecMeasureText(state->drawing, &label, &width);
+  if (result != 1) return result;
+  hpgl.penPosition.x += UnscaleHpglWidth(state, width);
+  if (hpgl.charFillOnce) {
+    hpgl.charFillOnce = 0;
+    label.flags |= kTextAfterCharFill;
+  }
+  if (!wanted) return 1;
+  result = TransformHpglPoints(state, &label.position, 1);
+  if (result != 1) return result;
+  VecObjectRef reference{};
+  result = VecAddObject(state->drawing, 0, kKindText, &label, &reference);
+  if (result == 1 && hpgl.labelDirection != 0) {
+    VecRotation rotation{0, 0, hpgl.labelDirection};
+    result = VecRotateObject(state->drawing, &rotation, &reference, &label.position, 1);
+  }
+  return result;
+}
+
+}  // namespace
+
+// LB text: drawn at the current position, which moves along x by its width.
+int HandleLB(PclInterpreter* state, const HpglInstruction* ins) {
+  const size_t length = std::strlen(ins->text);
+  if (length == 0) return 1;
+  bool wanted = false;
+  int result = BeginHpglObject(state, &wanted);
+  if (result != 1) return result;
+  auto* wide = static_cast<char16_t*>(KernelAlloc(2 * length + 2));
+  if (!wide) return kHpglNoMemory;
+  MultiByteToWideChar(CP_ACP, 0, ins->text, -1, wide, static_cast<int>(length) + 1);
+  result = AddLabel(state, wide, wanted);
+  KernelFree(wide);
+  return result;
+}
+
+// DT t: the character after the mnemonic ends labels; DT; restores ETX.
+int HandleDT(PclInterpreter* state, const HpglInstruction* ins) {
+  const uint8_t terminator = static_cast<uint8_t>(ins->text[0]);
+  state->hpgl.labelTerminator = terminator == ';' ? kEtx : terminator;
+  return 1;
+}
+
+// SI width,height in centimetres.
+int HandleSI(PclInterpreter* state, const HpglInstruction* ins) {
+  if (ParamCount(ins) != 2) return 1;
+  HpglState& hpgl = state->hpgl;
+  hpgl.labelCharWidth = Param(ins, 0) * 0.0025;
+  // Label heights are dots; a height that is not positive leaves it as it is.
+  const double height = Param(ins, 1) * kDotsPerCentimetre;
+  if (height > 0 && std::isfinite(height)) hpgl.labelCharHeight = height;
+  return 1;
+}
+
+// SR width,height in percent of P2 - P1.
+int HandleSR(PclInterpreter* state, const HpglInstruction* ins) {
+  if (ParamCount(ins) != 2) return 1;
+  HpglState& hpgl = state->hpgl;
+  hpgl.labelCharWidth = (hpgl.scaleP2.x - hpgl.scaleP1.x) * Param(ins, 0) * 0.01 * kSrFactor;
+  hpgl.labelCharHeight = (hpgl.scaleP2.y - hpgl.scaleP1.y) * Param(ins, 1) * 0.01 * kSrFactor;
+  if (hpgl.labelCharHeight == 0) hpgl.labelCharHeight = 40;
+  return 1;
+}
+
+// SD kind,value,...: only the height (kind 4, in points) is taken. Every
+// field that follows a "4," anywhere in the text is appended to one number.
+int HandleSD(PclInterpreter* state, const HpglInstruction* ins) {
+  char number[kSdNumberBuffer] = {};
+  int used = 0;
+  const char* text = ins->text;
+  for (size_t i = 0; text[i] != 0; ++i) {
+    if (text[i] != '4' || text[i + 1] != ',') continue;
+    i += 2;
+    for (; text[i] != 0 && text[i] != ','; ++i)
+      if (used < kSdNumberBuffer - 1) number[used++] = text[i];  // longer fields are cut
+    if (text[i] == 0) break;
+  }
+  state->hpgl.labelCharHeight = ParseIntClamped(number) * kDotsPerPoint;
+  return 1;
+}
+
+// DI / DR run,rise: label direction in degrees. A missing rise reads as 0.
+int HandleDI(PclInterpreter* state, const HpglInstruction* ins) {
+  const int count = ParamCount(ins);
+  if (count == 0) return 1;
+  const int32_t run = ToInt32(Param(ins, 0));
+  const int32_t rise = count >= 2 ? ToInt32(Param(ins, 1)) : 0;
+  // The full circle: a negative run turns labels past 90 degrees.
+  state->hpgl.labelDirection =
+      run == 0 && rise == 0 ? 90 : std::atan2(static_cast<double>(rise), run) * 180 / kPi;
+  return 1;
+}
+
+int HandleLO(PclInterpreter* state, const HpglInstruction* ins) {
+  if (ParamCount(ins) >= 1) state->hpgl.labelOrigin = ToInt32(Param(ins, 0));
+  return 1;
+}
+
+int HandleCF(PclInterpreter* state) {
+  state->hpgl.charFillOnce = 1;
+  return 1;
+}
+
+// CP spaces,lines: moves by character cells.
+int HandleCP(PclInterpreter* state, const HpglInstruction* ins) {
+  if (ParamCount(ins) != 2) return 1;
+  HpglState& hpgl = state->hpgl;
+  hpgl.penPosition.x += hpgl.labelCharWidth * Param(ins, 0);
+  hpgl.penPosition.y += hpgl.labelCharHeight * Param(ins, 1);
+  return 1;
+}

@@ -1,0 +1,182 @@
+// The tolerant one-pass HP-GL/2 instruction parser.
+//
+// An instruction is a two-letter upper-case mnemonic, then decimal numbers
+// separated by commas or spaces, ended by ";", the next letter or the end of
+// the text. LB, SD and PE carry text instead; IN and DT have readings of their
+// own. Nothing malformed is an error: unknown characters are skipped.
+#include <cstdlib>
+
+#include "hpgl/HpglInternal.h"
+#include "hpgl/HpglMnemonics.h"
+#include "pcl/PclInterpreter.h"
+
+namespace {
+
+constexpr int kNumberScratch = 255;  // characters of one number
+
+// The characters from the parse position to the end of the HP-GL/2 text;
+// everything at or past the end reads as the zero byte.
+struct Cursor {
+  const uint8_t* chars;
+  int32_t remaining;
+
+  uint8_t At(int32_t k) const { return k < remaining ? chars[k] : 0; }
+};
+
+bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+bool IsLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Numbers between commas or spaces. The digit runs of one field join into one
+// number (the last sign seen applies), so "10-20" right after a mnemonic is
+// -1020; a run that follows a separator with nothing pending ends at its own
+// end, so " 10-20" is 10 and -20.
+class ParameterScan {
+ public:
+  explicit ParameterScan(VecArray* params) : params_(params) {}
+
+  // Scans from `k`; on success returns 1 and leaves `k` after the last
+  // character consumed.
+  int Run(const Cursor& in, int32_t* k) {
+    for (;;) {
+      uint8_t c = in.At(*k);
+      if (c == 0 || IsLetter(c)) return Flush();
+      if (c == ';') {
+        ++*k;
+        return Flush();
+      }
+      if (c == ',' || c == ' ') {
+        ++*k;
+        if (length_ == 0) {
+          armed_ = true;
+        } else {
+          int result = Flush();
+          if (result != 1) return result;
+        }
+      } else if (c == '-' || c == '+') {
+        ++*k;
+        negative_ = c == '-';
+      } else if (IsDigit(c) || c == '.') {
+        while (IsDigit(in.At(*k)) || in.At(*k) == '.') {
+          // Digits past the scratch are consumed and dropped.
+          if (length_ < kNumberScratch) digits_[length_++] = static_cast<char>(in.At(*k));
+          ++*k;
+        }
+        if (armed_) {
+          int result = Flush();
+          if (result != 1) return result;
+        }
+      } else {
+        ++*k;
+      }
+    }
+  }
+
+ private:
+  // Appends the pending number; with nothing pending the flags stay.
+  int Flush() {
+    if (length_ == 0) return 1;
+    digits_[length_] = 0;
+    double value = std::atof(digits_);
+    if (negative_) value = -value;
+    length_ = 0;
+    negative_ = false;
+    armed_ = false;
+    int appended = VecArrayAppend(params_, &value);
+    return appended < 0 ? appended : 1;
+  }
+
+  VecArray* params_;
+  char digits_[kNumberScratch + 1];
+  int length_ = 0;
+  bool negative_ = false;
+  bool armed_ = false;
+};
+
+int ScanParameters(const Cursor& in, HpglInstruction* ins, int32_t* k) {
+  ParameterScan scan(&ins->params);
+  return scan.Run(in, k);
+}
+
+// Copies LB or SD text from `k` into the text area up to the label
+// terminator, a double quote, ";" or the end; the stopping character is
+// consumed unless it is a digit (or the end).
+void CopyLabelText(const Cursor& in, uint8_t terminator, char* text, int32_t* k) {
+  int32_t length = 0;
+  for (;;) {
+    uint8_t c = in.At(*k);
+    if (c == 0) break;
+    if (c == terminator || c == '"' || c == ';') {
+      if (!IsDigit(c)) ++*k;
+      break;
+    }
+    text[length++] = static_cast<char>(c);
+    ++*k;
+  }
+  text[length] = 0;
+}
+
+// Copies PE data up to and including the first ";"; false when there is none.
+bool CopyEncodedData(const Cursor& in, char* text, int32_t* k) {
+  int32_t length = 0;
+  for (;;) {
+    uint8_t c = in.At(*k);
+    if (c == 0) return false;
+    text[length++] = static_cast<char>(c);
+    ++*k;
+    if (c == ';') return true;
+  }
+}
+
+// Characters skipped before the parameters of an unrecognised position.
+int32_t AdvanceUnrecognised(const Cursor& in) {
+  uint8_t first = in.At(0);
+  if (IsDigit(first)) return 0;
+  if (first == '\n') return 1;
+  // Anything else goes together with the character after it, unless that
+  // is a digit; a CR LF pair is one unit.
+  int32_t advance = IsDigit(in.At(1)) ? 1 : 2;
+  return advance < in.remaining ? advance : in.remaining;
+}
+
+}  // namespace
+
+int ParseHpglInstruction(PclInterpreter* state, const char* position,
+                         HpglInstruction* ins, int32_t index) {
+  ins->params.count = 0;
+  ins->code = HpglCode::kNone;
+  Cursor in{reinterpret_cast<const uint8_t*>(position), state->hpglTextLength - index};
+  if (in.At(0) == 0) return 0;
+
+  HpglCode code = LookUpMnemonic(in.At(0), in.At(1));
+  int32_t k = 0;
+  if (code == HpglCode::kNone) {
+    k = AdvanceUnrecognised(in);
+  } else {
+    ins->code = code;
+    k = 2;
+    switch (code) {
+      case HpglCode::IN:
+        if (in.At(k) == ';') ++k;
+        return k;
+      case HpglCode::DT:
+        ins->text[0] = static_cast<char>(in.At(k));
+        break;
+      case HpglCode::LB:
+        CopyLabelText(in, state->hpgl.labelTerminator, ins->text, &k);
+        return k;
+      case HpglCode::SD:
+        CopyLabelText(in, state->hpgl.labelTerminator, ins->text, &k);
+        break;
+      case HpglCode::PE:
+        if (!CopyEncodedData(in, ins->text, &k)) {
+          ins->code = HpglCode::kNone;  // unterminated: dropped with the rest of the text
+          return k;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  int result = ScanParameters(in, ins, &k);
+  return result == 1 ? k : result;
+}

@@ -1,0 +1,170 @@
+// Scaling (SC, IP, IR) and the transform from plotter or user units to dots.
+//
+// Without SC, 3.386 plotter units make one dot. With SC's user units the
+// mapping is a pure scale about the origin: a P1-P2 distance of 8128 x 10160
+// plotter units (8 x 10 inches) spans the whole page.
+#include <cmath>
+
+#include "hpgl/HpglInternal.h"
+#include "pcl/Numbers.h"
+#include "pcl/PclInterpreter.h"
+
+namespace {
+
+constexpr double kPerFullWidth = 0.00012303149606299212;   // 1 / 8128
+constexpr double kPerFullHeight = 0.0000984251968503937;   // 1 / 10160
+// Transformed values are kept finite and within a range every later integer
+// conversion can hold: hostile coordinates must not become inf or NaN.
+constexpr double kMaxDots = 1e9;
+
+double Bounded(double value) {
+  if (std::isnan(value)) return 0;
+  if (value > kMaxDots) return kMaxDots;
+  if (value < -kMaxDots) return -kMaxDots;
+  return value;
+}
+
+bool UserMappingOn(const HpglState& hpgl) { return hpgl.scalingOn == 1 && hpgl.scaleType != 2; }
+
+double ScaleX(const PclInterpreter* state, double x) {
+  const HpglState& hpgl = state->hpgl;
+  if (!UserMappingOn(hpgl)) return x / hpgl.unitsPerDotX;
+  double scaled = state->pageWidthDots * x / (hpgl.scaleMax.x - hpgl.scaleMin.x);
+  double span = hpgl.scaleP2.x - hpgl.scaleP1.x;
+  if (span != 0) scaled = scaled * span * kPerFullWidth;
+  return scaled;
+}
+
+double ScaleY(const PclInterpreter* state, double y) {
+  const HpglState& hpgl = state->hpgl;
+  double scaled;
+  if (UserMappingOn(hpgl)) {
+    double range = hpgl.scaleMax.y - hpgl.scaleMin.y;
+    if (IsEmbeddedHpgl(state)) range = std::fabs(range);
+    scaled = state->pageHeightDots * y / range;
+    double span = hpgl.scaleP2.y - hpgl.scaleP1.y;
+    if (span != 0) scaled = scaled * span * kPerFullHeight;
+  } else {
+    scaled = y / hpgl.unitsPerDotY;
+  }
+  if (IsEmbeddedHpgl(state) && hpgl.flipY == 1)
+    scaled = state->pageHeightDots - scaled - state->frameAnchorY;
+  return scaled;
+}
+
+void SetUnitFactors(HpglState& hpgl, double x, double y) {
+  hpgl.unitsPerDotX = x;
+  hpgl.unitsPerDotY = y;
+}
+
+bool IsWhole(double value) { return value == static_cast<double>(ToInt32(value)); }
+
+}  // namespace
+
+int TransformHpglPoints(PclInterpreter* state, PointRecord* points, int32_t count) {
+  HpglState& hpgl = state->hpgl;
+  if (hpgl.scaleMax.x == 0 && hpgl.scaleMin.x == 0) hpgl.scaleMax.x = 1;
+  if (hpgl.scaleMax.y == 0 && hpgl.scaleMin.y == 0) hpgl.scaleMax.y = 1;
+  if (hpgl.scaleMax.x - hpgl.scaleMin.x == 0 || hpgl.scaleMax.y - hpgl.scaleMin.y == 0)
+    return kHpglEmptyScaleRange;
+  for (int32_t i = 0; i < count; ++i) {
+    points[i].x = Bounded(ScaleX(state, points[i].x) + state->frameAnchorX);
+    points[i].y = Bounded(ScaleY(state, points[i].y));
+  }
+  return 1;
+}
+
+double ScaleHpglLength(PclInterpreter* state, double length) {
+  return Bounded(ScaleX(state, length));
+}
+
+double UnscaleHpglWidth(PclInterpreter* state, double width) {
+  const HpglState& hpgl = state->hpgl;
+  if (!UserMappingOn(hpgl)) return width * hpgl.unitsPerDotX;
+  double span = hpgl.scaleP2.x - hpgl.scaleP1.x;
+  if (span != 0) width = width / (span * kPerFullWidth);
+  if (state->pageWidthDots == 0) return 0;
+  double result = width * (hpgl.scaleMax.x - hpgl.scaleMin.x) / state->pageWidthDots;
+  return std::isfinite(result) ? result : 0;
+}
+
+// SC xmin,xmax,ymin,ymax[,type]: user units (type 0 or 1), point factors
+// (type 2), or back to plotter units (fewer than four parameters).
+int HandleSC(PclInterpreter* state, const HpglInstruction* ins) {
+  HpglState& hpgl = state->hpgl;
+  int count = ParamCount(ins);
+  if (count < 4) {
+    hpgl.scaleType = 2;
+    SetUnitFactors(hpgl, kPlotterUnitsPerDot, kPlotterUnitsPerDot);
+    return 1;
+  }
+  double xmin = Param(ins, 0), xmax = Param(ins, 1);
+  double ymin = Param(ins, 2), ymax = Param(ins, 3);
+  hpgl.scaleMin = HpglPoint(xmin, ymin);
+  hpgl.scaleMax = HpglPoint(xmax, ymax);
+  if (count == 4) {
+    if (xmin != xmax && ymin != ymax && IsWhole(xmax) && IsWhole(ymax)) {
+      hpgl.scalingOn = 1;
+      hpgl.scaleType = 0;
+      SetUnitFactors(hpgl, 1.0, 1.0);
+    } else {
+      hpgl.scalingOn = 0;
+      hpgl.scaleType = 2;
+      SetUnitFactors(hpgl, kPlotterUnitsPerDot, kPlotterUnitsPerDot);
+    }
+    hpgl.flipY = ymax < 0 || ymin > ymax;
+    return 1;
+  }
+  int32_t type = ToInt32(Param(ins, 4));
+  hpgl.scaleType = type;
+  if (type == 2)
+    hpgl.scalingOn = !(xmax == 0 || ymax == 0);
+  else
+    hpgl.scalingOn = !(xmin == xmax || ymin == ymax);
+  if (!hpgl.scalingOn) {
+    SetUnitFactors(hpgl, kPlotterUnitsPerDot, kPlotterUnitsPerDot);
+  } else if (type == 2) {
+    hpgl.flipY = ymax < 0;
+    SetUnitFactors(hpgl, kPlotterUnitsPerDot / std::fabs(xmax), kPlotterUnitsPerDot / std::fabs(ymax));
+  } else {
+    hpgl.flipY = ymin > ymax;
+    SetUnitFactors(hpgl, 1.0, 1.0);
+  }
+  return 1;
+}
+
+// IP p1x,p1y[,p2x,p2y]; alone it restores P1 (0, 0), P2 (400, 400).
+int HandleIP(PclInterpreter* state, const HpglInstruction* ins) {
+  HpglState& hpgl = state->hpgl;
+  int count = ParamCount(ins);
+  if (count < 2) {
+    hpgl.scaleP1 = HpglPoint(0, 0);
+    hpgl.scaleP2 = HpglPoint(400, 400);
+    hpgl.scaleMin.x = 0;
+    hpgl.scaleMin.y = 0;
+    return 1;
+  }
+  hpgl.scaleP1 = HpglPoint(Param(ins, 0), Param(ins, 1));
+  if (count >= 4) hpgl.scaleP2 = HpglPoint(Param(ins, 2), Param(ins, 3));
+  return 1;
+}
+
+// IR: P1 and P2 as percentages of the picture frame (its size as PCL gave it).
+int HandleIR(PclInterpreter* state, const HpglInstruction* ins) {
+  HpglState& hpgl = state->hpgl;
+  const double width = state->frameWidth, height = state->frameHeight;
+  int count = ParamCount(ins);
+  if (count < 2) {
+    hpgl.scaleP1 = HpglPoint(0, 0);
+    hpgl.scaleP2 = HpglPoint(width, height);
+    return 1;
+  }
+  double spanX = hpgl.scaleP2.x - hpgl.scaleP1.x;
+  double spanY = hpgl.scaleP2.y - hpgl.scaleP1.y;
+  hpgl.scaleP1 = HpglPoint(width * Param(ins, 0) * 0.01, height * Param(ins, 1) * 0.01);
+  if (count >= 4)
+    hpgl.scaleP2 = HpglPoint(width * Param(ins, 2) * 0.01, height * Param(ins, 3) * 0.01);
+  else
+    hpgl.scaleP2 = HpglPoint(hpgl.scaleP1.x + spanX, hpgl.scaleP1.y + spanY);
+  return 1;
+}

@@ -1,0 +1,268 @@
+// Instructions that only change state: pen, line type, pen colours, fill,
+// label settings.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "HpglHarness.h"
+#include "host/win/Win.h"
+#include "hpgl/HpglInternal.h"
+#include "pcl/PclInterpreter.h"
+
+namespace {
+
+int Apply(PclInterpreter* state, HpglCode code, std::vector<double> values,
+          const char* text = "") {
+  std::string buffer(text);
+  buffer.push_back('\0');
+  HpglInstruction ins{};
+  ins.code = code;
+  ins.params.data = values.data();
+  ins.params.count = static_cast<int32_t>(values.size());
+  ins.text = buffer.data();
+  return DispatchHpglInstruction(state, &ins);
+}
+
+struct IntCase {
+  std::vector<double> params;
+  int32_t expected;
+};
+
+TEST(HpglSettings, SelectPen) {
+  const IntCase cases[] = {{{3}, 3}, {{0}, 0}, {{7.9}, 7}, {{8}, 7}, {{9}, 1}, {{-1}, 1},
+                           {{1e300}, 1}, {{}, 0}, {{2, 0, 0, 0, 0, 0, 0}, 2},
+                           {{2, 0, 0, 0, 0, 0, 0, 0}, 0}};
+  for (const IntCase& c : cases) {
+    HpglRun run;
+    Apply(run.state(), HpglCode::SP, c.params);
+    EXPECT_EQ(run.hpgl().selectedPen, c.expected) << testing::PrintToString(c.params);
+  }
+}
+
+TEST(HpglSettings, LineType) {
+  const IntCase cases[] = {{{0}, kPenNull},     {{1}, kPenDot},        {{2}, kPenDash},
+                           {{3}, kPenDash},     {{4}, kPenDashDot},    {{5}, kPenDashDot},
+                           {{6}, kPenDashDotDot}, {{7}, kPenSolid},    {{-1}, kPenSolid},
+                           {{}, kPenSolid},     {{1, 2, 3, 4, 5, 6, 7}, kPenSolid}};
+  for (const IntCase& c : cases) {
+    HpglRun run;
+    run.hpgl().penStyle = kPenDot;
+    Apply(run.state(), HpglCode::LT, c.params);
+    EXPECT_EQ(run.hpgl().penStyle, c.expected) << testing::PrintToString(c.params);
+  }
+}
+
+TEST(HpglSettings, PenColourOnlyForPlainFilesThatAskForIt) {
+  struct Case {
+    bool plain;
+    int32_t blockSize, flag;
+    std::vector<double> params;
+    int pen;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {true, 72, 1, {2, 255, 128, 1}, 2, 0x0180FF},
+      {true, 72, 1, {9, 255, 0, 0}, 0, 0x0000FF},     // out-of-range pen: pen 0
+      {true, 72, 1, {3, 256 + 7, -1, 0}, 3, 0xFF07},  // low 8 bits
+      {true, 72, 1, {2, 255, 0}, 2, 0x123456},        // three parameters
+      {false, 72, 1, {2, 255, 0, 0}, 2, 0x123456},    // inside PCL
+      {true, 71, 1, {2, 255, 0, 0}, 2, 0x123456},     // short options block
+      {true, 72, 0, {2, 255, 0, 0}, 2, 0x123456},     // flag clear
+  };
+  for (const Case& c : cases) {
+    HpglRun run(c.plain);
+    LoadOptionsBlock& options = run.state()->loadOptions;
+    options.blockSize = c.blockSize;
+    options.flag = c.flag;
+    for (uint32_t& colour : options.penColors) colour = 0x123456;
+    Apply(run.state(), HpglCode::PC, c.params);
+    EXPECT_EQ(options.penColors[c.pen], c.expected) << testing::PrintToString(c.params);
+  }
+}
+
+TEST(HpglSettings, InitializeAfterDefaultsKeepsTheLineType) {
+  HpglRun run;
+  HpglState& hpgl = run.hpgl();
+  Apply(run.state(), HpglCode::LT, {2});
+  Apply(run.state(), HpglCode::DF, {});
+  EXPECT_EQ(hpgl.penStyle, kPenSolid);  // DF clears the line type
+  EXPECT_EQ(hpgl.fillColor, 0u);
+  Apply(run.state(), HpglCode::LT, {2});
+  hpgl.penDown = 1;
+  hpgl.selectedPen = 4;
+  hpgl.labelTerminator = '*';
+  Apply(run.state(), HpglCode::IN, {});
+  EXPECT_EQ(hpgl.penWidth, 1);
+  EXPECT_EQ(hpgl.fillKind, kBrushHollow);
+  EXPECT_EQ(hpgl.fillColor, 0xFFFFFFu);
+  EXPECT_EQ(hpgl.selectedPen, 1);
+  EXPECT_EQ(hpgl.penDown, 0);
+  EXPECT_EQ(hpgl.labelTerminator, kEtx);
+  EXPECT_EQ(hpgl.penStyle, kPenDash);
+  EXPECT_EQ(hpgl.labelCharHeight, 40);
+}
+
+TEST(HpglSettings, InitializeInsidePclStartsAtTheCursor) {
+  HpglRun run(false);
+  run.state()->cursorX = 300;
+  run.state()->cursorY = 600;
+  Apply(run.state(), HpglCode::IN, {});
+  EXPECT_EQ(run.hpgl().penPosition.x, 300);
+  EXPECT_EQ(run.hpgl().penPosition.y, 600);
+}
+
+TEST(HpglSettings, FillType) {
+  struct Case {
+    std::vector<double> params;
+    int32_t kind;
+    uint32_t colour;
+    uint32_t hatch;
+  };
+  const Case cases[] = {
+      {{1}, kBrushSolid, 0x123456, 0},
+      {{2}, kBrushSolid, 0x123456, 0},
+      {{3}, kBrushHatched, 0x123456, kHatchBackwardDiagonal},
+      {{4, 10}, kBrushHatched, 0x123456, kHatchCross},
+      {{10, 30}, kBrushSolid, 0xC0C0C0, 0},
+      {{10, 20}, kBrushSolid, 0xFFFFFF, 0},
+      {{10, 60}, kBrushSolid, 0x808080, 0},
+      {{10, 80}, kBrushSolid, 0x404040, 0},
+      {{10, 100}, kBrushSolid, 0, 0},
+      {{10, 101}, kBrushHollow, 0x123456, 0},
+      {{10}, kBrushSolid, 0xFFFFFF, 0},  // no level: 0 %
+      {{}, kBrushHollow, 0x123456, 0},
+      {{5}, kBrushHollow, 0x123456, 0},
+      {{11}, kBrushHollow, 0x123456, 0},
+      {{-1}, kBrushHollow, 0x123456, 0},
+      {{1, 2, 3, 4}, kBrushHollow, 0x123456, 0},
+  };
+  for (const Case& c : cases) {
+    HpglRun run;
+    run.hpgl().fillColor = 0x123456;
+    EXPECT_EQ(Apply(run.state(), HpglCode::FT, c.params), 1);
+    EXPECT_EQ(run.hpgl().fillKind, c.kind) << testing::PrintToString(c.params);
+    EXPECT_EQ(run.hpgl().fillColor, c.colour) << testing::PrintToString(c.params);
+    if (c.kind == kBrushHatched) {
+      EXPECT_EQ(run.hpgl().fillHatch, c.hatch);
+    }
+  }
+}
+
+TEST(HpglSettings, FillTypeReleasesPatternBitmaps) {
+  HpglRun run;
+  const uint8_t bits[4] = {0xAA, 0, 0, 0};
+  const int before = LivePatternBitmaps();
+  run.hpgl().fillKind = kBrushPattern;
+  run.hpgl().fillHatch = CreatePatternBitmap(8, 1, 4, bits, 0, 0xFFFFFF);
+  run.state()->pclPattern.kind = kBrushPattern;
+  run.state()->pclPattern.handle = CreatePatternBitmap(8, 1, 4, bits, 0, 0xFFFFFF);
+  // An undefined user pattern leaves the fill as the release left it: solid.
+  EXPECT_EQ(Apply(run.state(), HpglCode::FT, {22, 77}), 1);
+  EXPECT_EQ(LivePatternBitmaps(), before);
+  EXPECT_EQ(run.hpgl().fillKind, kBrushSolid);
+  EXPECT_EQ(run.hpgl().fillHatch, 0u);
+  EXPECT_EQ(run.state()->pclPattern.kind, kBrushSolid);
+}
+
+TEST(HpglSettings, Transparency) {
+  HpglRun run;
+  Apply(run.state(), HpglCode::TR, {0});
+  EXPECT_EQ(run.hpgl().fillColor, 0u);
+  Apply(run.state(), HpglCode::TR, {});
+  EXPECT_EQ(run.hpgl().fillColor, 0xFFFFFFu);
+  Apply(run.state(), HpglCode::TR, {0});
+  Apply(run.state(), HpglCode::TR, {1});
+  EXPECT_EQ(run.hpgl().fillColor, 0xFFFFFFu);
+}
+
+TEST(HpglSettings, LabelTerminator) {
+  HpglRun run;
+  Apply(run.state(), HpglCode::DT, {}, "*");
+  EXPECT_EQ(run.hpgl().labelTerminator, '*');
+  Apply(run.state(), HpglCode::DT, {}, ";");
+  EXPECT_EQ(run.hpgl().labelTerminator, kEtx);
+}
+
+TEST(HpglSettings, CharacterSizes) {
+  HpglRun run;
+  HpglState& hpgl = run.hpgl();
+  hpgl.scaleP2 = HpglPoint(8128, 10160);
+  Apply(run.state(), HpglCode::SR, {50, 50});
+  EXPECT_NEAR(hpgl.labelCharWidth, 1200, 0.5);
+  EXPECT_NEAR(hpgl.labelCharHeight, 1500, 0.5);
+  Apply(run.state(), HpglCode::SR, {50, 0});
+  EXPECT_EQ(hpgl.labelCharHeight, 40);
+  Apply(run.state(), HpglCode::SR, {50});
+  EXPECT_EQ(hpgl.labelCharHeight, 40);
+  Apply(run.state(), HpglCode::SI, {0.2, 0.254});
+  EXPECT_DOUBLE_EQ(hpgl.labelCharWidth, 0.2 * 0.0025);
+  EXPECT_NEAR(hpgl.labelCharHeight, 30, 1e-9);  // 0.254 cm in dots
+  Apply(run.state(), HpglCode::SI, {0.2, -1});
+  EXPECT_NEAR(hpgl.labelCharHeight, 30, 1e-9);
+}
+
+TEST(HpglSettings, FontDefinitionHeight) {
+  struct Case {
+    const char* text;
+    double height;
+  };
+  const Case cases[] = {
+      {"1,21,2,1,4,12", 50},
+      {"1,14,4,10", 4 * 300 / 72.0},
+      {"4,12,5,0,4,3", 512.5},
+      {"1,21,2,1", 0},
+      {"4,99999999999999999999", 2147483647.0 * 300 / 72},
+  };
+  for (const Case& c : cases) {
+    HpglRun run;
+    Apply(run.state(), HpglCode::SD, {}, c.text);
+    EXPECT_NEAR(run.hpgl().labelCharHeight, c.height, 1e-6) << c.text;
+  }
+  // Fields that together outgrow the number buffer are cut, not overrun.
+  std::string many;
+  for (int i = 0; i < 200; ++i) many += "4,12,";
+  HpglRun run;
+  Apply(run.state(), HpglCode::SD, {}, many.c_str());
+  EXPECT_EQ(run.hpgl().labelCharHeight, 2147483647.0 * 300 / 72);
+}
+
+TEST(HpglSettings, LabelDirection) {
+  struct Case {
+    std::vector<double> params;
+    double degrees;
+  };
+  const Case cases[] = {{{0, 1}, 90},    {{1, 1}, 45},   {{1, 2}, 63.434948822922},
+                        {{1, 0}, 0},     {{-1, 0}, 180}, {{0, -1}, -90},
+                        {{5}, 0},        {{0}, 90}};
+  for (const Case& c : cases) {
+    HpglRun run;
+    Apply(run.state(), HpglCode::DI, c.params);
+    EXPECT_NEAR(run.hpgl().labelDirection, c.degrees, 1e-9) << testing::PrintToString(c.params);
+  }
+  HpglRun run;
+  Apply(run.state(), HpglCode::DR, {1, 1});
+  Apply(run.state(), HpglCode::DI, {});
+  EXPECT_NEAR(run.hpgl().labelDirection, 45, 1e-9);
+}
+
+TEST(HpglSettings, OriginFillFlagAndCharacterPlot) {
+  HpglRun run;
+  HpglState& hpgl = run.hpgl();
+  Apply(run.state(), HpglCode::LO, {14.7});
+  EXPECT_EQ(hpgl.labelOrigin, 14);
+  Apply(run.state(), HpglCode::LO, {});
+  EXPECT_EQ(hpgl.labelOrigin, 14);
+  Apply(run.state(), HpglCode::CF, {1, 2});
+  EXPECT_EQ(hpgl.charFillOnce, 1);
+  hpgl.labelCharWidth = 10;
+  hpgl.labelCharHeight = 20;
+  hpgl.penPosition = HpglPoint(100, 100);
+  Apply(run.state(), HpglCode::CP, {2, 1});
+  EXPECT_EQ(hpgl.penPosition.x, 120);
+  EXPECT_EQ(hpgl.penPosition.y, 120);
+  Apply(run.state(), HpglCode::CP, {});
+  EXPECT_EQ(hpgl.penPosition.x, 120);
+}
+
+}  // namespace
