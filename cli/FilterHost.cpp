@@ -1,0 +1,128 @@
+#include "cli/FilterHost.h"
+
+#include <cstring>
+
+#include "cli/RgbImage.h"
+#include "host/kernel/Kernel.h"
+
+struct FilterPage::Records {
+  FileInfo info;
+  LoadOptions options;
+  InfoRequest infoRequest;
+  LoadRequest loadRequest;
+  SaveRequest saveRequest;
+  BitmapRecord target;
+};
+
+namespace {
+
+void FillOptionsBlock(LoadOptionsBlock* block, const LoadSettings& settings) {
+  std::memset(block, 0, sizeof(*block));
+  block->blockSize = sizeof(LoadOptionsBlock);
+  std::memcpy(block->penColors, settings.penColors, sizeof(block->penColors));
+  // Lets PC instructions of a plot file change the pen colours.
+  block->flag = 1;
+}
+
+// Rows arrive bottom row first, as B, G, R bytes.
+int32_t PCLF_STDCALL TakeRow(FileInfo*, BitmapRecord* target, const uint8_t* row, int32_t,
+                             int32_t index, int32_t, void* userData) {
+  auto* image = static_cast<RgbImage*>(userData);
+  const int y = image->height - 1 - index;
+  if (y < 0 || y >= image->height) return 1;
+  const int width = target && target->width < image->width ? target->width : image->width;
+  uint32_t* pixels = image->Row(y);
+  for (int x = 0; x < width; ++x) {
+    const uint8_t* p = row + 3 * x;
+    pixels[x] = (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+  }
+  return 1;
+}
+
+}  // namespace
+
+LoadSettings DefaultLoadSettings() {
+  return LoadSettings{{0xFFFFFF, 0x000000, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF,
+                       0xFFFF00},
+                      150};
+}
+
+FilterPage::FilterPage() : records_(std::make_unique<Records>()) {
+  std::memset(records_.get(), 0, sizeof(Records));
+}
+
+FilterPage::~FilterPage() { fltFreeData(records_->options.cachedDrawing, 0); }
+
+const FileInfo& FilterPage::info() const { return records_->info; }
+
+VecDrawing* FilterPage::drawing() const {
+  const CachedDrawing* cached = records_->options.cachedDrawing;
+  return cached ? cached->drawing : nullptr;
+}
+
+int FilterPage::Identify(const char* path, int page, bool countPages,
+                         const LoadSettings& settings) {
+  path_ = path;
+  page_ = page;
+  const int file = KernelOpenFile(path, kOpenBinary, 0x100);
+  if (file < 0) return -14;
+  Records& r = *records_;
+  std::memset(&r.info, 0, sizeof(r.info));
+  std::memset(&r.infoRequest, 0, sizeof(r.infoRequest));
+  r.options.optionFlags = countPages ? kOptionCountAllPages : 0;
+  r.infoRequest.fileHandle = file;
+  r.infoRequest.fileInfo = &r.info;
+  r.infoRequest.loadOptions = &r.options;
+  r.infoRequest.resolutionX = settings.resolution;
+  r.infoRequest.resolutionY = settings.resolution;
+  r.infoRequest.pageNumber = page;
+  FillOptionsBlock(&r.infoRequest.optionsBlock, settings);
+  const int result = fltInfo(&r.infoRequest);
+  KernelCloseFile(file);
+  return result;
+}
+
+bool FilterPage::Bounds(double* minX, double* minY, double* maxX, double* maxY) const {
+  const VecDrawing* d = drawing();
+  if (!d) return false;
+  *minX = d->boundsMin.x;
+  *minY = d->boundsMin.y;
+  *maxX = d->boundsMax.x;
+  *maxY = d->boundsMax.y;
+  return *maxX > *minX && *maxY > *minY;
+}
+
+int FilterPage::Render(const LoadSettings& settings, RgbImage* image) {
+  if (!drawing()) return -13;
+  Records& r = *records_;
+  std::memset(&r.loadRequest, 0, sizeof(r.loadRequest));
+  std::memset(&r.target, 0, sizeof(r.target));
+  r.target.size = kBitmapRecordSize;
+  LoadRequest& load = r.loadRequest;
+  load.fileName = path_;
+  load.targetBitmap = &r.target;
+  load.rowCallback = TakeRow;
+  load.userData = image;
+  load.renderWidth = image->width;
+  load.renderHeight = image->height;
+  load.fileInfo = &r.info;
+  load.loadOptions = &r.options;
+  load.drawingMode = 0;
+  load.resolutionX = settings.resolution;
+  load.resolutionY = settings.resolution;
+  load.pageNumber = page_;
+  FillOptionsBlock(&load.optionsBlock, settings);
+  return fltLoad(&load);
+}
+
+int FilterPage::Save(const char* fileName, int formatCode, int32_t saveOptions) {
+  if (!drawing()) return -13;
+  SaveRequest& save = records_->saveRequest;
+  std::memset(&save, 0, sizeof(save));
+  save.fileName = fileName;
+  save.formatCode = formatCode;
+  save.saveEnabled = 1;
+  save.drawing = drawing();
+  save.saveOptions = saveOptions;
+  return fltSave(&save);
+}

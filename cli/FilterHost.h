@@ -1,0 +1,54 @@
+// The tool's side of the filter boundary: fills the request records as a
+// host does, calls fltInfo / fltLoad / fltSave and keeps the drawing that
+// fltInfo leaves behind until the page is done with.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "filter/pclfilter.h"
+
+struct RgbImage;
+
+// What the tool hands the filter with every request.
+struct LoadSettings {
+  uint32_t penColors[8];  // initial HP-GL/2 pen colours, 0x00BBGGRR
+  int32_t resolution;     // dots per inch, reported back in FileInfo and the target
+};
+
+// White, black, red, green, yellow, blue, magenta, cyan: pens 0 to 7.
+LoadSettings DefaultLoadSettings();
+
+// One page of one file, identified by fltInfo. The drawing fltInfo cached
+// belongs to this object and is released with fltFreeData.
+class FilterPage {
+ public:
+  FilterPage();
+  ~FilterPage();
+  FilterPage(const FilterPage&) = delete;
+  FilterPage& operator=(const FilterPage&) = delete;
+
+  // fltInfo for `page` of `path`, counting all pages when asked. Returns the
+  // filter's result (1 success); -14 when the file cannot be opened.
+  int Identify(const char* path, int page, bool countPages, const LoadSettings& settings);
+
+  const FileInfo& info() const;
+  VecDrawing* drawing() const;  // null until Identify succeeded
+  int page() const { return page_; }
+  // The drawing's bounds in drawing units (1/300 inch); false when it has none.
+  bool Bounds(double* minX, double* minY, double* maxX, double* maxY) const;
+
+  // fltLoad of the identified page into `image` (already sized), through the
+  // row callback; the cached drawing is rendered without reading the file again.
+  int Render(const LoadSettings& settings, RgbImage* image);
+
+  // fltSave of the drawing to `fileName` with a host format code and the
+  // save request's option flags.
+  int Save(const char* fileName, int formatCode, int32_t saveOptions);
+
+ private:
+  struct Records;
+  std::unique_ptr<Records> records_;
+  const char* path_ = nullptr;
+  int page_ = 0;
+};

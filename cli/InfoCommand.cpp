@@ -1,0 +1,123 @@
+// pclfilter info: what fltInfo with page counting reports for each file.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/Commands.h"
+#include "cli/FilterHost.h"
+#include "cli/Json.h"
+#include "cli/Messages.h"
+
+namespace {
+
+struct InfoLine {
+  std::string file;
+  std::string error;  // "" when identified
+  int result = 1;
+  int format = 0;
+  int pages = 0;
+  bool hasSize = false;
+  double widthInches = 0;
+  double heightInches = 0;
+  int renderWidth = 0;
+  int renderHeight = 0;
+};
+
+const char* FormatName(int format) { return format == kFormatHpgl ? "HP-GL/2" : "PCL"; }
+
+InfoLine Identify(const std::string& path, const LoadSettings& settings) {
+  InfoLine line;
+  line.file = path;
+  line.error = InputProblem(path.c_str());
+  if (!line.error.empty()) {
+    line.result = -14;
+    return line;
+  }
+  FilterPage page;
+  line.result = page.Identify(path.c_str(), 1, true, settings);
+  const FileInfo& info = page.info();
+  if (line.result != 1) {
+    line.error = info.infoFlags & kInfoPostScriptJob ? "a PostScript job, not PCL"
+                                                     : ResultWords(line.result);
+    return line;
+  }
+  line.format = info.format;
+  line.pages = info.pageCount;
+  line.renderWidth = info.width;
+  line.renderHeight = info.height;
+  double minX, minY, maxX, maxY;
+  if (page.Bounds(&minX, &minY, &maxX, &maxY)) {
+    line.hasSize = true;
+    line.widthInches = (maxX - minX) / 300.0;
+    line.heightInches = (maxY - minY) / 300.0;
+  }
+  return line;
+}
+
+void PrintText(const InfoLine& line) {
+  std::printf("%s: %s (format %d), %d page%s", line.file.c_str(), FormatName(line.format),
+              line.format, line.pages, line.pages == 1 ? "" : "s");
+  if (line.hasSize) {
+    std::printf(", %.2f x %.2f in (%.0f x %.0f mm)", line.widthInches, line.heightInches,
+                line.widthInches * 25.4, line.heightInches * 25.4);
+  }
+  std::printf(", render size %dx%d\n", line.renderWidth, line.renderHeight);
+}
+
+std::string JsonObject(const InfoLine& line) {
+  std::string out = "{\"file\": " + JsonString(line.file);
+  if (!line.error.empty()) {
+    return out + ", \"error\": " + JsonString(line.error) +
+           ", \"result\": " + std::to_string(line.result) + "}";
+  }
+  out += ", \"format\": " + JsonString(FormatName(line.format));
+  out += ", \"formatCode\": " + std::to_string(line.format);
+  out += ", \"pages\": " + std::to_string(line.pages);
+  if (line.hasSize) {
+    out += ", \"pageWidth\": " + JsonNumber(line.widthInches);
+    out += ", \"pageHeight\": " + JsonNumber(line.heightInches);
+  }
+  out += ", \"renderWidth\": " + std::to_string(line.renderWidth);
+  out += ", \"renderHeight\": " + std::to_string(line.renderHeight) + "}";
+  return out;
+}
+
+}  // namespace
+
+int InfoCommand(Args* args) {
+  bool json = false;
+  std::vector<std::string> files;
+  while (!args->AtEnd()) {
+    if (args->Flag("-h", "--help")) {
+      std::fputs(kInfoUsage, stdout);
+      return kExitOk;
+    }
+    if (args->Flag(nullptr, "--json")) {
+      json = true;
+    } else if (args->AtOption()) {
+      return UsageError("unknown option " + args->Current(), kInfoUsage);
+    } else {
+      files.push_back(args->Positional());
+    }
+  }
+  if (files.empty()) return UsageError("info needs at least one FILE", kInfoUsage);
+
+  const LoadSettings settings = DefaultLoadSettings();
+  int status = kExitOk;
+  if (json) std::fputs("[", stdout);
+  for (size_t i = 0; i < files.size(); ++i) {
+    const InfoLine line = Identify(files[i], settings);
+    if (!line.error.empty()) {
+      Complain(line.file, line.error);
+      status = kExitFailed;
+    }
+    if (json) {
+      std::printf("%s\n  %s", i ? "," : "", JsonObject(line).c_str());
+    } else if (line.error.empty()) {
+      PrintText(line);
+    }
+    std::fflush(stdout);
+  }
+  if (json) std::fputs("\n]\n", stdout);
+  return status;
+}

@@ -1,0 +1,16 @@
+// One-line messages of the tool: "pclfilter: FILE: reason".
+#pragma once
+
+#include <string>
+
+// The filter's result codes in words.
+std::string ResultWords(int result);
+
+// Why `path` cannot be read as an input file ("" when it looks readable):
+// missing, a directory, unreadable, empty.
+std::string InputProblem(const char* path);
+
+// Prints "pclfilter: SUBJECT: reason" on standard error.
+void Complain(const std::string& subject, const std::string& reason);
+// Prints "pclfilter: reason" on standard error.
+void Complain(const std::string& reason);

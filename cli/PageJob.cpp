@@ -1,0 +1,308 @@
+#include "cli/PageJob.h"
+
+#include <cmath>
+#include <vector>
+
+#include "cli/Messages.h"
+#include "cli/OutputFiles.h"
+#include "cli/Progress.h"
+#include "cli/RgbImage.h"
+#include "host/vector/Vector.h"
+#include "pcl/Numbers.h"
+
+namespace {
+
+// Cairo's limit per side, and a bound on memory: the filter's bitmap and the
+// image together take about 7 bytes per pixel.
+constexpr int kMaxSide = 32767;
+constexpr double kMaxPixels = 150e6;
+constexpr int32_t kSaveBezierCurves = 0x800000;
+
+std::string FailureReason(const FilterPage& page, int result) {
+  if (page.info().infoFlags & kInfoPostScriptJob) return "a PostScript job, not PCL";
+  return ResultWords(result);
+}
+
+// Page extent in drawing units; false for an empty drawing.
+bool Span(const FilterPage& page, double* spanX, double* spanY) {
+  double minX, minY, maxX, maxY;
+  if (!page.Bounds(&minX, &minY, &maxX, &maxY)) return false;
+  *spanX = maxX - minX;
+  *spanY = maxY - minY;
+  return std::isfinite(*spanX) && std::isfinite(*spanY);
+}
+
+double Points(double drawingUnits) { return drawingUnits * 72.0 / 300.0; }
+
+std::string RenderRaster(FilterPage* page, const PageJobOptions& options, const std::string& file) {
+  double spanX, spanY;
+  if (!Span(*page, &spanX, &spanY)) return "the page is empty";
+  int width, height;
+  RasterSize(options, spanX, spanY, &width, &height);
+  if (width > kMaxSide || height > kMaxSide || double(width) * height > kMaxPixels) {
+    return "render size " + std::to_string(width) + "x" + std::to_string(height) +
+           " is too large (at most 32767 per side and 150 megapixels): lower -r";
+  }
+  RgbImage image;
+  if (!image.Create(width, height)) return "out of memory for a " + std::to_string(width) + "x" +
+                                            std::to_string(height) + " image";
+  VecSetAntialias(page->drawing(), options.antialias ? 1 : 0);
+  LoadSettings settings = options.settings;
+  settings.resolution = RoundToInt32(options.resolution);
+  const int result = page->Render(settings, &image);
+  if (result != 1) return ResultWords(result);
+  ImageFormat format = ImageFormat::kPng;
+  if (options.kind == OutputKind::kPpm) format = ImageFormat::kPpm;
+  if (options.kind == OutputKind::kPgm) format = ImageFormat::kPgm;
+  if (options.kind == OutputKind::kPbm) format = ImageFormat::kPbm;
+  return WriteImage(image, format, file.c_str());
+}
+
+// Opens a PDF or SVG document sized for the page and paints the page into it.
+std::string PaintVectorPage(FilterPage* page, const PageJobOptions& options,
+                            VecVectorDocument** document, const std::string& file) {
+  double spanX, spanY;
+  if (!Span(*page, &spanX, &spanY)) return "the page is empty";
+  VecSetAntialias(page->drawing(), options.antialias ? 1 : 0);
+  if (!*document) {
+    *document = VecOpenVectorDocument(file.c_str(), options.kind == OutputKind::kSvg ? 1 : 0,
+                                      Points(spanX), Points(spanY));
+    if (!*document) return "cannot create the document";
+  }
+  const int result = VecPaintToVectorPage(*document, page->drawing(), Points(spanX), Points(spanY));
+  return result == 1 ? "" : ResultWords(result);
+}
+
+std::string CloseVectorDocument(VecVectorDocument* document) {
+  return VecCloseVectorDocument(document) == 1 ? "" : "cannot write the document";
+}
+
+std::string SavePage(FilterPage* page, const PageJobOptions& options, const std::string& file) {
+  int code = kFormatHpgl;
+  if (options.kind == OutputKind::kPcl) code = options.keepText ? kFormatPclKeepText : kFormatPcl;
+  const int result = page->Save(file.c_str(), code, options.bezier ? kSaveBezierCurves : 0);
+  return result == 1 ? "" : ResultWords(result);
+}
+
+// One page into its own file, through a temporary name.
+bool WriteOnePage(FilterPage* page, const PageJobOptions& options, const std::string& name,
+                  OutputFiles* outputs) {
+  std::string temp, error;
+  if (!outputs->Begin(name, &temp, &error)) {
+    Complain(name, error);
+    return false;
+  }
+  if (IsRaster(options.kind)) {
+    error = RenderRaster(page, options, temp);
+  } else if (options.kind == OutputKind::kPdf || options.kind == OutputKind::kSvg) {
+    VecVectorDocument* document = nullptr;
+    error = PaintVectorPage(page, options, &document, temp);
+    if (document) {
+      const std::string closed = CloseVectorDocument(document);
+      if (error.empty()) error = closed;
+    }
+  } else {
+    error = SavePage(page, options, temp);
+  }
+  if (!error.empty()) {
+    outputs->Abandon(temp);
+    Complain(name, error);
+    return false;
+  }
+  if (!outputs->Commit(temp, name, &error)) {
+    Complain(name, error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int TakePageJobOption(Args* args, PageJobOptions* options, std::string* error) {
+  std::string value;
+  long number = 0;
+  const auto bad = [&](const std::string& reason) {
+    if (error->empty()) *error = reason;
+    return -1;
+  };
+  if (args->Flag(nullptr, "--no-antialias")) {
+    options->antialias = false;
+  } else if (args->Flag("-q", "--quiet")) {
+    options->quiet = true;
+  } else if (args->Flag(nullptr, "--force")) {
+    options->force = true;
+  } else if (args->Flag(nullptr, "--keep-text")) {
+    options->keepText = true;
+  } else if (args->Flag(nullptr, "--bezier")) {
+    options->bezier = true;
+  } else if (args->Value("-r", "--resolution", &value, error)) {
+    if (!error->empty() || !ParseReal(value, 1, 4800, &options->resolution)) {
+      return bad("bad resolution \"" + value + "\" (dots per inch, 1 to 4800)");
+    }
+  } else if (args->Value("-f", "--first-page", &value, error)) {
+    if (!error->empty() || !ParseInteger(value, 1, 999999, &number)) {
+      return bad("bad first page \"" + value + "\"");
+    }
+    options->selection.first = static_cast<int>(number);
+  } else if (args->Value("-l", "--last-page", &value, error)) {
+    if (!error->empty() || !ParseInteger(value, 1, 999999, &number)) {
+      return bad("bad last page \"" + value + "\"");
+    }
+    options->selection.last = static_cast<int>(number);
+  } else if (args->Value(nullptr, "--pages", &value, error)) {
+    if (!error->empty() || !ParsePageList(value, &options->selection.ranges, error)) return -1;
+  } else if (args->Value(nullptr, "--size", &value, error)) {
+    if (!error->empty() || !ParseSize(value, &options->boxWidth, &options->boxHeight)) {
+      return bad("bad size \"" + value + "\" (pixels as WxH, Wx or xH)");
+    }
+  } else if (args->Value("-o", "--output", &value, error)) {
+    if (!error->empty()) return -1;
+    options->output = value;
+  } else if (args->Value(nullptr, "--format", &value, error)) {
+    if (!error->empty()) return -1;
+    options->kind = KindFromWord(value);
+    if (options->kind == OutputKind::kUnknown) {
+      return bad("unknown format \"" + value + "\" (png, ppm, pgm, pbm, pdf, svg, pcl, hpgl)");
+    }
+  } else if (args->Value(nullptr, "--pen-colors", &value, error)) {
+    if (!error->empty() || !ParsePenColors(value, options->settings.penColors, error)) return -1;
+  } else {
+    return 0;
+  }
+  return 1;
+}
+
+std::string SettleOutputKind(PageJobOptions* options) {
+  const PageSelection& s = options->selection;
+  if (s.first && s.last && s.first > s.last) {
+    return "first page " + std::to_string(s.first) + " is after last page " + std::to_string(s.last);
+  }
+  if (options->kind == OutputKind::kUnknown && !options->output.empty()) {
+    options->kind = KindFromName(options->output);
+    if (options->kind == OutputKind::kUnknown) {
+      return "cannot tell the output format from \"" + options->output +
+             "\": name it .png, .ppm, .pgm, .pbm, .pdf, .svg, .pcl or .plt, or give --format";
+    }
+  }
+  if (options->kind == OutputKind::kUnknown) options->kind = OutputKind::kPng;
+  bool hasField = false;
+  std::string error;
+  if (!CheckOutputPattern(options->output, &hasField, &error)) return error;
+  return "";
+}
+
+void RasterSize(const PageJobOptions& options, double spanX, double spanY, int* width, int* height) {
+  double scale = options.resolution / 300.0;
+  if (options.boxWidth > 0 || options.boxHeight > 0) {
+    const double sx = options.boxWidth > 0 ? options.boxWidth / spanX : 1e300;
+    const double sy = options.boxHeight > 0 ? options.boxHeight / spanY : 1e300;
+    scale = sx < sy ? sx : sy;
+  }
+  *width = RoundToInt32(spanX * scale);
+  *height = RoundToInt32(spanY * scale);
+  if (*width < 1) *width = 1;
+  if (*height < 1) *height = 1;
+}
+
+int RunPageJob(const std::string& input, const PageJobOptions& options, OutputFiles* outputs) {
+  const std::string problem = InputProblem(input.c_str());
+  if (!problem.empty()) {
+    Complain(input, problem);
+    return kExitFailed;
+  }
+  int pageCount = 0;
+  {
+    FilterPage counter;
+    const int result = counter.Identify(input.c_str(), 1, true, options.settings);
+    if (result != 1) {
+      Complain(input, FailureReason(counter, result));
+      return kExitFailed;
+    }
+    pageCount = counter.info().pageCount;
+  }
+  std::string error;
+  const std::vector<int> pages = ResolvePages(options.selection, pageCount, &error);
+  int status = kExitOk;
+  if (!error.empty()) {
+    Complain(input, error);
+    status = kExitFailed;
+  }
+  if (pages.empty()) return kExitFailed;
+
+  const bool pdf = options.kind == OutputKind::kPdf;
+  const std::string pattern =
+      options.output.empty() ? DefaultOutputName(input, options.kind, pages.size() > 1 && !pdf)
+                             : options.output;
+  bool hasField = false;
+  CheckOutputPattern(pattern, &hasField, &error);
+  const bool oneDocument = pdf && !hasField;
+  if (!hasField && !oneDocument && pages.size() > 1) {
+    Complain(input, std::to_string(pages.size()) + " pages selected but \"" + pattern +
+                        "\" names one file: put %d in the name (page-%d." +
+                        ExtensionOf(options.kind) + ") or choose one page with -f and -l");
+    return kExitFailed;
+  }
+  if (oneDocument) {
+    const std::string refusal = outputs->Refusal(pattern);
+    if (!refusal.empty()) {
+      Complain(pattern, refusal);
+      return kExitFailed;
+    }
+  }
+
+  Progress progress(options.quiet, static_cast<int>(pages.size()));
+  VecVectorDocument* document = nullptr;
+  std::string documentTemp;
+  int painted = 0;
+  for (size_t i = 0; i < pages.size(); ++i) {
+    const int number = pages[i];
+    progress.Show(input, number, static_cast<int>(i));
+    const std::string name = oneDocument ? pattern : ExpandOutputPattern(pattern, number);
+    const std::string refusal = oneDocument ? "" : outputs->Refusal(name);
+    if (!refusal.empty()) {
+      progress.Clear();
+      Complain(name, refusal);
+      status = kExitFailed;
+      continue;
+    }
+    FilterPage page;
+    const int result = page.Identify(input.c_str(), number, false, options.settings);
+    if (result != 1) {
+      progress.Clear();
+      Complain(input + ": page " + std::to_string(number), FailureReason(page, result));
+      status = kExitFailed;
+      continue;
+    }
+    if (!oneDocument) {
+      progress.Clear();
+      if (!WriteOnePage(&page, options, name, outputs)) status = kExitFailed;
+      continue;
+    }
+    if (!document && documentTemp.empty() && !outputs->Begin(pattern, &documentTemp, &error)) {
+      Complain(pattern, error);
+      return kExitFailed;
+    }
+    error = PaintVectorPage(&page, options, &document, documentTemp);
+    if (!error.empty()) {
+      progress.Clear();
+      Complain(input + ": page " + std::to_string(number), error);
+      status = kExitFailed;
+    } else {
+      ++painted;
+    }
+  }
+  progress.Clear();
+  if (oneDocument && !documentTemp.empty()) {
+    error = document ? CloseVectorDocument(document) : "";
+    if (painted == 0 || !error.empty()) {
+      outputs->Abandon(documentTemp);
+      if (!error.empty()) Complain(pattern, error);
+      return kExitFailed;
+    }
+    if (!outputs->Commit(documentTemp, pattern, &error)) {
+      Complain(pattern, error);
+      return kExitFailed;
+    }
+  }
+  return status;
+}

@@ -1,0 +1,45 @@
+// The work of `render` and `convert`: identify a file, select its pages,
+// then load each page and write it as pixels (PNG, PPM, PGM, PBM), vectors
+// (PDF, SVG) or a PCL / HP-GL/2 file through fltSave.
+#pragma once
+
+#include <string>
+
+#include "cli/Args.h"
+#include "cli/FilterHost.h"
+#include "cli/OutputName.h"
+#include "cli/PageSelection.h"
+
+class OutputFiles;
+
+struct PageJobOptions {
+  PageSelection selection;
+  double resolution = 150;  // dots per inch of raster output
+  int boxWidth = 0;         // --size: fit into this box instead (0: free side)
+  int boxHeight = 0;
+  bool antialias = true;
+  bool quiet = false;
+  bool force = false;
+  bool keepText = false;    // PCL output keeps text as text (format 299)
+  bool bezier = false;      // PCL output writes curves as BZ
+  std::string output;       // -o / OUT; "" picks a name from the input
+  OutputKind kind = OutputKind::kUnknown;
+  LoadSettings settings = DefaultLoadSettings();
+};
+
+// Takes one option shared by render and convert. Returns 1 when it took one,
+// 0 when the current argument is not such an option, -1 on a bad value
+// (`error` says why).
+int TakePageJobOption(Args* args, PageJobOptions* options, std::string* error);
+
+// Settles the output kind from --format or the output name; "" or a usage
+// error.
+std::string SettleOutputKind(PageJobOptions* options);
+
+// Raster size in pixels for a page spanning `spanX` x `spanY` drawing units
+// (1/300 inch): at the resolution, or fitted into the --size box keeping the
+// aspect ratio. Sides are at least 1.
+void RasterSize(const PageJobOptions& options, double spanX, double spanY, int* width, int* height);
+
+// Runs the job for one input file; kExitOk or kExitFailed.
+int RunPageJob(const std::string& input, const PageJobOptions& options, OutputFiles* outputs);

@@ -1,0 +1,90 @@
+#include <cstdio>
+#include <string>
+
+#include "cli/Commands.h"
+
+const char kMainUsage[] =
+    "usage: pclfilter COMMAND [OPTIONS] FILE...\n"
+    "\n"
+    "Reads PCL 5 printer streams (with PJL and HP-GL/2) and HP-GL/2 plot files.\n"
+    "\n"
+    "commands:\n"
+    "  info FILE...          format, page count and page size of each file\n"
+    "  render FILE... [-o OUT] [-r DPI]\n"
+    "                        pages as PNG, PPM, PGM, PBM, PDF or SVG\n"
+    "  convert IN OUT        pages as a PCL job or an HP-GL/2 plot file (or as render does)\n"
+    "  dump FILE [-p N]      a page's drawing as JSON\n"
+    "\n"
+    "  pclfilter COMMAND --help   options of a command\n"
+    "  pclfilter --version\n"
+    "\n"
+    "exit status: 0 all went well, 1 some input failed, 2 usage error\n";
+
+const char kInfoUsage[] =
+    "usage: pclfilter info [--json] FILE...\n"
+    "\n"
+    "Prints for each file its format (PCL or HP-GL/2, with the format code 251 or\n"
+    "137), its page count, the size of page 1 and the render size the filter\n"
+    "reports. A file that cannot be read gets a one-line reason on standard error;\n"
+    "the other files are still reported.\n"
+    "\n"
+    "  --json    one JSON array with an object per file\n";
+
+const char kRenderUsage[] =
+    "usage: pclfilter render FILE... [OPTIONS]\n"
+    "\n"
+    "Renders pages to image or vector files. The format follows the extension of\n"
+    "OUT (.png .ppm .pgm .pbm .pdf .svg) or --format. A PDF holds all selected\n"
+    "pages; other formats write one file per page, so OUT needs a page-number\n"
+    "field (%d, %03d) when several pages are selected. Without -o the files are\n"
+    "named after the input in the current directory (report.png, report-2.png).\n"
+    "\n"
+    "  -o, --output OUT        output file or pattern (page-%03d.png)\n"
+    "      --format FORMAT     png, ppm, pgm, pbm, pdf or svg\n"
+    "  -r, --resolution DPI    raster resolution in dots per inch (default 150)\n"
+    "      --size WxH          fit raster pages into W x H pixels instead (Wx, xH)\n"
+    "  -f, --first-page N      first page\n"
+    "  -l, --last-page N       last page\n"
+    "      --pages LIST        pages like 1-3,7,9-\n"
+    "      --no-antialias      paint without anti-aliasing\n"
+    "      --pen-colors LIST   colours of HP-GL/2 pens 0-7: #RRGGBB or names,\n"
+    "                          comma-separated (default white,black,red,green,\n"
+    "                          yellow,blue,magenta,cyan)\n"
+    "      --force             overwrite existing output files\n"
+    "  -q, --quiet             no progress line\n";
+
+const char kConvertUsage[] =
+    "usage: pclfilter convert IN OUT [OPTIONS]\n"
+    "\n"
+    "Loads each selected page of IN and writes it as a PCL job (.pcl, format code\n"
+    "251) or an HP-GL/2 plot file (.plt, .hpgl, .hgl, format code 137). OUT needs\n"
+    "a page-number field (%d) when several pages are selected. Image and vector\n"
+    "names (.png, .pdf, .svg, ...) are rendered as `pclfilter render` does, with\n"
+    "its options.\n"
+    "\n"
+    "      --keep-text         PCL output keeps all text as PCL text (format 299)\n"
+    "      --bezier            PCL output writes curves as BZ instructions\n"
+    "      --format FORMAT     pcl or hpgl (or a render format)\n"
+    "  -f, --first-page N      first page\n"
+    "  -l, --last-page N       last page\n"
+    "      --pages LIST        pages like 1-3,7,9-\n"
+    "      --pen-colors LIST   colours of HP-GL/2 pens 0-7\n"
+    "      --force             overwrite existing output files\n"
+    "  -q, --quiet             no progress line\n";
+
+const char kDumpUsage[] =
+    "usage: pclfilter dump FILE [-p N]\n"
+    "\n"
+    "Loads page N (default 1) and prints its drawing as one JSON document: file,\n"
+    "format, page, pages, bounds, penColors and the objects in drawing order\n"
+    "with their points, pens, brushes, texts, fonts and raster rows.\n"
+    "\n"
+    "  -p, --page N            the page to dump\n"
+    "      --pen-colors LIST   colours of HP-GL/2 pens 0-7\n";
+
+int UsageError(const std::string& reason, const char* usage) {
+  std::fprintf(stderr, "pclfilter: %s\n", reason.c_str());
+  const std::string text = usage;
+  std::fprintf(stderr, "%s(--help shows the options)\n", text.substr(0, text.find('\n') + 1).c_str());
+  return kExitUsage;
+}
