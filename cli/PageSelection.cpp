@@ -70,7 +70,9 @@ std::vector<int> ResolvePages(const PageSelection& selection, int pageCount, std
   int missing = 0;
   for (const PageRange& range : ranges) {
     const int end = range.last == 0 ? pageCount : range.last;
-    if (end > pageCount && missing == 0) missing = range.first > pageCount ? range.first : pageCount + 1;
+    if (missing == 0 && (range.first > pageCount || end > pageCount)) {
+      missing = range.first > pageCount ? range.first : pageCount + 1;
+    }
     for (int page = range.first; page <= end && page <= pageCount; ++page) {
       if (page >= first && page <= last) chosen.insert(page);
     }
