@@ -10,6 +10,14 @@ namespace {
 constexpr int32_t kStrokeWeights[15] = {100, 100, 100, 200, 300, 300, 300, 400,
                                         600, 600, 700, 800, 900, 900, 900};
 
+// Point sizes outside what PCL accepts (0.25 to 999.75) are held to that
+// range, so that a hostile value cannot ask for a font miles high.
+int32_t PointSize(double value) {
+  int32_t points = ToInt32(value);
+  if (points < 0) return 0;
+  return points > 999 ? 999 : points;
+}
+
 }  // namespace
 
 int32_t StrokeWeightToWindowsWeight(int32_t strokeWeight) {
@@ -45,8 +53,8 @@ int SelectFontAttributes(PclInterpreter* state, InputStream* stream) {
         }
         break;
       case 'v':
-        font.primaryPointSize = value;
-        font.pointSize = value;
+        font.primaryPointSize = PointSize(param.value);
+        font.pointSize = font.primaryPointSize;
         break;
       case 'w':
         result = DownloadGlyph(state, stream, value);
@@ -70,7 +78,7 @@ int SelectSecondaryFontAttributes(PclInterpreter* state, InputStream* stream) {
         state->font.secondaryTypeface = value;
         break;
       case 'v':
-        state->font.secondaryPointSize = value;
+        state->font.secondaryPointSize = PointSize(param.value);
         break;
       case 'w':
         result = DownloadFontHeader(state, stream, value);

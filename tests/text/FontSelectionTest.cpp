@@ -39,7 +39,7 @@ TEST(FontSelectionTest, NoFontCommandGivesCourierNewAt45) {
 }
 
 TEST(FontSelectionTest, PointSizesBecomeTruncatedDots) {
-  const std::pair<double, int> cases[] = {{12, 50}, {30, 124}, {10, 41}, {0.5, 45}, {1e12, INT32_MAX}};
+  const std::pair<double, int> cases[] = {{12, 50}, {30, 124}, {10, 41}, {0.5, 45}, {999.75, 4162}, {1e12, 4162}, {-12, 45}};
   for (auto [points, dots] : cases) {
     TextTestState s;
     s.SetParams({{'v', points}});
