@@ -5,9 +5,9 @@
 int ReadPayload(InputStream* stream, int32_t length, uint8_t** data) {
   *data = nullptr;
   if (length <= 0) return 1;
-  int64_t position = KernelSeekFile(stream->fileHandle, 0, kSeekCur);
+  int64_t position = InputStreamPosition(stream);
   if (position < 0 || length > stream->size - position) {
-    KernelSeekFile(stream->fileHandle, 0, kSeekEnd);  // as a short read would leave it
+    SeekInputStream(stream, stream->size);  // where a short read would leave it
     return kEndOfStream;
   }
   auto* buffer = static_cast<uint8_t*>(KernelAlloc(static_cast<size_t>(length)));
