@@ -16,9 +16,19 @@ struct RasterState {
   double rasterWidth;        // source width in pixels
   int32_t rasterResolution;  // dots per inch
   int32_t compressionMethod;
-  uint8_t* seedRow;          // last decoded row (delta-row methods)
-  int32_t seedRowLength;
+  int32_t rowStride;         // bytes per row of the image being collected, fixed at its first row
+  int32_t rowsUnstored;      // 1 when rows were counted but not kept (other page, limits)
+  double rasterBytesUsed;    // rows and bitmaps made by this load, against kMaxRasterBytesPerLoad
 };
+
+// Limits that keep hostile sizes from driving memory and time. A 600-dpi page
+// is the real bound: 16384 pixels is over 27 inches at 600 dpi.
+enum : int32_t {
+  kMaxRasterWidth = 16384,  // pixels per row; wider images lose their right part
+  kMaxRasterRows = 16384,   // rows kept per image; further rows only move the cursor
+};
+// Row data and bitmaps one load may make; past it rows are dropped.
+inline constexpr double kMaxRasterBytesPerLoad = 512.0 * 1024 * 1024;
 
 // The current PCL fill brush: kind 0 solid, 2 hatched (handle = hatch style),
 // 3 pattern bitmap (handle of host/win, owned by the state).
@@ -28,6 +38,7 @@ struct PclPatternBrush {
   uint32_t handle;
 };
 
+// A pattern downloaded with ESC * c # W: the header and bits as received.
 struct UserPattern {
   int32_t identifier;
   int32_t length;

@@ -44,6 +44,36 @@ uint32_t CreatePatternBitmap(int width, int height, int bytesPerRow, const uint8
   return static_cast<uint32_t>(gBitmaps.size());
 }
 
+uint32_t CreateDIBitmap(HDC, const BITMAPINFOHEADER* header, uint32_t init, const void* bits,
+                        const BITMAPINFO* info, uint32_t usage) {
+  if (!header || !info || !bits || init != CBM_INIT || usage != DIB_RGB_COLORS ||
+      header->biBitCount != 1 || header->biCompression != BI_RGB || header->biWidth <= 0 ||
+      header->biWidth > 4096 || header->biHeight == 0 || header->biHeight < -4096 ||
+      header->biHeight > 4096)
+    return 0;
+  const int width = header->biWidth;
+  const bool bottomUp = header->biHeight > 0;
+  const int height = bottomUp ? header->biHeight : -header->biHeight;
+  const int stride = (width + 31) / 32 * 4;
+  auto colour = [](const RGBQUAD& q) -> uint32_t {
+    return q.rgbRed | (q.rgbGreen << 8) | (static_cast<uint32_t>(q.rgbBlue) << 16);
+  };
+  const auto* source = static_cast<const uint8_t*>(bits);
+  if (!bottomUp)
+    return CreatePatternBitmap(width, height, stride, source, colour(info->bmiColors[1]),
+                               colour(info->bmiColors[0]));
+  // Bottom-up rows: turn them over so that the bitmap stores the top row first.
+  auto* flipped = static_cast<uint8_t*>(KernelAlloc(static_cast<size_t>(stride) * height));
+  if (!flipped) return 0;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(flipped + static_cast<size_t>(y) * stride,
+                source + static_cast<size_t>(height - 1 - y) * stride, stride);
+  const uint32_t handle = CreatePatternBitmap(width, height, stride, flipped,
+                                              colour(info->bmiColors[1]), colour(info->bmiColors[0]));
+  KernelFree(flipped);
+  return handle;
+}
+
 const BitmapRecord* GetPatternBitmap(uint32_t handle) {
   std::lock_guard<std::mutex> hold(gLock);
   if (handle == 0 || handle > gBitmaps.size()) return nullptr;

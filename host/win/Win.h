@@ -35,6 +35,38 @@ uint32_t CreatePatternBitmap(int width, int height, int bytesPerRow, const uint8
 // The bitmap behind a handle (1-bit, palette[0] background, palette[1]
 // foreground), or null for an unknown handle.
 const BitmapRecord* GetPatternBitmap(uint32_t handle);
+// Device-independent bitmap description (only 1-bit, uncompressed, is
+// supported). A positive height stores the bottom row first, a negative one
+// the top row first; every row is padded to whole 32-bit words.
+#pragma pack(push, 1)
+struct BITMAPINFOHEADER {
+  uint32_t biSize;  // 40
+  int32_t biWidth;
+  int32_t biHeight;
+  uint16_t biPlanes;
+  uint16_t biBitCount;
+  uint32_t biCompression;
+  uint32_t biSizeImage;
+  int32_t biXPelsPerMeter;
+  int32_t biYPelsPerMeter;
+  uint32_t biClrUsed;
+  uint32_t biClrImportant;
+};
+struct RGBQUAD {
+  uint8_t rgbBlue, rgbGreen, rgbRed, rgbReserved;
+};
+struct BITMAPINFO {
+  BITMAPINFOHEADER bmiHeader;
+  RGBQUAD bmiColors[2];
+};
+#pragma pack(pop)
+enum : uint32_t { BI_RGB = 0, CBM_INIT = 4, DIB_RGB_COLORS = 0 };
+
+// A pattern bitmap from DIB bits: `bits` must hold |biHeight| rows of
+// ((biWidth + 31) / 32) * 4 bytes. Returns a handle > 0, or 0 when the format
+// is not supported, the size is out of range or memory runs out.
+uint32_t CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, uint32_t init, const void* bits,
+                        const BITMAPINFO* info, uint32_t usage);
 // Releases a pattern bitmap; 1 when the handle was known.
 int DeleteObject(uint32_t handle);
 // Number of live pattern bitmaps (for leak checks in tests).

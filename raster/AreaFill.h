@@ -1,0 +1,20 @@
+// Internal operations of the rectangle fill and its brushes (raster/ only).
+#pragma once
+
+#include <cstdint>
+
+struct PclInterpreter;
+struct InputStream;
+
+// One filled rectangle at the cursor, `patternType` as in ESC * c # P.
+int FillRectangle(PclInterpreter* state, int32_t patternType);
+// Brushes for the current patternId, stored in state->pclPattern.
+int MakeShadingBrush(PclInterpreter* state);
+void MakeHatchBrush(PclInterpreter* state);
+// Share of black pixels (0 ... 1) of the shading brush for a level.
+double ShadingBlackShare(int32_t level);
+// ESC * c # W: reads `length` bytes of pattern for state->patternId.
+int DownloadUserPattern(PclInterpreter* state, InputStream* stream, int32_t length);
+
+// Pattern identifiers a download may use; larger data is read and ignored.
+enum : int32_t { kMaxPatternId = 32767, kMaxUserPatternBytes = 12 + 4096 * 512 };

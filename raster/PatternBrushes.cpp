@@ -1,0 +1,138 @@
+// Pattern-bitmap and hatch brushes of the PCL area fill.
+#include <cstring>
+
+#include "host/kernel/Kernel.h"
+#include "host/win/Win.h"
+#include "pcl/PclInterpreter.h"
+#include "raster/AreaFill.h"
+#include "raster/Raster.h"
+
+namespace {
+
+// Black pixels of a w x w shading cell per level range. The cell sides are
+// those the fill has always used (2, 4, 8, 16); a 2 x 2 cell cannot show
+// 2 % to 35 % apart, so those ranges share one dot.
+struct ShadingRange {
+  int32_t lastLevel;
+  int32_t side;
+  int32_t black;
+};
+constexpr ShadingRange kShadingRanges[] = {
+    {0, 2, 0},       // no shading: white
+    {2, 2, 1},   {10, 2, 1}, {20, 2, 1}, {35, 2, 1},
+    {55, 4, 7},      // 45 %
+    {80, 8, 45},     // 70 %
+    {99, 8, 58},     // 90 %
+};
+
+// Rank of cell position (x, y) in a Bayer ordered-dither matrix of side 2^k:
+// the positions ranked below `black` are black, so the dots spread evenly.
+int32_t DitherRank(int32_t x, int32_t y, int32_t side) {
+  int32_t rank = 0;
+  for (int32_t bit = 1; bit < side; bit <<= 1) {
+    const int32_t qx = (x & bit) != 0, qy = (y & bit) != 0;
+    rank = rank * 4 + (((qx ^ qy) << 1) | qy);
+  }
+  return rank;
+}
+
+const ShadingRange& RangeOf(int32_t level) {
+  static constexpr ShadingRange kFull = {INT32_MAX, 16, 256};
+  const uint32_t unsignedLevel = static_cast<uint32_t>(level);
+  for (const ShadingRange& range : kShadingRanges)
+    if (unsignedLevel <= static_cast<uint32_t>(range.lastLevel)) return range;
+  return kFull;  // 100 and above, and negative levels read as unsigned
+}
+
+void ReleaseBitmapBrush(int32_t* kind, uint32_t* handle) {
+  if (*kind == kBrushPattern && *handle) DeleteObject(*handle);
+  if (*kind == kBrushPattern) {
+    *kind = kBrushSolid;
+    *handle = 0;
+  }
+}
+
+}  // namespace
+
+double ShadingBlackShare(int32_t level) {
+  const ShadingRange& range = RangeOf(level);
+  return double(range.black) / (range.side * range.side);
+}
+
+int MakeShadingBrush(PclInterpreter* state) {
+  const ShadingRange& range = RangeOf(state->patternId);
+  const int32_t side = range.side;
+  // DIB rows are whole 32-bit words; index 0 is black, so ink is a clear bit.
+  uint8_t bits[16 * 4];
+  std::memset(bits, 0xFF, sizeof bits);
+  for (int32_t y = 0; y < side; ++y)
+    for (int32_t x = 0; x < side; ++x)
+      if (DitherRank(x, y, side) < range.black) bits[y * 4 + x / 8] &= ~(0x80 >> (x % 8));
+  BITMAPINFO info{};
+  info.bmiHeader = {40, side, -side, 1, 1, BI_RGB, 0, 0, 0, 0, 0};
+  info.bmiColors[0] = {0, 0, 0, 0};
+  info.bmiColors[1] = {255, 255, 255, 0};
+  const HDC dc = GetDC(nullptr);
+  const uint32_t handle = CreateDIBitmap(dc, &info.bmiHeader, CBM_INIT, bits, &info, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, dc);
+  if (!handle) return -1;
+  state->pclPattern = {kBrushPattern, 0, handle};
+  return 1;
+}
+
+void MakeHatchBrush(PclInterpreter* state) {
+  static constexpr uint32_t kHatchOfPattern[] = {kHatchHorizontal,       kHatchVertical,
+                                                 kHatchBackwardDiagonal, kHatchForwardDiagonal,
+                                                 kHatchCross,            kHatchDiagonalCross};
+  state->pclPattern.kind = kBrushHatched;
+  state->pclPattern.colour = 0;
+  if (state->patternId >= 1 && state->patternId <= 6)
+    state->pclPattern.handle = kHatchOfPattern[state->patternId - 1];
+}
+
+// Pattern data: byte 0 format (0, or 20 with a resolution), bytes 4-5 height,
+// 6-7 width (big-endian), then the rows, each padded to a whole byte, top row
+// first; bytes 8-11 of format 20 give the resolution.
+int MakeUserPatternBrush(PclInterpreter* state, int32_t id, uint32_t brush[3]) {
+  const UserPattern* pattern = nullptr;
+  for (int32_t i = 0; i < state->userPatternCount; ++i)
+    if (state->userPatterns[i].identifier == id) pattern = &state->userPatterns[i];
+  if (!pattern || pattern->length < 8) return 1;
+  const uint8_t* data = pattern->data;
+  const int32_t height = (data[4] << 8) | data[5];
+  const int32_t width = (data[6] << 8) | data[7];
+  const int32_t header = data[0] == 20 ? 12 : 8;
+  const int32_t sourceRow = (width + 7) / 8;
+  // A pattern shorter than its header says, empty or too large is ignored.
+  if (width == 0 || height == 0 || width > 4096 || height > 4096 ||
+      int64_t{header} + int64_t{sourceRow} * height > pattern->length)
+    return 1;
+  const int32_t dibRow = (width + 31) / 32 * 4;
+  auto* bits = static_cast<uint8_t*>(KernelAlloc(size_t(dibRow) * height));
+  if (!bits) return -1;
+  std::memset(bits, 0, size_t(dibRow) * height);
+  for (int32_t y = 0; y < height; ++y)
+    std::memcpy(bits + size_t(y) * dibRow, data + header + size_t(y) * sourceRow, sourceRow);
+  BITMAPINFO info{};
+  info.bmiHeader = {40, width, -height, 1, 1, BI_RGB, 0, 0, 0, 0, 0};
+  info.bmiColors[0] = {255, 255, 255, 0};
+  info.bmiColors[1] = {0, 0, 0, 0};
+  const HDC dc = GetDC(nullptr);
+  const uint32_t handle = CreateDIBitmap(dc, &info.bmiHeader, CBM_INIT, bits, &info, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, dc);
+  KernelFree(bits);
+  if (!handle) return -1;
+  brush[0] = kBrushPattern;
+  brush[1] = 0;
+  brush[2] = handle;
+  return 1;
+}
+
+void ReleasePatterns(PclInterpreter* state) {
+  for (int32_t i = 0; i < state->userPatternCount; ++i) KernelFree(state->userPatterns[i].data);
+  KernelFree(state->userPatterns);
+  state->userPatterns = nullptr;
+  state->userPatternCount = 0;
+  ReleaseBitmapBrush(&state->pclPattern.kind, &state->pclPattern.handle);
+  ReleaseBitmapBrush(&state->hpgl.fillKind, &state->hpgl.fillHatch);
+}

@@ -1,0 +1,94 @@
+// FlushRaster: the collected rows become one 1-bit raster object.
+#include <algorithm>
+#include <cstring>
+
+#include "host/kernel/Kernel.h"
+#include "host/vector/Vector.h"
+#include "pcl/Numbers.h"
+#include "pcl/PclInterpreter.h"
+#include "raster/Raster.h"
+#include "raster/RasterImage.h"
+
+namespace {
+
+// Highest byte position holding ink in the first `rows` rows, -1 when none.
+int32_t LastInkByte(const uint8_t* data, int32_t rows, int32_t stride) {
+  int32_t last = -1;
+  for (int32_t y = 0; y < rows; ++y) {
+    const uint8_t* row = data + static_cast<size_t>(y) * stride;
+    for (int32_t x = stride - 1; x > last; --x) {
+      if (row[x]) {
+        last = x;
+        break;
+      }
+    }
+  }
+  return last;
+}
+
+int AddRasterObject(PclInterpreter* state) {
+  RasterState& r = state->raster;
+  const int32_t stride = r.rowStride;
+  const int32_t present = r.rasterDataLength / stride;
+  // An announced height wins over the rows received: missing rows are white,
+  // surplus rows are not shown.
+  if (r.rasterHeight < 0) r.rasterHeight = -(r.rasterHeight + 1);
+  if (r.rasterHeight == 0) r.rasterHeight = r.rasterRows;
+  const int32_t height = std::clamp(ToInt32(r.rasterHeight), 0, int32_t{kMaxRasterRows});
+  const int32_t rows = std::min(present, height);
+  if (height == 0) return 1;
+  // White columns on the right are cut off.
+  const int32_t width = (LastInkByte(r.rasterData, rows, stride) + 1) * 8;
+  const int32_t bitmapWidth = width > 0 ? width : 8;
+  const double bitmapBytes = double(KernelBytesPerRow(bitmapWidth, 1)) * height;
+  if (r.rasterBytesUsed + bitmapBytes > kMaxRasterBytesPerLoad) return 1;
+  r.rasterBytesUsed += bitmapBytes;
+
+  RasterObject object;
+  std::memset(&object, 0, sizeof object);
+  object.header.size = sizeof object;
+  object.header.kind = kKindRaster;
+  const uint32_t palette[2] = {0xFFFFFF, 0x000000};
+  int result = KernelCreateBitmap(&object.bitmap, kBitmapRecordSize, 1, bitmapWidth, height, 1, 0,
+                                  palette, 1, 0, 0);
+  if (result != 1) return result;
+  result = KernelAccessBitmap(&object.bitmap);
+  const int32_t rowBytes = ((bitmapWidth + 31) >> 3) & ~3;
+  for (int32_t y = 0; result == 1 && y < rows; ++y)
+    result = KernelPutBitmapRow(&object.bitmap, r.rasterData + static_cast<size_t>(y) * stride, y,
+                                rowBytes);
+
+  const double dots = RasterDotsPerPixel(state);
+  const double pageHeight = state->pageHeightDots;
+  object.corner = {r.rasterOriginX, pageHeight - r.rasterOriginY, 0, 0};
+  object.opposite = {r.rasterOriginX + bitmapWidth * dots,
+                     pageHeight - (r.rasterOriginY + height * dots), 0, 0};
+  if (result == 1) result = EnsurePclLayer(state);
+  VecObjectRef reference{};
+  if (result == 1) result = VecAddObject(state->drawing, 0, kKindRaster, &object, &reference);
+  if (result == 1) {
+    result = AppendPageObject(state, &reference, kKindRaster, 0);
+    state->softGlyphDrawn = 1;
+    state->cursorY += r.rasterRows * dots;
+  }
+  KernelReleaseBitmap(&object.bitmap);
+  KernelFreeBitmap(&object.bitmap);
+  return result;
+}
+
+}  // namespace
+
+int FlushRaster(PclInterpreter* state) {
+  RasterState& r = state->raster;
+  if (r.rasterDataLength == 0 && !r.rowsUnstored) return 1;  // an active image without rows stays active
+  r.rasterActive = 0;
+  state->pageHasContent = 1;
+  int result = 1;
+  if (state->pageCount == state->requestedPage && r.rasterDataLength > 0)
+    result = AddRasterObject(state);
+  ReleaseRasterData(state);
+  r.rasterHeight = -1;
+  r.rasterRows = 0;
+  r.rowsUnstored = 0;
+  return result;
+}

@@ -1,0 +1,21 @@
+// Internal operations of the raster-image code (raster/ only).
+#pragma once
+
+#include <cstdint>
+
+struct PclInterpreter;
+struct InputStream;
+
+// ESC * r # A: a new image at the cursor. Rows of an unfinished image are
+// flushed first, so that they keep their place instead of being lost.
+int StartRaster(PclInterpreter* state);
+// Decodes the payload of parameter `index` (an ESC * b # W transfer) into
+// rows of the image, starting one implicitly when none is active.
+int TransferRasterRow(PclInterpreter* state, InputStream* stream, int32_t index);
+// Bytes per row for a source width: 1 bit per pixel padded to whole 32-bit
+// words, the width limited to 0 ... kMaxRasterWidth.
+int32_t RasterRowStride(double width);
+// Size of one raster pixel in dots (1/300 inch) at the current resolution.
+double RasterDotsPerPixel(const PclInterpreter* state);
+// Drops the collected rows and their storage.
+void ReleaseRasterData(PclInterpreter* state);

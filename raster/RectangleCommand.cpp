@@ -1,0 +1,181 @@
+// ESC * c: rectangle size and fill, pattern identifier and download, the
+// downloaded-font letters and the HP-GL/2 picture frame. ESC * v: pattern
+// type and transparency.
+#include <algorithm>
+#include <cstring>
+
+#include "host/kernel/Kernel.h"
+#include "host/vector/Vector.h"
+#include "host/win/Win.h"
+#include "pcl/InputStream.h"
+#include "pcl/Numbers.h"
+#include "pcl/PclInterpreter.h"
+#include "raster/AreaFill.h"
+#include "raster/Raster.h"
+#include "text/Text.h"
+
+namespace {
+
+double UnitScale(const PclInterpreter* state) {
+  return state->unitScale > 0 ? state->unitScale : 1.0;
+}
+
+// PCL units to dots. Sizes are unsigned; a negative one draws nothing rather
+// than wrapping to a size of four billion units.
+double RectangleUnits(const PclInterpreter* state, double value) {
+  return std::max(0, ToInt32(value)) / UnitScale(state);
+}
+
+void ReleaseBitmapBrushes(PclInterpreter* state) {
+  PclPatternBrush& pattern = state->pclPattern;
+  if (pattern.kind == kBrushPattern && pattern.handle) {
+    DeleteObject(pattern.handle);
+    pattern.kind = kBrushSolid;
+    pattern.handle = 0;
+  }
+  HpglState& hpgl = state->hpgl;
+  if (hpgl.fillKind == kBrushPattern && hpgl.fillHatch) {
+    DeleteObject(hpgl.fillHatch);
+    hpgl.fillKind = 0;
+    hpgl.fillHatch = 0;
+  }
+}
+
+// Skips `length` payload bytes that are not kept.
+int SkipPayload(InputStream* stream, int32_t length) {
+  uint8_t chunk[4096];
+  for (int32_t left = length; left > 0;) {
+    const int32_t n = std::min<int32_t>(left, sizeof chunk);
+    if (int result = ReadBlock(stream, chunk, n); result != 1) return result;
+    left -= n;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int FillRectangle(PclInterpreter* state, int32_t patternType) {
+  state->pageHasContent = 1;
+  if (state->pageCount != state->requestedPage) return 1;
+  ReleaseBitmapBrushes(state);
+  PclPatternBrush& pattern = state->pclPattern;
+  int result = 1;
+  switch (patternType) {
+    case 0: pattern = {kBrushSolid, 0x000000, 0}; break;
+    case 1: pattern = {kBrushSolid, 0xFFFFFF, 0}; break;
+    case 3: MakeHatchBrush(state); break;
+    case 4: {
+      uint32_t brush[3] = {static_cast<uint32_t>(pattern.kind), pattern.colour, pattern.handle};
+      result = MakeUserPatternBrush(state, state->patternId, brush);
+      pattern = {static_cast<int32_t>(brush[0]), brush[1], brush[2]};
+      break;
+    }
+    default: result = MakeShadingBrush(state); break;  // 2, and any other type
+  }
+  if (result != 1) return result;
+
+  RectangleObject object;
+  std::memset(&object, 0, sizeof object);
+  object.header.size = sizeof object;
+  object.header.kind = kKindRectangle;
+  const double x = state->cursorX, y = state->cursorY, page = state->pageHeightDots;
+  object.corner = {x, page - y, 0, 0};
+  object.opposite = {x + state->rectWidth, page - (y + state->rectHeight), 0, 0};
+  object.pen.size = sizeof(PenRecord);
+  object.pen.style = kPenSolid;
+  object.pen.color = pattern.colour;
+  object.brush.size = sizeof(BrushRecord);
+  object.brush.style = pattern.kind;
+  object.brush.color = pattern.colour;
+  object.brush.hatch = pattern.handle;
+  result = EnsurePclLayer(state);
+  VecObjectRef reference{};
+  if (result == 1) result = VecAddObject(state->drawing, 0, kKindRectangle, &object, &reference);
+  if (result == 1) result = AppendPageObject(state, &reference, kKindRectangle, pattern.colour);
+  return result;
+}
+
+int DownloadUserPattern(PclInterpreter* state, InputStream* stream, int32_t length) {
+  if (length <= 0) return 1;
+  const int32_t id = state->patternId;
+  if (length > kMaxUserPatternBytes || id < 0 || id > kMaxPatternId)
+    return SkipPayload(stream, length);
+  auto* data = static_cast<uint8_t*>(KernelAlloc(length));
+  if (!data) return -1;
+  if (int result = ReadBlock(stream, data, length); result != 1) {
+    KernelFree(data);
+    return result;
+  }
+  for (int32_t i = 0; i < state->userPatternCount; ++i) {
+    UserPattern& pattern = state->userPatterns[i];
+    if (pattern.identifier == id) {
+      KernelFree(pattern.data);
+      pattern.length = length;
+      pattern.data = data;
+      return 1;
+    }
+  }
+  // The array doubles whenever its count reaches a power of two (from 4).
+  const int32_t count = state->userPatternCount;
+  if (count == 0 || (count >= 4 && (count & (count - 1)) == 0)) {
+    const size_t capacity = count == 0 ? 4 : size_t(count) * 2;
+    auto* grown = static_cast<UserPattern*>(
+        KernelRealloc(state->userPatterns, capacity * sizeof(UserPattern)));
+    if (!grown) {
+      KernelFree(data);
+      return -1;
+    }
+    state->userPatterns = grown;
+  }
+  state->userPatterns[count] = {id, length, data};
+  state->userPatternCount = count + 1;
+  return 1;
+}
+
+int RectangleCommand(PclInterpreter* state, InputStream* stream) {
+  int result = FlushRaster(state);
+  for (int32_t i = 0; i < state->paramCount && result == 1; ++i) {
+    const PclParam& param = state->params[i];
+    switch (param.letter) {
+      case 'a': state->rectWidth = RectangleUnits(state, param.value); break;
+      case 'b': state->rectHeight = RectangleUnits(state, param.value); break;
+      case 'h': state->rectWidth = param.value * 300 / 720; break;   // decipoints
+      case 'v': state->rectHeight = param.value * 300 / 720; break;
+      case 'd':
+        state->currentFontId = ToInt32(param.value);
+        state->softFont.softFontSelected = 1;
+        result = SelectFontId(state, stream);
+        break;
+      case 'e': result = SelectCharacterCode(state, stream); break;
+      case 'g': state->patternId = ToInt32(param.value); break;
+      case 'p': result = FillRectangle(state, ToInt32(param.value)); break;
+      case 't':
+        state->frameAnchorX = state->cursorX;
+        state->frameAnchorY = state->cursorY;
+        break;
+      case 'w': result = DownloadUserPattern(state, stream, ToInt32(param.value)); break;
+      case 'x': state->frameWidth = param.value; break;
+      case 'y': state->frameHeight = param.value; break;
+      default: break;  // f (font control) and unknown letters
+    }
+  }
+  return result;
+}
+
+// ESC * v # N source transparency, # O pattern transparency, # T pattern type.
+int PatternControlCommand(PclInterpreter* state, InputStream* /*stream*/) {
+  const int result = FlushRaster(state);
+  if (result != 1) return result;
+  for (int32_t i = 0; i < state->paramCount; ++i) {
+    const PclParam& param = state->params[i];
+    switch (param.letter) {
+      case 'n':
+        if (param.value == 1) state->sourceTransparent = 1;
+        break;
+      case 'o': state->patternTransparent = param.value != 0 ? 1 : 0; break;
+      case 't': state->patternType = ToInt32(param.value); break;
+      default: break;
+    }
+  }
+  return 1;
+}

@@ -1,0 +1,93 @@
+// A zero-filled interpreter in printer-reset state for driving the raster and
+// area-fill handlers directly with hand-made parameter lists.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/kernel/Kernel.h"
+#include "host/vector/Vector.h"
+#include "pcl/PclInterpreter.h"
+#include "raster/Raster.h"
+#include "raster/RasterImage.h"
+
+struct RasterFixture {
+  PclInterpreter* state;
+  VecDrawing drawing;
+  std::vector<PclParam> params;
+  std::vector<std::string> payloads;  // kept alive while params point at them
+
+  RasterFixture() {
+    state = static_cast<PclInterpreter*>(KernelAlloc(sizeof(PclInterpreter)));
+    std::memset(state, 0, sizeof(PclInterpreter));
+    std::memset(&drawing, 0, sizeof drawing);
+    VecInitDrawing(&drawing);
+    state->drawing = &drawing;
+    state->pageCount = 1;
+    state->requestedPage = 1;
+    state->unitScale = 1;
+    state->pageWidthDots = 2550;
+    state->pageHeightDots = 3300;
+    state->raster.rasterWidth = 6000;
+    state->raster.rasterHeight = -1;
+    state->raster.rasterResolution = 75;
+  }
+  ~RasterFixture() {
+    ReleaseRasterData(state);
+    ReleasePatterns(state);
+    for (PageObjectNode* node = state->pageObjectsHead; node;) {
+      PageObjectNode* next = node->next;
+      KernelFree(node);
+      node = next;
+    }
+    VecFreeDrawing(&drawing);
+    KernelFree(state);
+  }
+  RasterFixture(const RasterFixture&) = delete;
+  RasterFixture& operator=(const RasterFixture&) = delete;
+
+  // Sets the parameter list: letters with values; `payload` goes to the
+  // letter written as upper case 'W' (its value becomes the payload length).
+  void Params(std::initializer_list<std::pair<char, double>> list, const std::string& payload = "") {
+    params.clear();
+    payloads.clear();
+    payloads.push_back(payload);
+    for (auto [letter, value] : list) {
+      PclParam p{};
+      p.letter = static_cast<uint8_t>(letter | 0x20);
+      p.value = value;
+      if (letter == 'W') {
+        p.value = static_cast<double>(payloads.back().size());
+        p.data = reinterpret_cast<uint8_t*>(payloads.back().data());
+      }
+      params.push_back(p);
+    }
+    state->params = params.data();
+    state->paramCount = static_cast<int32_t>(params.size());
+    state->paramCapacity = state->paramCount;
+  }
+
+  // ESC * b # W with the given payload.
+  int Transfer(const std::string& payload) {
+    Params({{'W', 0}}, payload);
+    return RasterTransferCommand(state, nullptr);
+  }
+  int Method(int method) {
+    Params({{'m', double(method)}});
+    return RasterTransferCommand(state, nullptr);
+  }
+
+  int32_t Stride() const { return state->raster.rowStride; }
+  int32_t RowsStored() const {
+    return Stride() ? state->raster.rasterDataLength / Stride() : 0;
+  }
+  std::vector<uint8_t> Row(int32_t index) const {
+    const uint8_t* row = state->raster.rasterData + size_t(index) * Stride();
+    return std::vector<uint8_t>(row, row + Stride());
+  }
+};
+
+// Bytes from a string literal with embedded zeros: Bytes("\x01\x00"s).
+inline std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
