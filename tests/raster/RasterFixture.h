@@ -89,5 +89,35 @@ struct RasterFixture {
   }
 };
 
+// The raster objects of a drawing with their pixels (1 = black).
+struct RasterSeen {
+  PointRecord corner, opposite;
+  int width, height;
+  uint32_t palette[2];
+  std::vector<std::vector<int>> pixels;  // [y][x], y = 0 the top row
+};
+
+inline std::vector<RasterSeen> RastersOf(VecDrawing* drawing) {
+  std::vector<RasterSeen> seen;
+  VecEnumObjects(
+      drawing,
+      [](VecDrawing*, const ObjectHeader* header, void* user) -> int {
+        if (header->kind != kKindRaster) return 1;
+        const auto* raster = reinterpret_cast<const RasterObject*>(header);
+        const BitmapRecord& bmp = raster->bitmap;
+        RasterSeen r{raster->corner, raster->opposite, bmp.width, bmp.height,
+                     {bmp.palette[0], bmp.palette[1]}, {}};
+        for (int y = 0; y < bmp.height; ++y) {
+          std::vector<int> row(bmp.width);
+          for (int x = 0; x < bmp.width; ++x) row[x] = KernelGetPixel(&bmp, x, y) == 0;
+          r.pixels.push_back(row);
+        }
+        static_cast<std::vector<RasterSeen>*>(user)->push_back(r);
+        return 1;
+      },
+      &seen, 0);
+  return seen;
+}
+
 // Bytes from a string literal with embedded zeros: Bytes("\x01\x00"s).
 inline std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
