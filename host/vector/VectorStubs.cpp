@@ -2,7 +2,6 @@
 #include "host/vector/Vector.h"
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 
-int VecPaintDrawing(KernelDeviceContext* dc, VecDrawing* drawing, int flags) { return 1; }
 VecVectorDocument* VecOpenVectorDocument(const char* fileName, int svg, double widthPoints, double heightPoints) { return nullptr; }
 int VecPaintToVectorPage(VecVectorDocument* document, VecDrawing* drawing, double widthPoints, double heightPoints) { return 1; }
 int VecCloseVectorDocument(VecVectorDocument* document) { return 1; }

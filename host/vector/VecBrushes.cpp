@@ -1,0 +1,145 @@
+// Brushes: solid fills, hatches and tiled pattern bitmaps. Hatches and
+// patterns start at the top-left corner of the drawing's box, so that
+// neighbouring fills line up.
+#include <cmath>
+#include <cstring>
+
+#include "host/vector/VecPaint.h"
+
+namespace {
+
+// Hatch lines every 16 dots (about 19 per inch), at least 4 pen widths apart.
+constexpr double kHatchSpacing = 16;
+constexpr int kMaxHatchLines = 20000;
+
+// Lines x·dx + y·dy = c for c = origin + k·period across the box.
+void HatchFamily(cairo_t* cr, const double box[4], double dx, double dy, double origin,
+                 double period) {
+  double low = INFINITY, high = -INFINITY;
+  const double xs[2] = {box[0], box[2]}, ys[2] = {box[1], box[3]};
+  for (double x : xs)
+    for (double y : ys) {
+      low = std::fmin(low, x * dx + y * dy);
+      high = std::fmax(high, x * dx + y * dy);
+    }
+  while ((high - low) / period > kMaxHatchLines) period *= 2;
+  const double norm = dx * dx + dy * dy;
+  const double length = (box[2] - box[0]) + (box[3] - box[1]);
+  for (double c = origin + std::floor((low - origin) / period) * period; c <= high; c += period) {
+    // A point on the line, then far along it both ways.
+    const double px = box[0] + (c - (box[0] * dx + box[1] * dy)) * dx / norm;
+    const double py = box[1] + (c - (box[0] * dx + box[1] * dy)) * dy / norm;
+    const double ux = -dy / std::sqrt(norm) * length * 2, uy = dx / std::sqrt(norm) * length * 2;
+    cairo_move_to(cr, px - ux, py - uy);
+    cairo_line_to(cr, px + ux, py + uy);
+  }
+}
+
+void FillHatched(VecPainter* p, const BrushRecord* brush) {
+  cairo_t* cr = p->cr;
+  cairo_save(cr);
+  cairo_clip(cr);
+  double box[4];
+  cairo_clip_extents(cr, &box[0], &box[1], &box[2], &box[3]);
+  double ax = p->anchorX, ay = p->anchorY;
+  cairo_matrix_transform_point(&p->toDevice, &ax, &ay);
+  const double width = std::fmax(p->minLineWidth, 1.5 * p->scale);
+  const double period = std::fmax(kHatchSpacing * p->scale, 4 * width);
+  const int hatch = static_cast<int>(brush->hatch);
+  cairo_new_path(cr);
+  if (hatch == kHatchHorizontal || hatch == kHatchCross) HatchFamily(cr, box, 0, 1, ay, period);
+  if (hatch == kHatchVertical || hatch == kHatchCross) HatchFamily(cr, box, 1, 0, ax, period);
+  // Device y grows downward: "forward" (\) lines fall to the right, "backward" (/) rise.
+  if (hatch == kHatchForwardDiagonal || hatch == kHatchDiagonalCross)
+    HatchFamily(cr, box, 1, -1, ax - ay, period);
+  if (hatch == kHatchBackwardDiagonal || hatch == kHatchDiagonalCross || hatch < 0 || hatch > 5)
+    HatchFamily(cr, box, 1, 1, ax + ay, period);
+  cairo_set_line_width(cr, width);
+  cairo_set_dash(cr, nullptr, 0, 0);
+  VecSetColor(cr, brush->color);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+cairo_surface_t* PatternSurface(VecPainter* p, int index) {
+  if (index < 0 || index >= p->data->patternCount || !p->patternSurfaces) return nullptr;
+  if (!p->patternSurfaces[index])
+    p->patternSurfaces[index] =
+        VecSurfaceFromBitmap(&p->data->patterns[index]->bitmap, &p->patternPixels[index]);
+  return p->patternSurfaces[index];
+}
+
+void FillPattern(VecPainter* p, int index) {
+  cairo_surface_t* surface = PatternSurface(p, index);
+  if (!surface) {
+    cairo_new_path(p->cr);  // a pattern that cannot be had paints nothing
+    return;
+  }
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+  // One pattern pixel per drawing unit, rows downward from the anchor.
+  cairo_matrix_t toPattern, flip;
+  cairo_matrix_init(&flip, 1, 0, 0, -1, p->anchorX, p->anchorY);
+  cairo_matrix_multiply(&toPattern, &flip, &p->toDevice);
+  cairo_matrix_invert(&toPattern);
+  cairo_pattern_set_matrix(pattern, &toPattern);
+  cairo_pattern_set_filter(pattern, p->scale < 1 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+  cairo_set_source(p->cr, pattern);
+  cairo_fill(p->cr);
+  cairo_pattern_destroy(pattern);
+}
+
+}  // namespace
+
+void VecFillWithBrush(VecPainter* p, const BrushRecord* brush, int pattern) {
+  switch (brush->style) {
+    case kBrushHollow:
+      cairo_new_path(p->cr);
+      return;
+    case kBrushHatched:
+      FillHatched(p, brush);
+      return;
+    case kBrushPattern:
+      FillPattern(p, pattern);
+      return;
+  }
+  VecSetColor(p->cr, brush->color);
+  cairo_fill(p->cr);
+}
+
+cairo_surface_t* VecSurfaceFromBitmap(const BitmapRecord* bmp, uint8_t** pixels) {
+  *pixels = nullptr;
+  if (!bmp || !bmp->data || bmp->width <= 0 || bmp->height <= 0 || bmp->width > 32767 ||
+      bmp->height > 32767)
+    return nullptr;
+  const int bpp = bmp->bitsPerPixel;
+  if (bpp != 1 && bpp != 8 && bpp != 24 && bpp != 32) return nullptr;
+  if (bmp->bytesPerRow < (static_cast<int64_t>(bmp->width) * bpp + 7) / 8) return nullptr;
+  if (static_cast<int64_t>(bmp->bytesPerRow) * bmp->height > bmp->imageSize) return nullptr;
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, bmp->width);
+  *pixels = static_cast<uint8_t*>(KernelAlloc(static_cast<size_t>(stride) * bmp->height));
+  if (!*pixels) return nullptr;
+  for (int y = 0; y < bmp->height; ++y) {
+    const uint8_t* in = bmp->data + static_cast<size_t>(y) * bmp->bytesPerRow;
+    auto* out = reinterpret_cast<uint32_t*>(*pixels + static_cast<size_t>(y) * stride);
+    for (int x = 0; x < bmp->width; ++x) {
+      uint32_t c;  // 0x00BBGGRR
+      switch (bpp) {
+        case 1: c = bmp->palette[(in[x >> 3] >> (7 - (x & 7))) & 1]; break;
+        case 8: c = bmp->bigPalette ? bmp->bigPalette[in[x]] : in[x] * 0x010101u; break;
+        case 24: c = in[3 * x + 2] | (in[3 * x + 1] << 8) | (in[3 * x] << 16); break;
+        default: c = in[4 * x + 2] | (in[4 * x + 1] << 8) | (in[4 * x] << 16); break;
+      }
+      out[x] = 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+    }
+  }
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(
+      *pixels, CAIRO_FORMAT_RGB24, bmp->width, bmp->height, stride);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    KernelFree(*pixels);
+    *pixels = nullptr;
+    return nullptr;
+  }
+  return surface;
+}

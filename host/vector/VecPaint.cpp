@@ -1,0 +1,194 @@
+// Painting of objects: outlines filled with their brush and stroked with
+// their pen, rasters and texts, in drawing order.
+#include "host/vector/VecPaint.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Builds the outline as the current path, in device space.
+void AppendOutline(VecPainter* p) {
+  cairo_t* cr = p->cr;
+  const VecOutline& o = p->outline;
+  cairo_new_path(cr);
+  for (int i = 0; i < o.count; ++i) {
+    const uint8_t type = o.types[i];
+    double x = o.points[i].x, y = o.points[i].y;
+    cairo_matrix_transform_point(&p->toDevice, &x, &y);
+    switch (type & ~kPathCloseFigure) {
+      case kPathMoveTo:
+        cairo_move_to(cr, x, y);
+        break;
+      case kPathBezierTo:
+        if (i + 2 < o.count) {
+          double x2 = o.points[i + 1].x, y2 = o.points[i + 1].y;
+          double x3 = o.points[i + 2].x, y3 = o.points[i + 2].y;
+          cairo_matrix_transform_point(&p->toDevice, &x2, &y2);
+          cairo_matrix_transform_point(&p->toDevice, &x3, &y3);
+          if (!cairo_has_current_point(cr)) cairo_move_to(cr, x, y);
+          cairo_curve_to(cr, x, y, x2, y2, x3, y3);
+          i += 2;
+          if (o.types[i] & kPathCloseFigure) cairo_close_path(cr);
+          continue;
+        }
+        cairo_line_to(cr, x, y);
+        break;
+      default:  // line-to, and codes a path should not hold
+        cairo_line_to(cr, x, y);
+        break;
+    }
+    if (type & kPathCloseFigure) cairo_close_path(cr);
+  }
+}
+
+// Dash lengths in multiples of the pen's unit.
+void SetDash(cairo_t* cr, int style, double unit) {
+  static const double kDash[] = {6, 2};
+  static const double kDot[] = {1, 1};
+  static const double kDashDot[] = {6, 2, 1, 2};
+  static const double kDashDotDot[] = {6, 2, 1, 2, 1, 2};
+  const double* pattern = nullptr;
+  int count = 0;
+  switch (style) {
+    case kPenDash: pattern = kDash; count = 2; break;
+    case kPenDot: pattern = kDot; count = 2; break;
+    case kPenDashDot: pattern = kDashDot; count = 4; break;
+    case kPenDashDotDot: pattern = kDashDotDot; count = 6; break;
+  }
+  double dashes[6];
+  for (int i = 0; i < count; ++i) dashes[i] = pattern[i] * unit;
+  cairo_set_dash(cr, dashes, count, 0);
+}
+
+double DeviceWidth(const VecPainter* p, const PenRecord* pen) {
+  const double width = pen->width > 0 ? pen->width * p->scale : 0;
+  return std::fmax(width, p->minLineWidth);
+}
+
+void Stroke(VecPainter* p, const PenRecord* pen) {
+  cairo_t* cr = p->cr;
+  const double width = DeviceWidth(p, pen);
+  cairo_set_line_width(cr, width);
+  // Dashes scale with the line, but never shrink below 3 dots (1/100 inch).
+  SetDash(cr, pen->style, std::fmax(width, std::fmax(3 * p->scale, p->minLineWidth)));
+  VecSetColor(cr, pen->color);
+  cairo_stroke(cr);
+}
+
+void PaintVertex(VecPainter* p, const VertexObject* v) {
+  if (v->pen.style == kPenNull) return;
+  double x = v->point.x, y = v->point.y;
+  cairo_matrix_transform_point(&p->toDevice, &x, &y);
+  cairo_new_path(p->cr);
+  cairo_arc(p->cr, x, y, DeviceWidth(p, &v->pen) / 2, 0, 2 * 3.14159265358979323846);
+  VecSetColor(p->cr, v->pen.color);
+  cairo_fill(p->cr);
+}
+
+void PaintShape(VecPainter* p, const VecNode* node) {
+  if (node->kind == kKindPath &&
+      static_cast<const ObjectHeader*>(node->record)->headerField == kHeaderFramePath)
+    return;  // the invisible page frame
+  if (VecBuildOutline(node->kind, node->record, &p->outline) != 1 || p->outline.count == 0)
+    return;
+  const PenRecord* pen = VecPenOf(node->kind, node->record);
+  const BrushRecord* brush = VecBrushOf(node->kind, node->record);
+  if (VecKindIsFilled(node->kind) && brush && brush->style != kBrushHollow) {
+    AppendOutline(p);
+    VecFillWithBrush(p, brush, node->pattern);
+  }
+  if (pen && pen->style != kPenNull) {
+    AppendOutline(p);
+    Stroke(p, pen);
+  }
+}
+
+void PaintNode(VecPainter* p, const VecNode* node) {
+  switch (node->kind) {
+    case kKindVertex:
+      PaintVertex(p, static_cast<const VertexObject*>(node->record));
+      return;
+    case kKindText:
+      VecPaintText(p, static_cast<const TextObject*>(node->record));
+      return;
+    case kKindRaster:
+      VecPaintRaster(p, static_cast<const RasterObject*>(node->record));
+      return;
+  }
+  PaintShape(p, node);
+}
+
+}  // namespace
+
+void VecSetColor(cairo_t* cr, uint32_t color) {
+  cairo_set_source_rgb(cr, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
+                       ((color >> 16) & 0xFF) / 255.0);
+}
+
+int VecPainterBegin(VecPainter* p, VecDrawing* drawing, double left, double top, double width,
+                    double height, double minLineWidth) {
+  std::memset(p, 0, sizeof(*p));
+  p->data = VecData(drawing);
+  double box[4];
+  if (!p->data || width <= 0 || height <= 0 || !VecGetDrawingBox(drawing, box)) return 0;
+  const double w = box[2] - box[0], h = box[3] - box[1];
+  p->scale = std::fmin(width / w, height / h);
+  if (!std::isfinite(p->scale) || p->scale <= 0) return 0;
+  const double tx = left + (width - w * p->scale) / 2 - box[0] * p->scale;
+  const double ty = top + (height - h * p->scale) / 2 + box[3] * p->scale;
+  cairo_matrix_init(&p->toDevice, p->scale, 0, 0, -p->scale, tx, ty);
+  p->minLineWidth = minLineWidth;
+  p->anchorX = box[0];
+  p->anchorY = box[3];
+  VecOutlineInit(&p->outline);
+  if (p->data->patternCount > 0) {
+    const size_t n = static_cast<size_t>(p->data->patternCount);
+    p->patternSurfaces = static_cast<cairo_surface_t**>(KernelAlloc(n * sizeof(cairo_surface_t*)));
+    p->patternPixels = static_cast<uint8_t**>(KernelAlloc(n * sizeof(uint8_t*)));
+    if (!p->patternSurfaces || !p->patternPixels) {
+      VecPainterEnd(p);
+      return kVecNoMemory;
+    }
+    std::memset(p->patternSurfaces, 0, n * sizeof(cairo_surface_t*));
+    std::memset(p->patternPixels, 0, n * sizeof(uint8_t*));
+  }
+  return 1;
+}
+
+int VecPainterPaint(VecPainter* p, VecDrawing* drawing, cairo_t* cr, double shiftX,
+                    double shiftY) {
+  VecDrawingData* data = VecData(drawing);
+  if (!data || data != p->data) return kVecBadArgument;
+  const cairo_matrix_t base = p->toDevice;
+  p->toDevice.x0 -= shiftX;
+  p->toDevice.y0 -= shiftY;
+  p->cr = cr;
+  cairo_set_antialias(cr, data->antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+  cairo_set_miter_limit(cr, 5);
+  ++data->enumerating;
+  for (int l = 0; l < data->layerCount; ++l) {
+    const VecLayerData& layer = data->layers[l];
+    for (int i = 0; i < layer.count; ++i)
+      if (!layer.nodes[i]->deleted) PaintNode(p, layer.nodes[i]);
+  }
+  --data->enumerating;
+  p->toDevice = base;
+  p->cr = nullptr;
+  return p->outline.failed ? kVecNoMemory : kVecOk;
+}
+
+void VecPainterEnd(VecPainter* p) {
+  for (int i = 0; p->patternSurfaces && i < p->data->patternCount; ++i) {
+    if (p->patternSurfaces[i]) cairo_surface_destroy(p->patternSurfaces[i]);
+    KernelFree(p->patternPixels ? p->patternPixels[i] : nullptr);
+  }
+  KernelFree(p->patternSurfaces);
+  KernelFree(p->patternPixels);
+  p->patternSurfaces = nullptr;
+  p->patternPixels = nullptr;
+  VecOutlineFree(&p->outline);
+}

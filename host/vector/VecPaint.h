@@ -1,0 +1,42 @@
+// The painter: draws a drawing's objects onto a Cairo context, whether that
+// paints a kernel bitmap or a PDF / SVG page.
+#pragma once
+
+#include <cairo.h>
+
+#include "host/vector/VecOutline.h"
+
+struct VecPainter {
+  cairo_t* cr;
+  VecDrawingData* data;
+  cairo_matrix_t toDevice;  // drawing units (y up) to device units (y down)
+  double scale;             // device units per drawing unit
+  double minLineWidth;      // thinnest stroke, device units
+  double anchorX, anchorY;  // drawing point where hatches and patterns start
+  bool snapRasters;         // align raster objects to whole device pixels
+  VecOutline outline;
+  cairo_surface_t** patternSurfaces;  // per pattern snapshot, made on first use
+  uint8_t** patternPixels;
+};
+
+// Maps the drawing's box onto the device rectangle (left, top, width,
+// height), keeping the aspect ratio and centring. 0 when there is nothing to
+// map (no box); -1 out of memory.
+int VecPainterBegin(VecPainter* painter, VecDrawing* drawing, double left, double top,
+                    double width, double height, double minLineWidth);
+// Paints every object on `cr`, whose device space is the one given to Begin
+// shifted by (-shiftX, -shiftY).
+int VecPainterPaint(VecPainter* painter, VecDrawing* drawing, cairo_t* cr, double shiftX,
+                    double shiftY);
+void VecPainterEnd(VecPainter* painter);
+
+// Pieces of the painter in their own files.
+void VecSetColor(cairo_t* cr, uint32_t color);
+// Fills the current path (in device space) with the brush; the path is
+// consumed.
+void VecFillWithBrush(VecPainter* painter, const BrushRecord* brush, int pattern);
+void VecPaintRaster(VecPainter* painter, const RasterObject* raster);
+void VecPaintText(VecPainter* painter, const TextObject* text);
+// A 1-bit or deeper kernel bitmap as a Cairo RGB24 surface over pixels the
+// caller frees with KernelFree; null when it cannot be converted.
+cairo_surface_t* VecSurfaceFromBitmap(const BitmapRecord* bitmap, uint8_t** pixels);

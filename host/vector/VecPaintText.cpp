@@ -1,0 +1,4 @@
+// Texts (provisional until fonts land: nothing is painted).
+#include "host/vector/VecPaint.h"
+
+void VecPaintText(VecPainter*, const TextObject*) {}

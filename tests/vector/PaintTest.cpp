@@ -1,0 +1,393 @@
+// Painting into kernel bitmaps: every kind leaves ink where it should and
+// nowhere else.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "VectorTestSupport.h"
+#include "host/win/Win.h"
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kRed = 0x0000FF;
+constexpr uint32_t kBlue = 0xFF0000;
+
+// A 24-bit white bitmap of w x h painted with the drawing; the drawing's
+// bounds are (0,0)-(w,h) unless set already, so one unit is one pixel with y up.
+struct Canvas {
+  BitmapRecord bmp{};
+  Canvas(VecDrawing* d, int w, int h, bool antialias = false) {
+    KernelCreateBitmap(&bmp, kBitmapRecordSize, 24, w, h, 1, 0, nullptr, 1, 0, 0);
+    KernelClearBitmap(&bmp, 0);
+    if (d->boundsMax.x == 0 && d->boundsMax.y == 0) {
+      PointRecord lo = Pt(0, 0), hi = Pt(w, h);
+      VecSetDrawingBounds(d, &lo, &hi);
+    }
+    SetRect(&d->view, 0, 0, w, h);
+    VecSetAntialias(d, antialias);
+    KernelDeviceContext* dc = KernelGetBitmapDC(&bmp);
+    result = VecPaintDrawing(dc, d, 1);
+    KernelReleaseBitmapDC(dc);
+  }
+  ~Canvas() { KernelFreeBitmap(&bmp); }
+  // Colour at drawing point (x, y): pixel column x, row h - 1 - y.
+  uint32_t At(int x, int y) const { return KernelGetPixel(&bmp, x, bmp.height - 1 - y); }
+  int Count(uint32_t color, int x0, int y0, int x1, int y1) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += At(x, y) == color;
+    return n;
+  }
+  int result = 0;
+};
+
+struct Probe {
+  int x, y;
+  uint32_t color;
+};
+
+struct ShapeCase {
+  const char* name;
+  std::function<void(VecDrawing*)> add;
+  std::vector<Probe> probes;
+};
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+
+template <typename T>
+void Add(VecDrawing* d, int kind, const T& record) {
+  ASSERT_EQ(VecAddObject(d, 0, kind, &record, nullptr), 1);
+}
+
+RectangleObject Rect(double x0, double y0, double x1, double y1, PenRecord pen,
+                     BrushRecord brush) {
+  auto r = Prepared<RectangleObject>(kKindRectangle);
+  r.corner = Pt(x0, y0);
+  r.opposite = Pt(x1, y1);
+  r.pen = pen;
+  r.brush = brush;
+  return r;
+}
+
+PieObject Wedge(int kind, double start, double sweep) {
+  auto r = Prepared<PieObject>(kind);
+  r.centre = Pt(50, 50);
+  r.radius = 40;
+  r.startAngle = start;
+  r.sweepAngle = sweep;
+  r.pen = Pen(kPenNull);
+  r.brush = Brush(kBrushSolid, kBlack);
+  return r;
+}
+
+std::vector<PointRecord> gTriangle{Pt(10, 10), Pt(90, 10), Pt(50, 90)};
+std::vector<PointRecord> gZigzag{Pt(10, 50), Pt(50, 50), Pt(50, 90)};
+std::vector<PointRecord> gFrame{Pt(-10, -10), Pt(110, -10), Pt(110, 110), Pt(-10, 110)};
+std::vector<uint8_t> gFrameTypes{kPathMoveTo, kPathLineTo, kPathLineTo,
+                                 kPathLineTo | kPathCloseFigure};
+std::vector<PointRecord> gSquare{Pt(20, 20), Pt(80, 20), Pt(80, 80), Pt(20, 80)};
+
+const ShapeCase kShapes[] = {
+    {"FilledRectangle",
+     [](VecDrawing* d) { Add(d, kKindRectangle, Rect(10, 20, 50, 40, Pen(kPenNull), Brush())); },
+     {{11, 21, kBlack}, {49, 39, kBlack}, {30, 30, kBlack}, {8, 30, kWhite}, {52, 30, kWhite},
+      {30, 18, kWhite}, {30, 42, kWhite}}},
+    {"HollowRectangleKeepsInterior",
+     [](VecDrawing* d) {
+       Add(d, kKindRectangle, Rect(10, 10, 90, 90, Pen(kPenSolid, 2, kRed), Brush(kBrushHollow)));
+     },
+     {{50, 50, kWhite}, {30, 70, kWhite}, {10, 50, kRed}, {50, 90, kRed}, {5, 50, kWhite}}},
+    {"LineWidthInDrawingUnits",
+     [](VecDrawing* d) {
+       auto r = Prepared<LineObject>(kKindLine);
+       r.start = Pt(10, 50);
+       r.end = Pt(90, 50);
+       r.pen = Pen(kPenSolid, 10, kBlue);
+       Add(d, kKindLine, r);
+     },
+     {{50, 46, kBlue}, {50, 53, kBlue}, {50, 57, kWhite}, {50, 43, kWhite}, {5, 50, kWhite}}},
+    {"YIsUpInTheDrawing",
+     [](VecDrawing* d) { Add(d, kKindRectangle, Rect(0, 90, 100, 100, Pen(kPenNull), Brush())); },
+     {{50, 95, kBlack}, {50, 5, kWhite}}},
+    {"Circle",
+     [](VecDrawing* d) {
+       auto r = Prepared<CircleObject>(kKindCircle);
+       r.centre = Pt(50, 50);
+       r.radius = 30;
+       r.pen = Pen(kPenNull);
+       r.brush = Brush(kBrushSolid, kRed);
+       Add(d, kKindCircle, r);
+     },
+     {{50, 50, kRed}, {50, 78, kRed}, {75, 50, kRed}, {74, 74, kWhite}, {50, 85, kWhite}}},
+    {"PieFirstQuadrant",
+     [](VecDrawing* d) { Add(d, kKindPie, Wedge(kKindPie, 0, 90)); },
+     {{60, 60, kBlack}, {70, 70, kBlack}, {40, 60, kWhite}, {60, 40, kWhite}, {40, 40, kWhite}}},
+    {"PieNegativeSweepGoesClockwise",
+     [](VecDrawing* d) { Add(d, kKindPie, Wedge(kKindPie, 0, -90)); },
+     {{60, 40, kBlack}, {60, 60, kWhite}}},
+    {"ChordCutsAlongTheSecant",
+     [](VecDrawing* d) { Add(d, kKindChord, Wedge(kKindChord, 0, 90)); },
+     {{75, 75, kBlack}, {60, 60, kWhite}, {40, 40, kWhite}}},
+    {"ArcIsOnlyStroked",
+     [](VecDrawing* d) {
+       auto r = Prepared<ArcObject>(kKindArc);
+       r.centre = Pt(50, 50);
+       r.radius = 40;
+       r.startAngle = 90;
+       r.sweepAngle = 180;  // the left half
+       r.pen = Pen(kPenSolid, 3, kBlack);
+       Add(d, kKindArc, r);
+     },
+     {{10, 50, kBlack}, {40, 88, kBlack}, {90, 50, kWhite}, {60, 88, kWhite}, {30, 50, kWhite}}},
+    {"PolygonIsClosedAndFilled",
+     [](VecDrawing* d) {
+       auto r = Prepared<PolygonObject>(kKindPolygon);
+       r.points = gTriangle.data();
+       r.count = 3;
+       r.pen = Pen(kPenNull);
+       r.brush = Brush();
+       Add(d, kKindPolygon, r);
+     },
+     {{50, 40, kBlack}, {50, 85, kBlack}, {15, 80, kWhite}, {85, 80, kWhite}}},
+    {"PolylineIsNotFilled",
+     [](VecDrawing* d) {
+       auto r = Prepared<PolylineObject>(kKindPolyline);
+       r.points = gZigzag.data();
+       r.count = 3;
+       r.pen = Pen(kPenSolid, 2);
+       Add(d, kKindPolyline, r);
+     },
+     {{30, 50, kBlack}, {50, 70, kBlack}, {45, 60, kWhite}, {70, 50, kWhite}}},
+    {"PathWithCloseBitIsFilled",
+     [](VecDrawing* d) {
+       auto r = Prepared<PathObject>(kKindPath);
+       r.points = gSquare.data();
+       r.types = gFrameTypes.data();
+       r.count = 4;
+       r.pen = Pen(kPenNull);
+       r.brush = Brush(kBrushSolid, kBlue);
+       Add(d, kKindPath, r);
+     },
+     {{50, 50, kBlue}, {10, 50, kWhite}}},
+    {"InvisibleFramePaintsNothing",
+     [](VecDrawing* d) {
+       auto r = Prepared<PathObject>(kKindPath);
+       r.header.headerField = kHeaderFramePath;
+       r.points = gFrame.data();
+       r.types = gFrameTypes.data();
+       r.count = 4;
+       r.pen = Pen(kPenNull);
+       r.brush = Brush(kBrushHollow);
+       Add(d, kKindPath, r);
+       r.brush = Brush(kBrushSolid);  // even with a brush: the frame never shows
+       r.pen = Pen();
+       Add(d, kKindPath, r);
+     },
+     {{50, 50, kWhite}, {0, 0, kWhite}, {99, 99, kWhite}}},
+    {"EllipseUsesBothRadii",
+     [](VecDrawing* d) {
+       auto r = Prepared<EllipseObject>(kKindEllipse);
+       r.centre = Pt(50, 50);
+       r.radiusX = 40;
+       r.radiusY = 10;
+       r.pen = Pen(kPenNull);
+       r.brush = Brush();
+       Add(d, kKindEllipse, r);
+     },
+     {{85, 50, kBlack}, {50, 58, kBlack}, {50, 65, kWhite}}},
+    {"LaterObjectsPaintOver",
+     [](VecDrawing* d) {
+       Add(d, kKindRectangle, Rect(10, 10, 90, 90, Pen(kPenNull), Brush(kBrushSolid, kRed)));
+       Add(d, kKindRectangle, Rect(40, 40, 60, 60, Pen(kPenNull), Brush(kBrushSolid, kBlue)));
+     },
+     {{50, 50, kBlue}, {20, 20, kRed}}},
+};
+
+class PaintShapes : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(PaintShapes, InkWhereExpected) {
+  ScopedDrawing d;
+  GetParam().add(&d.drawing);
+  Canvas canvas(&d.drawing, 100, 100);
+  ASSERT_EQ(canvas.result, 1);
+  for (const Probe& probe : GetParam().probes)
+    EXPECT_EQ(canvas.At(probe.x, probe.y), probe.color) << "at " << probe.x << "," << probe.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PaintShapes, ::testing::ValuesIn(kShapes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Ink and paper along a horizontal line of the given style.
+void InkAlongLine(int style, int* ink, int* paper) {
+  ScopedDrawing d;
+  auto r = Prepared<LineObject>(kKindLine);
+  r.start = Pt(0, 50);
+  r.end = Pt(400, 50);
+  r.pen = Pen(style, 2);
+  Add(&d.drawing, kKindLine, r);
+  Canvas canvas(&d.drawing, 400, 100);
+  *ink = canvas.Count(kBlack, 0, 50, 400, 51);
+  *paper = canvas.Count(kWhite, 0, 50, 400, 51);
+}
+
+TEST(Paint, PenStylesHaveTheirGaps) {
+  int solidInk, solidPaper;
+  InkAlongLine(kPenSolid, &solidInk, &solidPaper);
+  EXPECT_EQ(solidPaper, 0);
+  int previousInk = solidInk;
+  for (int style : {kPenDash, kPenDashDot, kPenDot}) {
+    int ink, paper;
+    InkAlongLine(style, &ink, &paper);
+    EXPECT_GT(paper, 20) << style;
+    EXPECT_GT(ink, 20) << style;
+    EXPECT_LT(ink, previousInk) << style;
+    previousInk = ink;
+  }
+  int ink, paper;
+  InkAlongLine(kPenNull, &ink, &paper);
+  EXPECT_EQ(ink, 0);
+}
+
+TEST(Paint, ZeroWidthPenIsStillVisible) {
+  ScopedDrawing d;
+  auto r = Prepared<LineObject>(kKindLine);
+  r.start = Pt(0, 500);
+  r.end = Pt(1000, 500);
+  r.pen = Pen(kPenSolid, 0);
+  Add(&d.drawing, kKindLine, r);
+  PointRecord lo = Pt(0, 0), hi = Pt(1000, 1000);
+  VecSetDrawingBounds(&d.drawing, &lo, &hi);
+  Canvas canvas(&d.drawing, 100, 100);  // ten units per pixel
+  int ink = 0;
+  for (int y = 45; y < 55; ++y) ink += canvas.At(50, y) != kWhite;
+  EXPECT_GE(ink, 1);
+}
+
+TEST(Paint, HatchedBrushLeavesBothColoursInside) {
+  for (int hatch = kHatchHorizontal; hatch <= kHatchDiagonalCross; ++hatch) {
+    ScopedDrawing d;
+    Add(&d.drawing, kKindRectangle,
+        Rect(0, 0, 100, 100, Pen(kPenNull), Brush(kBrushHatched, kRed, hatch)));
+    Canvas canvas(&d.drawing, 100, 100);
+    EXPECT_GT(canvas.Count(kRed, 0, 0, 100, 100), 300) << hatch;
+    EXPECT_GT(canvas.Count(kWhite, 0, 0, 100, 100), 3000) << hatch;
+  }
+}
+
+TEST(Paint, HatchDirectionsDiffer) {
+  // A horizontal hatch has rows of pure colour; a vertical one, columns.
+  auto rowsAndColumns = [](int hatch, int* fullRows, int* fullColumns) {
+    ScopedDrawing d;
+    Add(&d.drawing, kKindRectangle,
+        Rect(0, 0, 100, 100, Pen(kPenNull), Brush(kBrushHatched, kRed, hatch)));
+    Canvas canvas(&d.drawing, 100, 100);
+    *fullRows = *fullColumns = 0;
+    for (int i = 5; i < 95; ++i) {
+      *fullRows += canvas.Count(kRed, 5, i, 95, i + 1) == 90;
+      *fullColumns += canvas.Count(kRed, i, 5, i + 1, 95) == 90;
+    }
+  };
+  int rows, columns;
+  rowsAndColumns(kHatchHorizontal, &rows, &columns);
+  EXPECT_GT(rows, 2);
+  EXPECT_EQ(columns, 0);
+  rowsAndColumns(kHatchVertical, &rows, &columns);
+  EXPECT_EQ(rows, 0);
+  EXPECT_GT(columns, 2);
+}
+
+TEST(Paint, PatternBrushOutlivesItsHandle) {
+  uint8_t checker[8];
+  for (int y = 0; y < 8; ++y) checker[y] = y % 2 ? 0x55 : 0xAA;
+  const int livePatterns = LivePatternBitmaps();
+  const uint32_t handle = CreatePatternBitmap(8, 8, 1, checker, kRed, kBlue);
+  ASSERT_NE(handle, 0u);
+  ScopedDrawing d;
+  Add(&d.drawing, kKindRectangle,
+      Rect(10, 10, 90, 90, Pen(kPenNull), Brush(kBrushPattern, 0, handle)));
+  ASSERT_EQ(DeleteObject(handle), 1);  // the loader frees its patterns at the end
+  EXPECT_EQ(LivePatternBitmaps(), livePatterns);
+  // Re-adding a fetched copy after the handle is gone keeps the pattern.
+  VecDrawing copy;
+  std::memset(&copy, 0, sizeof(copy));
+  VecInitDrawing(&copy);
+  ASSERT_EQ(VecCopyDrawing(&copy, &d.drawing, 0), 1);
+  for (VecDrawing* drawing : {&d.drawing, &copy}) {
+    Canvas canvas(drawing, 100, 100);
+    EXPECT_GT(canvas.Count(kRed, 10, 10, 90, 90), 2500);
+    EXPECT_GT(canvas.Count(kBlue, 10, 10, 90, 90), 2500);
+    EXPECT_EQ(canvas.At(5, 5), kWhite);
+    // Checkerboard at one pattern pixel per unit: neighbours differ.
+    EXPECT_NE(canvas.At(50, 50), canvas.At(51, 50));
+  }
+  VecFreeDrawing(&copy);
+}
+
+TEST(Paint, OneBitRasterPaintsItsWhitePixels) {
+  ScopedDrawing d;
+  Add(&d.drawing, kKindRectangle, Rect(0, 0, 100, 100, Pen(kPenNull), Brush()));
+  BitmapRecord bits;
+  KernelCreateBitmap(&bits, kBitmapRecordSize, 1, 8, 2, 1, 0, nullptr, 1, 0, 0);
+  bits.data[0] = 0xF0;                 // top row: left half black, right half white
+  bits.data[bits.bytesPerRow] = 0x0F;  // bottom row: the other way round
+  auto r = Prepared<RasterObject>(kKindRaster);
+  r.corner = Pt(20, 60);  // top-left first, as the raster creators do
+  r.opposite = Pt(60, 20);
+  r.bitmap = bits;
+  Add(&d.drawing, kKindRaster, r);
+  KernelFreeBitmap(&bits);
+  Canvas canvas(&d.drawing, 100, 100);
+  EXPECT_EQ(canvas.At(25, 55), kBlack);  // top-left quarter
+  EXPECT_EQ(canvas.At(55, 55), kWhite);  // top-right: white over the black box
+  EXPECT_EQ(canvas.At(25, 25), kWhite);
+  EXPECT_EQ(canvas.At(55, 25), kBlack);
+  EXPECT_EQ(canvas.At(10, 10), kBlack);  // the box around it
+}
+
+TEST(Paint, AspectRatioIsKeptAndCentred) {
+  ScopedDrawing d;
+  PointRecord lo = Pt(0, 0), hi = Pt(200, 100);
+  VecSetDrawingBounds(&d.drawing, &lo, &hi);
+  Add(&d.drawing, kKindRectangle, Rect(0, 0, 200, 100, Pen(kPenNull), Brush()));
+  Canvas canvas(&d.drawing, 100, 100);  // the drawing takes rows 25-74
+  EXPECT_EQ(KernelGetPixel(&canvas.bmp, 50, 10), kWhite);
+  EXPECT_EQ(KernelGetPixel(&canvas.bmp, 50, 30), kBlack);
+  EXPECT_EQ(KernelGetPixel(&canvas.bmp, 50, 70), kBlack);
+  EXPECT_EQ(KernelGetPixel(&canvas.bmp, 50, 90), kWhite);
+  EXPECT_EQ(KernelGetPixel(&canvas.bmp, 0, 50), kBlack);
+  EXPECT_EQ(KernelGetPixel(&canvas.bmp, 99, 50), kBlack);
+}
+
+TEST(Paint, AntialiasingSoftensEdges) {
+  auto greys = [](bool antialias) {
+    ScopedDrawing d;
+    auto r = Prepared<CircleObject>(kKindCircle);
+    r.centre = Pt(50, 50);
+    r.radius = 30.3;
+    r.pen = Pen(kPenNull);
+    r.brush = Brush();
+    Add(&d.drawing, kKindCircle, r);
+    Canvas canvas(&d.drawing, 100, 100, antialias);
+    return 100 * 100 - canvas.Count(kBlack, 0, 0, 100, 100) - canvas.Count(kWhite, 0, 0, 100, 100);
+  };
+  EXPECT_EQ(greys(false), 0);
+  EXPECT_GT(greys(true), 20);
+}
+
+TEST(Paint, EmptyDrawingPaintsNothingAndSucceeds) {
+  ScopedDrawing d;
+  BitmapRecord bmp;
+  KernelCreateBitmap(&bmp, kBitmapRecordSize, 24, 10, 10, 1, 0, nullptr, 1, 0, 0);
+  KernelClearBitmap(&bmp, 0);
+  KernelDeviceContext* dc = KernelGetBitmapDC(&bmp);
+  EXPECT_EQ(VecPaintDrawing(dc, &d.drawing, 1), 1);
+  EXPECT_EQ(KernelGetPixel(&bmp, 5, 5), kWhite);
+  KernelReleaseBitmapDC(dc);
+  KernelFreeBitmap(&bmp);
+}
+
+}  // namespace
