@@ -7,92 +7,6 @@
 #include "hpgl/Hpgl.h"
 #include "pcl/PclInterpreter.h"
 
-namespace {
-
-void AddPoints(DrawnObject* out, const PointRecord* points, int32_t count) {
-  for (int32_t i = 0; i < count; ++i) out->points.push_back(points[i]);
-}
-
-int Collect(VecDrawing*, const ObjectHeader* record, void* userData) {
-  auto* objects = static_cast<std::vector<DrawnObject>*>(userData);
-  DrawnObject out;
-  out.kind = record->kind;
-  out.headerField = record->headerField;
-  switch (record->kind) {
-    case kKindLine: {
-      auto* line = reinterpret_cast<const LineObject*>(record);
-      out.points = {line->start, line->end};
-      out.pen = line->pen;
-      break;
-    }
-    case kKindPolyline:
-    case kKindPolyBezier: {
-      auto* polyline = reinterpret_cast<const PolylineObject*>(record);
-      AddPoints(&out, polyline->points, polyline->count);
-      out.pen = polyline->pen;
-      break;
-    }
-    case kKindRectangle: {
-      auto* rect = reinterpret_cast<const RectangleObject*>(record);
-      out.points = {rect->corner, rect->opposite};
-      out.pen = rect->pen;
-      out.brush = rect->brush;
-      break;
-    }
-    case kKindCircle: {
-      auto* circle = reinterpret_cast<const CircleObject*>(record);
-      out.points = {circle->centre};
-      out.pen = circle->pen;
-      out.brush = circle->brush;
-      out.radius = circle->radius;
-      break;
-    }
-    case kKindArc: {
-      auto* arc = reinterpret_cast<const ArcObject*>(record);
-      out.points = {arc->centre};
-      out.pen = arc->pen;
-      out.radius = arc->radius;
-      out.startAngle = arc->startAngle;
-      out.sweepAngle = arc->sweepAngle;
-      break;
-    }
-    case kKindPie: {
-      auto* pie = reinterpret_cast<const PieObject*>(record);
-      out.points = {pie->centre};
-      out.pen = pie->pen;
-      out.brush = pie->brush;
-      out.radius = pie->radius;
-      out.startAngle = pie->startAngle;
-      out.sweepAngle = pie->sweepAngle;
-      break;
-    }
-    case kKindPath: {
-      auto* path = reinterpret_cast<const PathObject*>(record);
-      AddPoints(&out, path->points, path->count);
-      out.types.assign(path->types, path->types + path->count);
-      out.pen = path->pen;
-      out.brush = path->brush;
-      break;
-    }
-    case kKindText: {
-      auto* text = reinterpret_cast<const TextObject*>(record);
-      out.points = {text->position};
-      if (text->text) out.text = text->text;
-      out.flags = text->flags;
-      out.height = text->height;
-      out.pen = text->pen;
-      out.brush = text->brush;
-      break;
-    }
-    default:
-      break;
-  }
-  objects->push_back(out);
-  return 1;
-}
-
-}  // namespace
-
 HpglRun::HpglRun(bool plain) {
   state_ = static_cast<PclInterpreter*>(KernelAlloc(sizeof(PclInterpreter)));
   std::memset(state_, 0, sizeof(PclInterpreter));
@@ -124,10 +38,12 @@ int HpglRun::Run(const std::string& text) {
   return InterpretHpgl(state_, text.c_str());
 }
 
-std::vector<DrawnObject> HpglRun::Objects() {
-  std::vector<DrawnObject> objects;
-  VecEnumObjects(drawing_, Collect, &objects, 0);
-  return objects;
+std::vector<DumpedObject> HpglRun::Objects() { return DumpDrawing(drawing_); }
+
+std::vector<std::string> HpglRun::Lines() {
+  std::vector<std::string> lines;
+  for (const DumpedObject& object : DumpDrawing(drawing_)) lines.push_back(object.Line());
+  return lines;
 }
 
 FakeInstruction::FakeInstruction(HpglCode code, std::initializer_list<double> list,

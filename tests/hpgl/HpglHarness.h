@@ -6,25 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "DrawingDump.h"
 #include "host/records/Records.h"
 #include "hpgl/HpglInternal.h"
 #include "hpgl/HpglState.h"
 
 struct PclInterpreter;
-
-// What a test looks at in one object of the drawing.
-struct DrawnObject {
-  int32_t kind = 0;
-  int32_t headerField = 0;
-  std::vector<PointRecord> points;  // line ends, polyline points, corners, centre, position
-  std::vector<uint8_t> types;       // path point types
-  PenRecord pen{};
-  BrushRecord brush{};
-  double radius = 0, startAngle = 0, sweepAngle = 0;
-  std::u16string text;
-  int32_t flags = 0;
-  double height = 0;
-};
 
 class HpglRun {
  public:
@@ -39,7 +26,9 @@ class HpglRun {
   HpglState& hpgl();
   // Interprets `text` (ended by the string's end); the interpreter's result.
   int Run(const std::string& text);
-  std::vector<DrawnObject> Objects();
+  std::vector<DumpedObject> Objects();
+  // The objects as DumpDrawing's lines.
+  std::vector<std::string> Lines();
 
  private:
   PclInterpreter* state_;

@@ -1,0 +1,76 @@
+// LB: text objects, their flags and the advance of the current position.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HpglHarness.h"
+#include "pcl/PclInterpreter.h"
+
+namespace {
+
+TEST(HpglLabels, LabelAdvancesByItsMeasuredWidth) {
+  HpglRun run;
+  ASSERT_EQ(run.Run("PA3386,0;LBABC\x03LBABC\x03"), 1);
+  std::vector<DumpedObject> objects = run.Objects();
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0].text, "ABC");
+  EXPECT_EQ(objects[0].points[0].x, 1000);
+  EXPECT_EQ(objects[0].textFlags, 0x40);
+  EXPECT_EQ(objects[0].textHeight, 40);
+  const double width = objects[1].points[0].x - objects[0].points[0].x;
+  EXPECT_GT(width, 0);
+  EXPECT_EQ(objects[1].points[0].y, 0);
+  // In plotter units: the width in dots times 3.386.
+  EXPECT_NEAR(run.hpgl().penPosition.x, 3386 + 2 * width * 3.386, 1e-6);
+}
+
+TEST(HpglLabels, EmptyLabelDrawsNothingAndStays) {
+  HpglRun run;
+  ASSERT_EQ(run.Run("PA100,0;LB\x03"), 1);
+  EXPECT_TRUE(run.Objects().empty());
+  EXPECT_EQ(run.hpgl().penPosition.x, 100);
+}
+
+TEST(HpglLabels, TerminatorChosenByDefineTerminator) {
+  HpglRun run;
+  ASSERT_EQ(run.Run("DT*;LBHELLO*DT;LBBYE\x03"), 1);
+  std::vector<DumpedObject> objects = run.Objects();
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0].text, "HELLO");
+  EXPECT_EQ(objects[1].text, "BYE");
+}
+
+TEST(HpglLabels, OriginAndCharacterFillFlags) {
+  HpglRun run;
+  ASSERT_EQ(run.Run("LO5;LBa\x03LO8;LBb\x03LO1;LBc\x03LO12;CF;LBd\x03LBe\x03LO16;LBf\x03LO17;LBg\x03"), 1);
+  std::vector<int> flags;
+  for (const DumpedObject& object : run.Objects()) flags.push_back(object.textFlags);
+  EXPECT_EQ(flags, (std::vector<int>{0x42, 0x41, 0x40, 0x60, 0x40, 0x42, 0x41}));
+}
+
+TEST(HpglLabels, LabelTakesTheFillAndCharacterHeight) {
+  HpglRun run;
+  ASSERT_EQ(run.Run("FT1;SD1,21,4,12;LBx\x03"), 1);
+  std::vector<DumpedObject> objects = run.Objects();
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_NEAR(objects[0].textHeight, 50, 1e-9);
+  EXPECT_EQ(objects[0].brushStyle, kBrushSolid);
+}
+
+TEST(HpglLabels, DirectionIsKeptForTheNextLabels) {
+  HpglRun run;
+  ASSERT_EQ(run.Run("DI0,1;LBup\x03"), 1);
+  EXPECT_EQ(run.Objects().size(), 1u);
+  EXPECT_EQ(run.hpgl().labelDirection, 90);
+}
+
+TEST(HpglLabels, CodePageTextBecomesUtf16) {
+  HpglRun run;
+  ASSERT_EQ(run.Run("LB\x80 \xE9\x03"), 1);
+  std::vector<DumpedObject> objects = run.Objects();
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_EQ(objects[0].text, "\xE2\x82\xAC \xC3\xA9");  // euro sign, e acute
+}
+
+}  // namespace

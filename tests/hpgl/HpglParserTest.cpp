@@ -1,0 +1,140 @@
+// The instruction parser: what one call reads at a position.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/vector/Vector.h"
+#include "hpgl/HpglInternal.h"
+#include "hpgl/HpglMnemonics.h"
+#include "pcl/PclInterpreter.h"
+
+namespace {
+
+struct Parsed {
+  std::string mnemonic;
+  std::vector<double> params;
+  int consumed = 0;
+  std::string text;  // the text area up to its first zero byte (or PE's ';')
+};
+
+// Parses once at the start of `input` (whose length includes every byte of
+// the string, which may hold a zero).
+Parsed ParseOnce(const std::string& input, uint8_t terminator = kEtx) {
+  PclInterpreter state{};
+  state.hpglTextLength = static_cast<int32_t>(std::strlen(input.c_str())) + 1;
+  state.hpgl.labelTerminator = terminator;
+  std::vector<char> text(input.size() + 2, 0);
+  HpglInstruction ins{};
+  ins.text = text.data();
+  VecArrayInit(&ins.params, sizeof(double), 1024, 0xaa55aa55);
+  Parsed out;
+  out.consumed = ParseHpglInstruction(&state, input.c_str(), &ins, 0);
+  out.mnemonic = HpglMnemonicName(ins.code);
+  for (int i = 0; i < ins.params.count; ++i) out.params.push_back(Param(&ins, i));
+  out.text = text.data();
+  VecArrayFree(&ins.params);
+  return out;
+}
+
+struct Case {
+  const char* input;
+  const char* mnemonic;
+  std::vector<double> params;
+  int consumed;
+  const char* text;  // nullptr: not checked
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << '"' << c.input << '"'; }
+
+class ParseTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ParseTable, ReadsMnemonicParametersAndLength) {
+  const Case& c = GetParam();
+  Parsed parsed = ParseOnce(c.input);
+  EXPECT_EQ(parsed.mnemonic, c.mnemonic);
+  EXPECT_EQ(parsed.params, c.params);
+  EXPECT_EQ(parsed.consumed, c.consumed);
+  if (c.text) {
+    EXPECT_EQ(parsed.text, c.text);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grammar, ParseTable,
+    ::testing::Values(
+        // Separators and number joining.
+        Case{"SP1;", "SP", {1}, 4, nullptr},
+        Case{"PA 10 , 20 ;", "PA", {10, 20}, 12, nullptr},
+        Case{"PA10,,20;", "PA", {10, 20}, 9, nullptr},
+        Case{"PA-5,+7;", "PA", {-5, 7}, 8, nullptr},
+        Case{"PA10-20;", "PA", {-1020}, 8, nullptr},
+        Case{"PA 10-20;", "PA", {10, -20}, 9, nullptr},
+        Case{"PA5,10-20;", "PA", {5, -1020}, 10, nullptr},
+        Case{"PA1\t2;", "PA", {12}, 6, nullptr},
+        Case{"PA1.2.3,.;", "PA", {1.2, 0}, 10, nullptr},
+        Case{"PA1e5;", "PA", {1}, 3, nullptr},  // the letter starts the next call
+        Case{"PD10,20PU", "PD", {10, 20}, 7, nullptr},
+        Case{"PD", "PD", {}, 2, nullptr},
+        // Unrecognised positions.
+        Case{"e5;", "", {5}, 3, nullptr},
+        Case{"pa10,20;", "", {10, 20}, 8, nullptr},
+        Case{"AD1,14;", "", {1, 14}, 7, nullptr},
+        Case{"\r\nPD1;", "", {}, 2, nullptr},
+        Case{"\nPD1;", "", {}, 1, nullptr},
+        Case{";PD1;", "", {}, 2, nullptr},
+        Case{";1,2;", "", {1, 2}, 5, nullptr},
+        Case{"12,3;PD", "", {12, 3}, 5, nullptr},
+        Case{"", "", {}, 0, nullptr},
+        // Special readings.
+        Case{"IN;SP1;", "IN", {}, 3, nullptr},
+        Case{"IN1,2;", "IN", {}, 2, nullptr},
+        Case{"LBHello\x03PD", "LB", {}, 8, "Hello"},
+        Case{"LBa;b\x03", "LB", {}, 4, "a"},
+        Case{"LBsay \"hi\x03", "LB", {}, 7, "say "},
+        Case{"LBto the end", "LB", {}, 12, "to the end"},
+        Case{"DT;", "DT", {}, 3, ";"},
+        Case{"DT*,1;LB", "DT", {1}, 6, "*"},
+        Case{"DTX;", "DT", {}, 2, "X"},  // a letter terminator starts the next call
+        Case{"SD1,21,2,1,4,12;PD", "SD", {}, 16, "1,21,2,1,4,12"},
+        Case{"SD4,12\x03" "5;", "SD", {5}, 9, "4,12"},
+        Case{"PE<=?_;PD", "PE", {}, 7, "<=?_;"},
+        Case{"PE<=?_", "", {}, 6, nullptr}));  // no closing ';': dropped
+
+// Digits past the 255-character scratch are consumed and dropped.
+TEST(ParseHpgl, OverlongNumberIsCutAtTheScratchSize) {
+  Parsed parsed = ParseOnce("PA" + std::string(300, '1') + ",2;");
+  EXPECT_EQ(parsed.consumed, 305);
+  ASSERT_EQ(parsed.params.size(), 2u);
+  EXPECT_DOUBLE_EQ(parsed.params[0], 1.1111111111111111e254);
+  EXPECT_EQ(parsed.params[1], 2);
+}
+
+TEST(ParseHpgl, LabelEndsAtTheCurrentTerminator) {
+  EXPECT_EQ(ParseOnce("LBab*cd", '*').text, "ab");
+  EXPECT_EQ(ParseOnce("LBab*cd", '*').consumed, 5);
+  // A digit terminator ends the label but is left for the next call.
+  Parsed digit = ParseOnce("LBab1;", '1');
+  EXPECT_EQ(digit.text, "ab");
+  EXPECT_EQ(digit.consumed, 4);
+}
+
+// A whole text read call by call, as the run loop does.
+TEST(ParseHpgl, CarriageReturnLineFeedBetweenInstructionsIsOneUnit) {
+  const std::string input = "PU0,0;\r\nPD10,10;";
+  std::vector<std::string> seen;
+  size_t at = 0;
+  while (at < input.size()) {
+    Parsed parsed = ParseOnce(input.substr(at));
+    ASSERT_GT(parsed.consumed, 0);
+    if (!parsed.mnemonic.empty()) seen.push_back(parsed.mnemonic);
+    if (parsed.mnemonic == "PD") {
+      EXPECT_EQ(parsed.params, (std::vector<double>{10, 10}));
+    }
+    at += static_cast<size_t>(parsed.consumed);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"PU", "PD"}));
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// The run loop, page selection and marking, and hostile input.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HpglHarness.h"
+#include "host/kernel/Kernel.h"
+#include "pcl/PclInterpreter.h"
+
+namespace {
+
+TEST(HpglRunLoop, PageEndsAPlainPlotFile) {
+  HpglRun plain;
+  ASSERT_EQ(plain.Run("PD3386,0;PG;PD0,0;"), 1);
+  EXPECT_EQ(plain.Objects().size(), 1u);
+  EXPECT_EQ(plain.hpgl().pageDone, 1);
+
+  HpglRun embedded(false);
+  ASSERT_EQ(embedded.Run("PD3386,0;PG;PD0,0;"), 1);
+  EXPECT_EQ(embedded.Objects().size(), 2u);
+
+  HpglRun behindPjl;
+  behindPjl.state()->raster.viaPjl = 1;
+  ASSERT_EQ(behindPjl.Run("PD3386,0;PG;PD0,0;"), 1);
+  EXPECT_EQ(behindPjl.Objects().size(), 2u);
+}
+
+TEST(HpglRunLoop, SeparatorsAndUnknownCharactersMakeNothing) {
+  HpglRun run;
+  EXPECT_EQ(run.Run(";;, ,\r\n\x7f\xff zz 12 ,;"), 1);
+  EXPECT_TRUE(run.Objects().empty());
+  EXPECT_EQ(run.state()->hpglEntered, 1);
+  EXPECT_EQ(run.state()->pageHasContent, 0);
+}
+
+TEST(HpglRunLoop, EntryDefaultsApplyOnEveryEntry) {
+  HpglRun run;
+  ASSERT_EQ(run.Run("SP3;PD;FT1;"), 1);
+  ASSERT_EQ(run.Run(""), 1);
+  EXPECT_EQ(run.hpgl().selectedPen, 1);
+  EXPECT_EQ(run.hpgl().penDown, 0);
+  EXPECT_EQ(run.hpgl().fillKind, kBrushHollow);
+}
+
+// Every instruction that would draw marks the page, also on pages whose
+// objects are not wanted; only the requested page gets objects.
+TEST(HpglPages, DrawingOnAnotherPageMarksItWithoutObjects) {
+  const char* drawing[] = {
+      "PD3386,0;",       "PD;PA3386,0;",  "PD;PR3386,0;",     "PD;BZ1,1,2,2,3,3;",
+      "PE\xC3\xC3;",     "PE\xC3\xC3\xC3\xC3;", "AA10,0,90;", "AR10,0,90;",
+      "CI10;",           "WG10,0,90;",    "EW10,0,90;",       "RA10,10;",
+      "RR10,10;",        "EA10,10;",      "ER10,10;",         "LBtext\x03",
+  };
+  for (const char* text : drawing) {
+    HpglRun run;
+    run.state()->requestedPage = 2;
+    ASSERT_EQ(run.Run(text), 1) << text;
+    EXPECT_TRUE(run.Objects().empty()) << text;
+    EXPECT_EQ(run.state()->pageHasContent, 1) << text;
+  }
+  const char* quiet[] = {"PU3386,0;", "PA3386,0;", "BZ1,1,2,2,3,3;", "PE<\xC3\xC3;",
+                         "LB\x03",    "CI1,2,3;",  "SP2;LT1;FT1;"};
+  for (const char* text : quiet) {
+    HpglRun run;
+    run.state()->requestedPage = 2;
+    ASSERT_EQ(run.Run(text), 1) << text;
+    EXPECT_EQ(run.state()->pageHasContent, 0) << text;
+  }
+}
+
+TEST(HpglPages, StateStillMovesOnAnotherPage) {
+  HpglRun run;
+  run.state()->requestedPage = 2;
+  ASSERT_EQ(run.Run("PD3386,0;AA0,0,180;CF;LBab\x03PE\xC3\xC3\xC3\xC3\xC3\xC3;"), 1);
+  EXPECT_EQ(run.hpgl().charFillOnce, 0);
+  // The arc turned the pen to (-3386, 0), the label advanced it, and the
+  // three encoded segments of (2, 2) each moved it on.
+  EXPECT_GT(run.hpgl().penPosition.x, -3386 + 6 + 1);
+  EXPECT_NEAR(run.hpgl().penPosition.y, 6, 1e-6);
+}
+
+TEST(HpglHostile, HugeNumbersGiveBoundedObjects) {
+  HpglRun run;
+  const std::string nines(300, '9');
+  ASSERT_EQ(run.Run("PD" + nines + ",-" + nines + ";CI" + nines + ";SC0," + nines + ",0,1,2;PD1,1;"),
+            1);
+  for (const DumpedObject& object : run.Objects()) {
+    for (const DumpedPoint& point : object.points) {
+      EXPECT_LE(std::abs(point.x), 1e9);
+      EXPECT_LE(std::abs(point.y), 1e9);
+    }
+    EXPECT_LE(std::abs(object.radius), 1e9);
+  }
+}
+
+TEST(HpglHostile, LongPolylinesAndEncodedRunsStayLinear) {
+  HpglRun run;
+  std::string text = "PD";
+  for (int i = 0; i < 200000; ++i) text += "1,2,";
+  text += ";PE";
+  text += std::string(200000, '?');  // continuation digits that never finish
+  text += ";PE";
+  for (int i = 0; i < 100000; ++i) text += "\xC3\xC1";
+  text += ";";
+  ASSERT_EQ(run.Run(text), 1);
+  std::vector<DumpedObject> objects = run.Objects();
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0].points.size(), 200001u);
+  EXPECT_EQ(objects[1].points.size(), 200000u);
+}
+
+// Every allocation the interpreter makes may fail: the run then reports -1
+// and leaves nothing behind.
+TEST(HpglHostile, AllocationFailuresAreReportedAndLeakNothing) {
+  const std::string text =
+      "IN;SP2;PD3386,0,0,3386,5,5;BZ1,1,2,2,3,3;PE\xC3\xC3\xC3\xC3\xC3\xC3;"
+      "AA0,0,90;CI5;WG5,0,90;RA10,10;FT3;LBlabel\x03PR1,1;";
+  long failAt = 1;
+  for (; failAt < 200; ++failAt) {
+    const long before = KernelLiveBlocks();
+    int result = 0;
+    {
+      HpglRun run;
+      KernelFailAllocationAfter(failAt);
+      result = run.Run(text);
+      KernelFailAllocationAfter(0);
+    }
+    EXPECT_EQ(KernelLiveBlocks(), before) << failAt;
+    if (result == 1) break;
+    EXPECT_EQ(result, -1) << failAt;
+  }
+  EXPECT_GT(failAt, 5);  // the sweep reached the later allocations
+  EXPECT_LT(failAt, 200);
+}
+
+}  // namespace
