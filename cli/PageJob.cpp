@@ -37,8 +37,11 @@ double Points(double drawingUnits) { return drawingUnits * 72.0 / 300.0; }
 std::string RenderRaster(FilterPage* page, const PageJobOptions& options, const std::string& file) {
   double spanX, spanY;
   if (!Span(*page, &spanX, &spanY)) return "the page is empty";
+  // The hints go through the same fitting that fltInfo applies to its hints.
   int width, height;
   RasterSize(options, spanX, spanY, &width, &height);
+  const int sized = VecGetRenderSize(page->drawing(), 0, &width, &height);
+  if (sized != 1) return ResultWords(sized);
   if (width > kMaxSide || height > kMaxSide || double(width) * height > kMaxPixels) {
     return "render size " + std::to_string(width) + "x" + std::to_string(height) +
            " is too large (at most 32767 per side and 150 megapixels): lower -r";
