@@ -41,17 +41,6 @@ void ReleaseBitmapBrushes(PclInterpreter* state) {
   }
 }
 
-// Skips `length` payload bytes that are not kept.
-int SkipPayload(InputStream* stream, int32_t length) {
-  uint8_t chunk[4096];
-  for (int32_t left = length; left > 0;) {
-    const int32_t n = std::min<int32_t>(left, sizeof chunk);
-    if (int result = ReadBlock(stream, chunk, n); result != 1) return result;
-    left -= n;
-  }
-  return 1;
-}
-
 }  // namespace
 
 int FillRectangle(PclInterpreter* state, int32_t patternType) {
@@ -97,9 +86,16 @@ int FillRectangle(PclInterpreter* state, int32_t patternType) {
 
 int DownloadUserPattern(PclInterpreter* state, InputStream* stream, int32_t length) {
   if (length <= 0) return 1;
+  const int64_t position = InputStreamPosition(stream);
+  if (position < 0 || length > stream->size - position) {
+    SeekInputStream(stream, stream->size);  // where a short read would leave it
+    return kEndOfStream;
+  }
   const int32_t id = state->patternId;
-  if (length > kMaxUserPatternBytes || id < 0 || id > kMaxPatternId)
-    return SkipPayload(stream, length);
+  if (length > kMaxUserPatternBytes || id < 0 || id > kMaxPatternId) {
+    SeekInputStream(stream, position + length);  // read past, not kept
+    return 1;
+  }
   auto* data = static_cast<uint8_t*>(KernelAlloc(length));
   if (!data) return -1;
   if (int result = ReadBlock(stream, data, length); result != 1) {
