@@ -135,4 +135,7 @@ void ReleasePatterns(PclInterpreter* state) {
   state->userPatternCount = 0;
   ReleaseBitmapBrush(&state->pclPattern.kind, &state->pclPattern.handle);
   ReleaseBitmapBrush(&state->hpgl.fillKind, &state->hpgl.fillHatch);
+  KernelFree(state->raster.colourRow);
+  state->raster.colourRow = nullptr;
+  state->raster.colourRowLength = 0;
 }

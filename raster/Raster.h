@@ -15,5 +15,8 @@ int RectangleCommand(PclInterpreter* state, InputStream* stream);         // ESC
 int PatternControlCommand(PclInterpreter* state, InputStream* stream);    // ESC * v
 // A downloaded pattern as a pattern-bitmap brush: fills {style, colour, handle}.
 int MakeUserPatternBrush(PclInterpreter* state, int32_t id, uint32_t brush[3]);
-// Releases user patterns and the PCL pattern bitmap.
+// Releases user patterns, the PCL and HP-GL/2 pattern bitmaps and the
+// colour-row buffer.
 void ReleasePatterns(PclInterpreter* state);
+// Back to 1-bit rows (the printer reset's share of the raster state).
+void ResetRasterColour(PclInterpreter* state);

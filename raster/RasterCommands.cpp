@@ -76,7 +76,8 @@ int RasterTransferCommand(PclInterpreter* state, InputStream* stream) {
       }
       case 'w':
         // A transfer longer than an announced image could hold is dropped.
-        if (r.rasterHeight < 0 || (r.rasterWidth + 4) * r.rasterHeight >= param.value)
+        if (r.rasterHeight < 0 ||
+            (r.rasterWidth * (r.pixelBytes ? r.pixelBytes : 1) + 4) * r.rasterHeight >= param.value)
           result = TransferRasterRow(state, stream, i);
         break;
       case 'y':

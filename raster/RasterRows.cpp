@@ -65,6 +65,56 @@ int AppendRow(PclInterpreter* state, bool seeded, uint8_t** row) {
   return 1;
 }
 
+// Bayer 8 x 8 ordered-dither rank of (x, y), 0 ... 63.
+int32_t DitherRank8(int32_t x, int32_t y) {
+  int32_t rank = 0;
+  for (int32_t bit = 1; bit < 8; bit <<= 1) {
+    const int32_t qx = (x & bit) != 0, qy = (y & bit) != 0;
+    rank = rank * 4 + (((qx ^ qy) << 1) | qy);
+  }
+  return rank;
+}
+
+// RGB pixels to 1-bit ink, dithered so that mid tones keep their weight.
+void DitherColourRow(const uint8_t* rgb, int32_t pixels, int32_t y, uint8_t* row) {
+  for (int32_t x = 0; x < pixels; ++x, rgb += 3) {
+    const int32_t luminance = (rgb[0] * 299 + rgb[1] * 587 + rgb[2] * 114) / 1000;
+    if (luminance * 16 < DitherRank8(x, y) * 64 + 32) row[x >> 3] |= uint8_t(0x80 >> (x & 7));
+  }
+}
+
+// Decodes a transfer into the kept row `row` (null: the row is only counted).
+// Colour rows decode into colourRow, which is also their delta-row seed.
+int DecodeInto(PclInterpreter* state, int32_t method, const uint8_t* data, int32_t length,
+               uint8_t* row) {
+  RasterState& r = state->raster;
+  if (!row) return 1;
+  if (r.pixelBytes == 0) {
+    DecodeRow(method, data, length, row, r.rowStride);
+    return 1;
+  }
+  const int32_t pixels =
+      std::min(std::clamp<int32_t>(ToInt32(r.rasterWidth), 0, kMaxRasterWidth), r.rowStride * 8);
+  const int32_t width = pixels * 3;
+  const bool firstRow = r.rasterDataLength == r.rowStride;
+  if (width != r.colourRowLength || !r.colourRow) {
+    KernelFree(r.colourRow);
+    r.colourRowLength = 0;
+    r.colourRow = static_cast<uint8_t*>(KernelAlloc(width > 0 ? width : 1));
+    if (!r.colourRow) {
+      ReleaseRasterData(state);
+      return -1;
+    }
+    r.colourRowLength = width;
+    std::memset(r.colourRow, 0, width);
+  }
+  std::memset(row, 0, r.rowStride);  // the seed of 1-bit rows does not apply
+  if (method != 3 || firstRow) std::memset(r.colourRow, 0, width);
+  DecodeRow(method, data, length, r.colourRow, width);
+  DitherColourRow(r.colourRow, pixels, r.rasterDataLength / r.rowStride - 1, row);
+  return 1;
+}
+
 void CountRow(RasterState& r) {
   if (r.rasterHeight < 0) r.rasterHeight -= 1;
   r.rasterRows += 1;
@@ -94,10 +144,9 @@ int TransferAdaptive(PclInterpreter* state, const uint8_t* data, int32_t length)
     if (!(method == 1 && n % 2 != 0)) {
       uint8_t* row = nullptr;
       if (int result = AppendRow(state, method == 3, &row); result != 1) return result;
-      if (row) {
-        DecodeRow(method <= 3 ? method : 0, data + in, n, row, r.rowStride);
-        lastRow = static_cast<int32_t>(row - r.rasterData);
-      }
+      if (int result = DecodeInto(state, method <= 3 ? method : 0, data + in, n, row); result != 1)
+        return result;
+      if (row) lastRow = static_cast<int32_t>(row - r.rasterData);
     }
     CountRow(r);
     in += n;
@@ -120,6 +169,9 @@ void ReleaseRasterData(PclInterpreter* state) {
   r.rasterData = nullptr;
   r.rasterDataLength = 0;
   r.rasterDataCapacity = 0;
+  KernelFree(r.colourRow);
+  r.colourRow = nullptr;
+  r.colourRowLength = 0;
 }
 
 int TransferRasterRow(PclInterpreter* state, InputStream* /*stream*/, int32_t index) {
@@ -137,7 +189,8 @@ int TransferRasterRow(PclInterpreter* state, InputStream* /*stream*/, int32_t in
   } else {
     uint8_t* row = nullptr;
     if (int result = AppendRow(state, r.compressionMethod == 3, &row); result != 1) return result;
-    if (row) DecodeRow(r.compressionMethod, data, length, row, r.rowStride);
+    if (int result = DecodeInto(state, r.compressionMethod, data, length, row); result != 1)
+      return result;
   }
   CountRow(r);
   return 1;

@@ -41,7 +41,41 @@ void ReleaseBitmapBrushes(PclInterpreter* state) {
   }
 }
 
+// Reads the `length` data bytes that follow a command into a new buffer;
+// -6 without allocating when the stream ends before them.
+int ReadCommandData(InputStream* stream, int32_t length, uint8_t** data) {
+  *data = nullptr;
+  const int64_t position = InputStreamPosition(stream);
+  if (position < 0 || length > stream->size - position) {
+    SeekInputStream(stream, stream->size);  // where a short read would leave it
+    return kEndOfStream;
+  }
+  auto* buffer = static_cast<uint8_t*>(KernelAlloc(length > 0 ? length : 1));
+  if (!buffer) return -1;
+  if (int result = ReadBlock(stream, buffer, length); result != 1) {
+    KernelFree(buffer);
+    return result;
+  }
+  *data = buffer;
+  return 1;
+}
+
+// ESC * v # W configure image data: colour space, pixel encoding, bits per
+// index, bits per primary. Only direct-by-pixel rows of 8 bits per primary
+// change how rows decode; every other set-up reads rows as 1 bit per pixel.
+int ConfigureImageData(PclInterpreter* state, InputStream* stream, int32_t length) {
+  if (length <= 0) return 1;
+  uint8_t* data = nullptr;
+  if (int result = ReadCommandData(stream, length, &data); result != 1) return result;
+  const bool rgb = length >= 6 && data[1] == 3 && data[3] == 8 && data[4] == 8 && data[5] == 8;
+  state->raster.pixelBytes = rgb ? 3 : 0;
+  KernelFree(data);
+  return 1;
+}
+
 }  // namespace
+
+void ResetRasterColour(PclInterpreter* state) { state->raster.pixelBytes = 0; }
 
 int FillRectangle(PclInterpreter* state, int32_t patternType) {
   state->pageHasContent = 1;
@@ -86,22 +120,18 @@ int FillRectangle(PclInterpreter* state, int32_t patternType) {
 
 int DownloadUserPattern(PclInterpreter* state, InputStream* stream, int32_t length) {
   if (length <= 0) return 1;
-  const int64_t position = InputStreamPosition(stream);
-  if (position < 0 || length > stream->size - position) {
-    SeekInputStream(stream, stream->size);  // where a short read would leave it
-    return kEndOfStream;
-  }
   const int32_t id = state->patternId;
   if (length > kMaxUserPatternBytes || id < 0 || id > kMaxPatternId) {
-    SeekInputStream(stream, position + length);  // read past, not kept
+    const int64_t end = InputStreamPosition(stream) + length;
+    if (end > stream->size) {
+      SeekInputStream(stream, stream->size);
+      return kEndOfStream;
+    }
+    SeekInputStream(stream, end);  // read past, not kept
     return 1;
   }
-  auto* data = static_cast<uint8_t*>(KernelAlloc(length));
-  if (!data) return -1;
-  if (int result = ReadBlock(stream, data, length); result != 1) {
-    KernelFree(data);
-    return result;
-  }
+  uint8_t* data = nullptr;
+  if (int result = ReadCommandData(stream, length, &data); result != 1) return result;
   for (int32_t i = 0; i < state->userPatternCount; ++i) {
     UserPattern& pattern = state->userPatterns[i];
     if (pattern.identifier == id) {
@@ -158,11 +188,11 @@ int RectangleCommand(PclInterpreter* state, InputStream* stream) {
   return result;
 }
 
-// ESC * v # N source transparency, # O pattern transparency, # T pattern type.
-int PatternControlCommand(PclInterpreter* state, InputStream* /*stream*/) {
-  const int result = FlushRaster(state);
-  if (result != 1) return result;
-  for (int32_t i = 0; i < state->paramCount; ++i) {
+// ESC * v # N source transparency, # O pattern transparency, # T pattern type,
+// # W configure image data.
+int PatternControlCommand(PclInterpreter* state, InputStream* stream) {
+  int result = FlushRaster(state);
+  for (int32_t i = 0; i < state->paramCount && result == 1; ++i) {
     const PclParam& param = state->params[i];
     switch (param.letter) {
       case 'n':
@@ -170,8 +200,9 @@ int PatternControlCommand(PclInterpreter* state, InputStream* /*stream*/) {
         break;
       case 'o': state->patternTransparent = param.value != 0 ? 1 : 0; break;
       case 't': state->patternType = ToInt32(param.value); break;
+      case 'w': result = ConfigureImageData(state, stream, ToInt32(param.value)); break;
       default: break;
     }
   }
-  return 1;
+  return result;
 }

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "RasterFixture.h"
+#include "TempFile.h"
+#include "pcl/InputStream.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+// ESC * v 6 W with direct-by-pixel RGB, 8 bits per primary, read from a stream.
+struct ColourRasterTest : ::testing::Test, RasterFixture {
+  std::unique_ptr<TempFile> file;
+  InputStream stream{};
+  int handle = -1;
+
+  int Configure(const std::string& data, const std::string& after = "") {
+    file = std::make_unique<TempFile>(data + after);
+    handle = KernelOpenFile(file->path().c_str(), kOpenBinary, 0);
+    EXPECT_GE(handle, 0);
+    OpenInputStream(&stream, handle);
+    Params({{'w', double(data.size())}});
+    return PatternControlCommand(state, &stream);
+  }
+  ~ColourRasterTest() override {
+    if (handle >= 0) KernelCloseFile(handle);
+  }
+  void SetUp() override {
+    state->raster.rasterWidth = 16;
+    state->raster.rasterResolution = 300;
+  }
+};
+
+const std::string kRgb = "\x00\x03\x00\x08\x08\x08"s;
+
+TEST_F(ColourRasterTest, ConfigurationDataIsConsumed) {
+  ASSERT_EQ(Configure(kRgb, "T"), 1);
+  EXPECT_EQ(state->raster.pixelBytes, 3);
+  uint8_t next = 0;
+  ASSERT_EQ(ReadByte(&stream, &next), 1);
+  EXPECT_EQ(next, 'T');
+  // Any other set-up reads rows as 1 bit per pixel again.
+  ASSERT_EQ(Configure("\x00\x01\x08\x08\x08\x08"s), 1);
+  EXPECT_EQ(state->raster.pixelBytes, 0);
+  // Data cut short by the end of the stream.
+  file = std::make_unique<TempFile>("\x00\x03"s);
+  KernelCloseFile(handle);
+  handle = KernelOpenFile(file->path().c_str(), kOpenBinary, 0);
+  OpenInputStream(&stream, handle);
+  Params({{'w', 6}});
+  EXPECT_EQ(PatternControlCommand(state, &stream), kEndOfStream);
+}
+
+TEST_F(ColourRasterTest, RgbRowsBecomeDitheredInk) {
+  ASSERT_EQ(Configure(kRgb), 1);
+  // Pixels 0-7 black, 8-15 white.
+  std::string row;
+  for (int x = 0; x < 16; ++x) row += x < 8 ? "\x00\x00\x00"s : "\xFF\xFF\xFF"s;
+  ASSERT_EQ(Transfer(row), 1);
+  EXPECT_EQ(Row(0)[0], 0xFF);
+  EXPECT_EQ(Row(0)[1], 0x00);
+  // Mid grey over an 8 x 8 block inks half of it; delta rows seed from the
+  // previous RGB row, not from the ink.
+  ASSERT_EQ(Method(3), 1);
+  std::string grey;
+  for (int x = 0; x < 8; ++x) grey += "\x80\x80\x80"s;
+  int ink = 0;
+  for (int y = 0; y < 8; ++y) {
+    ASSERT_EQ(Transfer("\xE0"s + grey.substr(0, 8) + "\xE0"s + grey.substr(8, 8) + "\xE0"s +
+                       grey.substr(16)),
+              1);
+    const auto bits = Row(1 + y);
+    for (int x = 0; x < 8; ++x) ink += (bits[0] >> x) & 1;
+    EXPECT_EQ(bits[1], 0x00) << y;  // the white half stays white
+  }
+  EXPECT_EQ(ink, 32);
+}
+
+}  // namespace
