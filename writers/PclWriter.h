@@ -5,11 +5,10 @@
 
 #include <cstdint>
 
+#include "filter/FilterRecords.h"  // kFormatPclKeepText: texts always stay PCL text
 #include "host/records/Records.h"
 #include "writers/WriterOutput.h"
 
-// Format code that keeps texts as PCL text even when their face is unknown.
-inline constexpr int32_t kFormatPclKeepText = 299;
 // Save option: Bezier curves go out as BZ instructions, not straight pieces.
 inline constexpr int32_t kOptionBezierAsBz = 0x800000;
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "FilterCalls.h"
 #include "TempFile.h"
 #include "WriterTestSupport.h"
 #include "host/kernel/Kernel.h"
@@ -90,6 +91,25 @@ TEST(PclJob, LeavesTheCallersDrawingAsItWas) {
   EXPECT_EQ(seen.height, -100);
   EXPECT_EQ(seen.width, 10);
   EXPECT_EQ(seen.depth, 1);
+}
+
+TEST(FltSave, ChoosesTheWriterByFormatCode) {
+  TestDrawing drawing;
+  TextFixture text(u"Hi", u"Zzyzx Grotesk", 100, Pt(300, 200));
+  drawing.Add(&text.object.header);
+  TempPath path;
+  auto request = ZeroRecord<SaveRequest>();
+  request->fileName = path.path().c_str();
+  request->saveEnabled = 1;
+  request->drawing = drawing.get();
+  request->formatCode = 137;
+  EXPECT_EQ(fltSave(request.get()), 1);
+  EXPECT_EQ(ReadWholeFile(path.path()).rfind("IN;PU;PA;", 0), 0u);
+  request->formatCode = 299;
+  EXPECT_EQ(fltSave(request.get()), 1);
+  const std::string job = ReadWholeFile(path.path());
+  EXPECT_EQ(job.rfind(kPjlHeader, 0), 0u);
+  EXPECT_NE(job.find("\x1b*p300x3307YHi"), std::string::npos) << "299 keeps the text as text";
 }
 
 TEST(PlotFile, EmptyDrawingIsTheInitialisationAlone) {
