@@ -35,8 +35,10 @@ std::string InputProblem(const char* path) {
   struct stat info;
   if (::stat(path, &info) != 0) return ErrnoText();
   if (S_ISDIR(info.st_mode)) return "is a directory";
+  // The filter seeks and reads to the end: devices and pipes are refused.
+  if (!S_ISREG(info.st_mode)) return "not a regular file";
   if (::access(path, R_OK) != 0) return ErrnoText();
-  if (S_ISREG(info.st_mode) && info.st_size == 0) return "empty file";
+  if (info.st_size == 0) return "empty file";
   return "";
 }
 

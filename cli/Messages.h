@@ -7,7 +7,7 @@
 std::string ResultWords(int result);
 
 // Why `path` cannot be read as an input file ("" when it looks readable):
-// missing, a directory, unreadable, empty.
+// missing, a directory or device, unreadable, empty.
 std::string InputProblem(const char* path);
 
 // Prints "pclfilter: SUBJECT: reason" on standard error.

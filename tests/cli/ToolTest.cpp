@@ -71,6 +71,7 @@ class BadInputs : public ::testing::Test {
     inputs = {
         {dir.File("missing.pcl"), "no such file"},
         {dir.path(), "is a directory"},
+        {"/dev/zero", "not a regular file"},
         {dir.File("empty.pcl"), "empty file"},
         {dir.File("short.pcl"), "not a PCL 5 or HP-GL/2 stream"},
         {dir.File("garbage.bin"), "not a PCL 5 or HP-GL/2 stream"},
