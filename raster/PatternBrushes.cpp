@@ -5,6 +5,7 @@
 #include "host/win/Win.h"
 #include "pcl/PclInterpreter.h"
 #include "raster/AreaFill.h"
+#include "raster/Dither.h"
 #include "raster/Raster.h"
 
 namespace {
@@ -24,17 +25,6 @@ constexpr ShadingRange kShadingRanges[] = {
     {80, 8, 45},     // 70 %
     {99, 8, 58},     // 90 %
 };
-
-// Rank of cell position (x, y) in a Bayer ordered-dither matrix of side 2^k:
-// the positions ranked below `black` are black, so the dots spread evenly.
-int32_t DitherRank(int32_t x, int32_t y, int32_t side) {
-  int32_t rank = 0;
-  for (int32_t bit = 1; bit < side; bit <<= 1) {
-    const int32_t qx = (x & bit) != 0, qy = (y & bit) != 0;
-    rank = rank * 4 + (((qx ^ qy) << 1) | qy);
-  }
-  return rank;
-}
 
 const ShadingRange& RangeOf(int32_t level) {
   static constexpr ShadingRange kFull = {INT32_MAX, 16, 256};
@@ -67,7 +57,7 @@ int MakeShadingBrush(PclInterpreter* state) {
   std::memset(bits, 0xFF, sizeof bits);
   for (int32_t y = 0; y < side; ++y)
     for (int32_t x = 0; x < side; ++x)
-      if (DitherRank(x, y, side) < range.black) bits[y * 4 + x / 8] &= ~(0x80 >> (x % 8));
+      if (BayerRank(x, y, side) < range.black) bits[y * 4 + x / 8] &= ~(0x80 >> (x % 8));
   BITMAPINFO info{};
   info.bmiHeader = {40, side, -side, 1, 1, BI_RGB, 0, 0, 0, 0, 0};
   info.bmiColors[0] = {0, 0, 0, 0};

@@ -6,6 +6,7 @@
 #include "host/kernel/Kernel.h"
 #include "pcl/Numbers.h"
 #include "pcl/PclInterpreter.h"
+#include "raster/Dither.h"
 #include "raster/RasterDecode.h"
 #include "raster/RasterImage.h"
 
@@ -65,21 +66,11 @@ int AppendRow(PclInterpreter* state, bool seeded, uint8_t** row) {
   return 1;
 }
 
-// Bayer 8 x 8 ordered-dither rank of (x, y), 0 ... 63.
-int32_t DitherRank8(int32_t x, int32_t y) {
-  int32_t rank = 0;
-  for (int32_t bit = 1; bit < 8; bit <<= 1) {
-    const int32_t qx = (x & bit) != 0, qy = (y & bit) != 0;
-    rank = rank * 4 + (((qx ^ qy) << 1) | qy);
-  }
-  return rank;
-}
-
 // RGB pixels to 1-bit ink, dithered so that mid tones keep their weight.
 void DitherColourRow(const uint8_t* rgb, int32_t pixels, int32_t y, uint8_t* row) {
   for (int32_t x = 0; x < pixels; ++x, rgb += 3) {
     const int32_t luminance = (rgb[0] * 299 + rgb[1] * 587 + rgb[2] * 114) / 1000;
-    if (luminance * 16 < DitherRank8(x, y) * 64 + 32) row[x >> 3] |= uint8_t(0x80 >> (x & 7));
+    if (luminance * 16 < BayerRank(x & 7, y & 7, 8) * 64 + 32) row[x >> 3] |= uint8_t(0x80 >> (x & 7));
   }
 }
 
