@@ -76,13 +76,26 @@ class ParameterScan {
   int Flush() {
     if (length_ == 0) return 1;
     digits_[length_] = 0;
-    double value = std::atof(digits_);
+    double value = ReadNumber();
     if (negative_) value = -value;
     length_ = 0;
     negative_ = false;
     armed_ = false;
     int appended = VecArrayAppend(params_, &value);
     return appended < 0 ? appended : 1;
+  }
+
+  // atof of the pending text; whole numbers of up to 15 digits (nearly every
+  // coordinate) are exact in a double and are summed directly.
+  double ReadNumber() const {
+    if (length_ <= 15) {
+      int64_t whole = 0;
+      int i = 0;
+      for (; i < length_ && IsDigit(static_cast<uint8_t>(digits_[i])); ++i)
+        whole = whole * 10 + (digits_[i] - '0');
+      if (i == length_) return static_cast<double>(whole);
+    }
+    return std::atof(digits_);
   }
 
   VecArray* params_;
