@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"PA5,10-20;", "PA", {5, -1020}, 10, nullptr},
         Case{"PA1\t2;", "PA", {12}, 6, nullptr},
         Case{"PA1.2.3,.;", "PA", {1.2, 0}, 10, nullptr},
-        Case{"PA007,1234567890123456.5;", "PA", {7, 1234567890123456.5}, 24, nullptr},
+        Case{"PA007,1234567890123456.5;", "PA", {7, 1234567890123456.5}, 25, nullptr},
         Case{"PA1e5;", "PA", {1}, 3, nullptr},  // the letter starts the next call
         Case{"PD10,20PU", "PD", {10, 20}, 7, nullptr},
         Case{"PD", "PD", {}, 2, nullptr},
