@@ -1,5 +1,7 @@
-// Text measuring: advance widths and boxes of text objects.
+// Text layout and measuring: glyphs from the font's unhinted reference size,
+// scaled to the text's em, so measured and painted advances agree exactly.
 #include <cmath>
+#include <cstring>
 
 #include "host/vector/VecText.h"
 
@@ -7,19 +9,94 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// UTF-16 to UTF-8 in a kernel block; lone surrogates become U+FFFD.
+char* ToUtf8(const char16_t* text, size_t length, int* bytes) {
+  auto* out = static_cast<char*>(KernelAlloc(length * 3 + 1));
+  if (!out) return nullptr;
+  size_t n = 0;
+  for (size_t i = 0; i < length; ++i) {
+    uint32_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && text[i + 1] >= 0xDC00 &&
+        text[i + 1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c < 0xE000) {
+      c = 0xFFFD;
+    }
+    if (c < 0x80) {
+      out[n++] = static_cast<char>(c);
+    } else if (c < 0x800) {
+      out[n++] = static_cast<char>(0xC0 | (c >> 6));
+      out[n++] = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out[n++] = static_cast<char>(0xE0 | (c >> 12));
+      out[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out[n++] = static_cast<char>(0x80 | (c & 0x3F));
+    } else {  // four bytes for the two units just read: fits in 3 per unit
+      out[n++] = static_cast<char>(0xF0 | (c >> 18));
+      out[n++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out[n++] = static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  out[n] = 0;
+  *bytes = static_cast<int>(n);
+  return out;
+}
+
+int Shape(const VecFont* font, const char16_t* text, VecGlyphRun* run) {
+  std::memset(run, 0, sizeof(*run));
+  const size_t length = VecTextLength(text);
+  if (!font || length == 0) return kVecOk;
+  int bytes = 0;
+  char* utf8 = ToUtf8(text, length, &bytes);
+  if (!utf8) return kVecNoMemory;
+  const cairo_status_t status = cairo_scaled_font_text_to_glyphs(
+      font->reference, 0, 0, utf8, bytes, &run->glyphs, &run->count, nullptr, nullptr, nullptr);
+  KernelFree(utf8);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    run->glyphs = nullptr;
+    run->count = 0;
+    return status == CAIRO_STATUS_NO_MEMORY ? kVecNoMemory : kVecOk;
+  }
+  if (run->count > 0) {
+    cairo_glyph_t last = run->glyphs[run->count - 1];
+    const double lastX = last.x;
+    last.x = last.y = 0;
+    cairo_text_extents_t extents;
+    cairo_scaled_font_glyph_extents(font->reference, &last, 1, &extents);
+    run->advance = lastX + extents.x_advance;
+  }
+  return kVecOk;
+}
+
 }  // namespace
 
-// Provisional metrics until the font machinery lands: a monospaced 0.6 em.
-int VecLayoutText(const TextObject* text, VecTextLayout* layout) {
+void VecFreeGlyphRun(VecGlyphRun* run) {
+  if (!run) return;
+  cairo_glyph_free(run->glyphs);
+  run->glyphs = nullptr;
+  run->count = 0;
+}
+
+int VecLayoutText(const TextObject* text, VecTextLayout* layout, VecGlyphRun* run) {
   if (!text || !layout) return kVecBadArgument;
+  std::memset(layout, 0, sizeof(*layout));
+  layout->font = VecFindFont(&text->font.logFont);
+  const VecFont* font = layout->font;
+  const double cell = font ? font->ascent + font->descent : 1.15;
   const double height = text->height != 0 ? text->height : text->font.logFont.lfHeight;
-  double em = height < 0 ? -height : height / 1.15;
-  if (!std::isfinite(em) || em <= 0) em = 0;
+  double em = height < 0 ? -height : height / cell;
+  if (!std::isfinite(em) || em < 0) em = 0;
   layout->emSize = em;
-  layout->advance = 0.6 * em * static_cast<double>(VecTextLength(text->text));
-  layout->ascent = 0.9 * em;
-  layout->descent = 0.25 * em;
-  layout->startX = 0;
+  layout->ascent = (font ? font->ascent : 0.9) * em;
+  layout->descent = (font ? font->descent : 0.25) * em;
+  VecGlyphRun local;
+  VecGlyphRun* glyphs = run ? run : &local;
+  const int r = Shape(font, text->text, glyphs);
+  if (r != kVecOk) return r;
+  layout->advance = glyphs->advance * em / kVecReferenceEm;
+  if (!run) VecFreeGlyphRun(&local);
   if (text->flags & kTextAlignRight) {
     layout->startX = -layout->advance;
   } else if (text->flags & kTextAlignCenter) {

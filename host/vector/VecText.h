@@ -1,20 +1,51 @@
 // Text layout shared by measuring, extents, outlines and painting, so that
 // all of them agree on where a text's glyphs sit.
+//
+// A text object's position is the start of its baseline; a negative height
+// is the em size, a positive one the cell height (ascent + descent of the
+// font); flag 0x01 puts the end of the text at the position, 0x02 its middle;
+// the font's escapement (tenths of a degree) turns the baseline
+// counter-clockwise about the position.
 #pragma once
 
+#include <cairo.h>
+
+#include "host/vector/VecFonts.h"
 #include "host/vector/VecInternal.h"
 
 // Where a text object's line sits, in drawing units (y up).
 struct VecTextLayout {
-  double emSize;    // the font's em in drawing units
-  double advance;   // advance width of the whole text
-  double ascent;    // above the baseline (positive)
-  double descent;   // below the baseline (positive)
-  double startX;    // first glyph origin along the baseline, relative to the position
-  double angle;     // escapement in radians, counter-clockwise
+  const VecFont* font;  // null when no font could be loaded
+  double emSize;        // the font's em in drawing units
+  double advance;       // advance width of the whole text
+  double ascent;        // above the baseline (positive)
+  double descent;       // below the baseline (positive)
+  double startX;        // first glyph origin along the baseline, relative to the position
+  double angle;         // escapement in radians, counter-clockwise
 };
 
-int VecLayoutText(const TextObject* text, VecTextLayout* layout);
+// Glyphs of a text on a font's reference size: x in 1/kVecReferenceEm em
+// from the start of the text, y 0.
+struct VecGlyphRun {
+  cairo_glyph_t* glyphs;  // cairo's allocation (cairo_glyph_free)
+  int count;
+  double advance;  // in 1/kVecReferenceEm em
+};
+
+// Lays a text out; `run` (may be null) receives its glyphs, released with
+// VecFreeGlyphRun. 1, or -1 when out of memory.
+int VecLayoutText(const TextObject* text, VecTextLayout* layout, VecGlyphRun* run = nullptr);
+void VecFreeGlyphRun(VecGlyphRun* run);
 // The four corners (x, y pairs) of the text's advance box: start/descent,
 // end/descent, end/ascent, start/ascent.
 int VecTextCorners(const TextObject* text, double corners[8]);
+
+// Places a laid-out run in a target space: `toSpace` maps drawing units
+// there. Fills `glyphs` (run.count entries) and the font matrix to use.
+void VecPlaceGlyphs(const TextObject* text, const VecTextLayout& layout, const VecGlyphRun& run,
+                    const cairo_matrix_t& toSpace, cairo_glyph_t* glyphs,
+                    cairo_matrix_t* fontMatrix);
+// The quadrilateral of a line along the text (underline, strike-out) at
+// `offset` em above the baseline, `thickness` em thick: four x, y pairs.
+void VecTextBar(const TextObject* text, const VecTextLayout& layout, double offset,
+                double thickness, double corners[8]);

@@ -72,6 +72,11 @@ int VecGetObjectExtent(VecDrawing* drawing, const VecObjectRef* reference, Point
 // Advance width of a text object's text in drawing units, with the font that
 // painting uses.
 int VecMeasureText(VecDrawing* drawing, const TextObject* text, double* width);
+// The installed font family that texts in `faceName` are drawn with (the
+// first available choice of the library's substitution table, else
+// fontconfig's match, else a sans fallback), as UTF-8 in `buffer`.
+const char* VecFontFamilyFor(const char16_t* faceName, int bold, int italic, char* buffer,
+                             int capacity);
 int VecRotateObject(VecDrawing* drawing, const VecRotation* rotation,
                     const VecObjectRef* reference, const PointRecord* centre, int flags);
 int VecQueryDrawing(VecDrawing* drawing, int32_t record[7]);

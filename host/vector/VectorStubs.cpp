@@ -5,7 +5,3 @@
 VecVectorDocument* VecOpenVectorDocument(const char* fileName, int svg, double widthPoints, double heightPoints) { return nullptr; }
 int VecPaintToVectorPage(VecVectorDocument* document, VecDrawing* drawing, double widthPoints, double heightPoints) { return 1; }
 int VecCloseVectorDocument(VecVectorDocument* document) { return 1; }
-int VecRotateObject(VecDrawing* drawing, const VecRotation* rotation, const VecObjectRef* reference, const PointRecord* centre, int flags) { return 1; }
-int VecObjectToPath(const ObjectHeader* object, PathRecord* path) { return -2; }
-void VecFreePath(PathRecord* path) {}
-const PathRecord* VecGetObjectPath(VecDrawing* drawing, const ObjectHeader* object) { return nullptr; }

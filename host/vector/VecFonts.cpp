@@ -1,0 +1,302 @@
+// Fonts: PCL and Windows face names mapped onto installed families, loaded
+// once per (name, weight, italic) and kept for the process.
+#include "host/vector/VecFonts.h"
+
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <new>
+#include <string>
+
+namespace {
+
+// Face names (lower case, letters and digits only) to installed families,
+// best first. Metric-compatible families come first where they exist, so
+// that line breaks and cursor moves match the printer's.
+struct Substitution {
+  const char* key;  // a prefix of the normalised name; the longest match wins
+  const char* families[3];
+};
+
+constexpr Substitution kSubstitutions[] = {
+    {"arial", {"Liberation Sans", "Nimbus Sans", nullptr}},
+    {"arialnarrow", {"Liberation Sans Narrow", "Nimbus Sans Narrow", nullptr}},
+    {"helvetica", {"Nimbus Sans", "Liberation Sans", nullptr}},
+    {"helveticanarrow", {"Nimbus Sans Narrow", "Liberation Sans Narrow", nullptr}},
+    {"univers", {"Nimbus Sans", "Liberation Sans", nullptr}},
+    {"universcond", {"Nimbus Sans Narrow", "Liberation Sans Narrow", nullptr}},
+    {"cgomega", {"Nimbus Sans", "Liberation Sans", nullptr}},
+    {"antiqueolive", {"DejaVu Sans", "Nimbus Sans", nullptr}},
+    {"verdana", {"DejaVu Sans", nullptr, nullptr}},
+    {"timesnewroman", {"Liberation Serif", "Nimbus Roman", nullptr}},
+    {"times", {"Nimbus Roman", "Liberation Serif", nullptr}},
+    {"cgtimes", {"Nimbus Roman", "Liberation Serif", nullptr}},
+    {"couriernew", {"Liberation Mono", "Nimbus Mono PS", nullptr}},
+    {"courier", {"Nimbus Mono PS", "Liberation Mono", nullptr}},
+    {"lineprinter", {"Liberation Mono", "DejaVu Sans Mono", nullptr}},
+    {"lettergothic", {"DejaVu Sans Mono", "Liberation Mono", nullptr}},
+    {"coronet", {"Z003", nullptr, nullptr}},
+    {"marigold", {"Z003", nullptr, nullptr}},
+    {"zapfchancery", {"Z003", nullptr, nullptr}},
+    {"itczapfchancery", {"Z003", nullptr, nullptr}},
+    {"clarendon", {"C059", "Liberation Serif", nullptr}},
+    {"claredon", {"C059", "Liberation Serif", nullptr}},
+    {"garamond", {"P052", "Liberation Serif", nullptr}},
+    {"albertus", {"C059", "Liberation Serif", nullptr}},
+    {"bookman", {"URW Bookman", nullptr, nullptr}},
+    {"palatino", {"P052", nullptr, nullptr}},
+    {"centuryschoolbook", {"C059", nullptr, nullptr}},
+    {"newcenturyschoolbook", {"C059", nullptr, nullptr}},
+    {"avantgarde", {"URW Gothic", nullptr, nullptr}},
+    {"itcavantgarde", {"URW Gothic", nullptr, nullptr}},
+    {"itczapdingbats", {"D050000L", nullptr, nullptr}},
+    {"itczapfdingbats", {"D050000L", nullptr, nullptr}},
+    {"zapfdingbats", {"D050000L", nullptr, nullptr}},
+    {"dingbats", {"D050000L", nullptr, nullptr}},
+    {"symbol", {"Standard Symbols PS", nullptr, nullptr}},
+    // No Wingdings is installed; texts in these faces are mapped to Unicode
+    // symbols by the interpreter, which DejaVu covers widely.
+    {"windings", {"DejaVu Sans", nullptr, nullptr}},
+    {"winding", {"DejaVu Sans", nullptr, nullptr}},
+    {"wingdings", {"DejaVu Sans", nullptr, nullptr}},
+    {"webdings", {"DejaVu Sans", nullptr, nullptr}},
+};
+constexpr const char* kFallbackFamily = "DejaVu Sans";
+constexpr double kMaxCell = 1.2;
+
+std::string Normalise(const char* name) {
+  std::string out;
+  for (const char* c = name; *c; ++c) {
+    if (*c >= 'A' && *c <= 'Z') out += static_cast<char>(*c - 'A' + 'a');
+    if ((*c >= 'a' && *c <= 'z') || (*c >= '0' && *c <= '9')) out += *c;
+  }
+  return out;
+}
+
+const Substitution* FindSubstitution(const std::string& normalised) {
+  const Substitution* best = nullptr;
+  size_t bestLength = 0;
+  for (const Substitution& s : kSubstitutions) {
+    const size_t n = std::strlen(s.key);
+    if (n > bestLength && normalised.compare(0, n, s.key) == 0) {
+      best = &s;
+      bestLength = n;
+    }
+  }
+  return best;
+}
+
+bool Contains(const std::string& haystack, const char* needle) {
+  return haystack.find(needle) != std::string::npos;
+}
+
+struct Match {
+  std::string file;
+  int index = 0;
+  std::string family;
+  bool synthBold = false, synthItalic = false;
+};
+
+// Asks fontconfig for the first installed family of the choices.
+bool MatchFont(const char* faceName, bool bold, bool italic, Match* out) {
+  const std::string normalised = Normalise(faceName);
+  // Downloaded font names carry their style in the name.
+  bold = bold || Contains(normalised, "bold") || Contains(normalised, "black") ||
+         Contains(normalised, "heavy");
+  italic = italic || Contains(normalised, "italic") || Contains(normalised, "oblique");
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) return false;
+  const Substitution* s = FindSubstitution(normalised);
+  if (s) {
+    for (const char* family : s->families)
+      if (family) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  } else if (*faceName) {
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(faceName));
+  }
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFallbackFamily));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!match) return false;
+  FcChar8* file = nullptr;
+  FcChar8* family = nullptr;
+  int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+  const bool ok = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
+  if (ok) {
+    out->file = reinterpret_cast<const char*>(file);
+    FcPatternGetInteger(match, FC_INDEX, 0, &out->index);
+    if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
+      out->family = reinterpret_cast<const char*>(family);
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+    out->synthBold = bold && weight < FC_WEIGHT_DEMIBOLD;
+    out->synthItalic = italic && slant == FC_SLANT_ROMAN;
+  }
+  FcPatternDestroy(match);
+  return ok;
+}
+
+std::mutex gLock;
+FT_Library gLibrary = nullptr;
+std::map<std::string, VecFont*>* gFonts = nullptr;
+const cairo_user_data_key_t kFaceKey = {0};
+
+void DoneFace(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
+
+void ReadMetrics(FT_Face face, VecFont* font) {
+  const double em = face->units_per_EM > 0 ? face->units_per_EM : 1000;
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+    font->ascent = os2->usWinAscent / em;
+    font->descent = os2->usWinDescent / em;
+    font->strikePosition = os2->yStrikeoutPosition / em;
+    font->strikeThickness = os2->yStrikeoutSize / em;
+  } else {
+    font->ascent = face->ascender / em;
+    font->descent = -face->descender / em;
+  }
+  if (font->ascent + font->descent < 0.5) {  // implausible metrics
+    font->ascent = 0.9;
+    font->descent = 0.25;
+  }
+  // Some families' line metrics make room for stacked accents; counted whole,
+  // their texts would come out a fifth smaller than a metric-compatible
+  // peer's at the same cell height. The cell is taken as at most 1.2 em.
+  const double cell = font->ascent + font->descent;
+  if (cell > kMaxCell) {
+    font->ascent *= kMaxCell / cell;
+    font->descent *= kMaxCell / cell;
+  }
+  font->underlinePosition = -face->underline_position / em;
+  font->underlineThickness = face->underline_thickness / em;
+  if (font->underlineThickness <= 0) font->underlineThickness = 0.05;
+  if (font->underlinePosition <= 0) font->underlinePosition = 0.1;
+  if (font->strikeThickness <= 0) font->strikeThickness = font->underlineThickness;
+  if (font->strikePosition <= 0) font->strikePosition = 0.25;
+}
+
+VecFont* LoadFont(const Match& match) {
+  if (!gLibrary && FT_Init_FreeType(&gLibrary) != 0) {
+    gLibrary = nullptr;
+    return nullptr;
+  }
+  FT_Face face = nullptr;
+  if (FT_New_Face(gLibrary, match.file.c_str(), match.index, &face) != 0) return nullptr;
+  auto* font = new (std::nothrow) VecFont();
+  if (!font) {
+    FT_Done_Face(face);
+    return nullptr;
+  }
+  ReadMetrics(face, font);
+  font->face = cairo_ft_font_face_create_for_ft_face(face, 0);
+  if (cairo_font_face_set_user_data(font->face, &kFaceKey, face, DoneFace) !=
+      CAIRO_STATUS_SUCCESS) {
+    cairo_font_face_destroy(font->face);
+    FT_Done_Face(face);
+    delete font;
+    return nullptr;
+  }
+  unsigned synthesize = 0;
+  if (match.synthBold) synthesize |= CAIRO_FT_SYNTHESIZE_BOLD;
+  if (match.synthItalic) synthesize |= CAIRO_FT_SYNTHESIZE_OBLIQUE;
+  if (synthesize) cairo_ft_font_face_set_synthesize(font->face, synthesize);
+  cairo_matrix_t size, identity;
+  cairo_matrix_init_scale(&size, kVecReferenceEm, kVecReferenceEm);
+  cairo_matrix_init_identity(&identity);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  font->reference = cairo_scaled_font_create(font->face, &size, &identity, options);
+  cairo_font_options_destroy(options);
+  if (cairo_scaled_font_status(font->reference) != CAIRO_STATUS_SUCCESS) {
+    cairo_scaled_font_destroy(font->reference);
+    cairo_font_face_destroy(font->face);
+    delete font;
+    return nullptr;
+  }
+  return font;
+}
+
+}  // namespace
+
+void VecFaceNameToUtf8(const char16_t* faceName, char* out, int capacity) {
+  if (capacity <= 0) return;
+  int n = 0;
+  // Units that each hold two printable bytes are a byte string.
+  bool packed = false, plausible = true;
+  for (int i = 0; i < 32 && faceName[i]; ++i) {
+    const unsigned lo = faceName[i] & 0xFF, hi = faceName[i] >> 8;
+    if (hi) packed = true;
+    if (lo < 0x20 || lo > 0x7E || (hi && (hi < 0x20 || hi > 0x7E))) plausible = false;
+  }
+  packed = packed && plausible;
+  for (int i = 0; i < 32 && faceName[i] && n + 4 < capacity; ++i) {
+    const unsigned c = faceName[i];
+    if (packed) {
+      out[n++] = static_cast<char>(c & 0xFF);
+      if (c >> 8) out[n++] = static_cast<char>(c >> 8);
+    } else if (c < 0x80) {
+      out[n++] = static_cast<char>(c);
+    } else if (c < 0x800) {
+      out[n++] = static_cast<char>(0xC0 | (c >> 6));
+      out[n++] = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out[n++] = static_cast<char>(0xE0 | (c >> 12));
+      out[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out[n++] = static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  out[n] = 0;
+}
+
+const VecFont* VecFindFont(const LOGFONTW* logFont) {
+  if (!logFont) return nullptr;
+  char name[200];
+  VecFaceNameToUtf8(logFont->lfFaceName, name, sizeof(name));
+  const bool bold = logFont->lfWeight >= 600;
+  const bool italic = logFont->lfItalic != 0;
+  try {
+    std::string key = std::string(name) + (bold ? "|b" : "|r") + (italic ? "i" : "u");
+    std::lock_guard<std::mutex> hold(gLock);
+    if (!gFonts) gFonts = new std::map<std::string, VecFont*>();
+    auto found = gFonts->find(key);
+    if (found != gFonts->end()) return found->second;
+    Match match;
+    VecFont* font = nullptr;
+    if (MatchFont(name, bold, italic, &match)) font = LoadFont(match);
+    if (!font && MatchFont(kFallbackFamily, bold, italic, &match)) font = LoadFont(match);
+    if (font) (*gFonts)[key] = font;
+    return font;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+const char* VecFontFamilyFor(const char16_t* faceName, int bold, int italic, char* buffer,
+                             int capacity) {
+  if (!buffer || capacity <= 0) return "";
+  buffer[0] = 0;
+  char name[200];
+  VecFaceNameToUtf8(faceName, name, sizeof(name));
+  try {
+    Match match;
+    std::lock_guard<std::mutex> hold(gLock);
+    if (MatchFont(name, bold != 0, italic != 0, &match)) {
+      std::strncpy(buffer, match.family.c_str(), capacity - 1);
+      buffer[capacity - 1] = 0;
+    }
+  } catch (...) {
+  }
+  return buffer;
+}

@@ -1,0 +1,29 @@
+// Fonts: the face a LOGFONTW names, found through a substitution table and
+// fontconfig, loaded through FreeType, and cached for the whole process
+// (fonts are shared, read-only data; the cache is not charged to the kernel
+// allocator so that it never counts as a drawing's memory).
+#pragma once
+
+#include <cairo.h>
+
+#include "host/vector/Vector.h"
+
+struct VecFont {
+  cairo_font_face_t* face;
+  cairo_scaled_font_t* reference;  // em 1000, unhinted: layout and measuring
+  // Per em:
+  double ascent, descent;  // the cell: a positive text height is ascent + descent
+  double underlinePosition, underlineThickness;  // position below the baseline
+  double strikePosition, strikeThickness;        // position above the baseline
+};
+
+inline constexpr double kVecReferenceEm = 1000;
+
+// The font for a face name, weight and italic byte; null only when no font
+// at all can be loaded.
+const VecFont* VecFindFont(const LOGFONTW* logFont);
+
+// The face name as UTF-8 into `out` (capacity bytes). Names that a creator
+// copied byte by byte into the UTF-16 field (downloaded fonts do) are read
+// back as bytes.
+void VecFaceNameToUtf8(const char16_t* faceName, char* out, int capacity);

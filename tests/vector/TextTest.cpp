@@ -1,0 +1,227 @@
+// Texts: font substitution, measuring, layout flags, painting and outlines
+// agree with each other.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "DrawingDump.h"
+#include "VectorTestSupport.h"
+#include "host/win/Win.h"
+
+namespace {
+
+struct Ink {
+  int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1, pixels = 0;
+  int Width() const { return right - left + 1; }
+  int Height() const { return bottom - top + 1; }
+};
+
+// Paints the drawing 1:1 (one unit per pixel, bounds (0,0)-(w,h)) and finds
+// its ink in drawing coordinates (y up).
+Ink PaintAndFindInk(VecDrawing* d, int w, int h) {
+  PointRecord lo = Pt(0, 0), hi = Pt(w, h);
+  VecSetDrawingBounds(d, &lo, &hi);
+  BitmapRecord bmp;
+  KernelCreateBitmap(&bmp, kBitmapRecordSize, 24, w, h, 1, 0, nullptr, 1, 0, 0);
+  KernelClearBitmap(&bmp, 0);
+  SetRect(&d->view, 0, 0, w, h);
+  KernelDeviceContext* dc = KernelGetBitmapDC(&bmp);
+  EXPECT_EQ(VecPaintDrawing(dc, d, 1), 1);
+  KernelReleaseBitmapDC(dc);
+  Ink ink;
+  for (int row = 0; row < h; ++row)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t c = KernelGetPixel(&bmp, x, row);
+      if ((c & 0xFF) > 160) continue;  // paper or faint edge
+      const int y = h - 1 - row;
+      ink.left = std::min(ink.left, x);
+      ink.right = std::max(ink.right, x);
+      ink.top = std::min(ink.top, y);  // lowest y
+      ink.bottom = std::max(ink.bottom, y);
+      ++ink.pixels;
+    }
+  KernelFreeBitmap(&bmp);
+  return ink;
+}
+
+Ink InkOf(TextObject text, int w = 600, int h = 300) {
+  ScopedDrawing d;
+  EXPECT_EQ(VecAddObject(&d, 0, kKindText, &text, nullptr), 1);
+  return PaintAndFindInk(&d.drawing, w, h);
+}
+
+double Measure(const TextObject& text) {
+  double width = -1;
+  EXPECT_EQ(VecMeasureText(nullptr, &text, &width), 1);
+  return width;
+}
+
+struct FamilyCase {
+  const char16_t* face;
+  int bold;
+  const char* family;
+};
+
+TEST(VectorFonts, FaceNamesMapToInstalledFamilies) {
+  const FamilyCase cases[] = {
+      {u"Arial", 0, "Liberation Sans"},
+      {u"Times New Roman", 1, "Liberation Serif"},
+      {u"Courier New", 0, "Liberation Mono"},
+      {u"CG Times", 0, "Nimbus Roman"},
+      {u"Helvetica", 0, "Nimbus Sans"},
+      {u"Univers", 0, "Nimbus Sans"},
+      {u"Courier", 0, "Nimbus Mono PS"},
+      {u"Letter Gothic", 0, "DejaVu Sans Mono"},
+      {u"Symbol", 0, "Standard Symbols PS"},
+      {u"ITC Zap Dingbats", 0, "D050000L"},
+      {u"Coronet", 0, "Z003"},
+      {u"Garamond", 0, "P052"},
+      {u"Clarendon Cond", 0, "C059"},
+      {u"No Such Face", 0, "DejaVu Sans"},
+      {u"", 0, "DejaVu Sans"},
+  };
+  for (const FamilyCase& c : cases) {
+    char family[100];
+    EXPECT_STREQ(VecFontFamilyFor(c.face, c.bold, 0, family, sizeof(family)), c.family)
+        << Utf16ToUtf8(c.face);
+  }
+}
+
+TEST(VectorFonts, ByteCopiedDownloadedFontNamesAreRead) {
+  // A downloaded font's name copied byte by byte into the UTF-16 field.
+  const char name[] = "Arial Bold";
+  char16_t face[32] = {};
+  std::memcpy(face, name, sizeof(name));
+  char family[100];
+  EXPECT_STREQ(VecFontFamilyFor(face, 0, 0, family, sizeof(family)), "Liberation Sans");
+}
+
+TEST(VectorText, CourierAdvanceIsSixTenthsOfTheEm) {
+  // The cursor after PCL text moves by this width.
+  auto text = MakeText(u"Hello", 0, 0, -50, u"Courier New");
+  EXPECT_NEAR(Measure(text), 150, 0.05);
+  text.height = -100;
+  EXPECT_NEAR(Measure(text), 300, 0.1);
+}
+
+TEST(VectorText, PositiveHeightIsTheCellHeight) {
+  auto em = MakeText(u"H", 50, 100, -200);
+  auto cell = MakeText(u"H", 50, 100, 200);
+  const Ink emInk = InkOf(em), cellInk = InkOf(cell);
+  // Arial's capital H is 0.688 em tall; its cell is 1.117 em.
+  EXPECT_NEAR(emInk.Height(), 0.688 * 200, 2);
+  EXPECT_NEAR(cellInk.Height(), 0.688 * 200 / 1.117, 2);
+  // The position is the baseline start.
+  EXPECT_NEAR(emInk.top, 100, 1);
+}
+
+TEST(VectorText, MeasuredWidthMatchesThePaintedAdvance) {
+  for (const char16_t* face : {u"Arial", u"CG Times", u"Courier New", u"Univers"}) {
+    auto text = MakeText(u"Hello World", 20, 100, -60, face);
+    const double width = Measure(text);
+    const Ink ink = InkOf(text);
+    EXPECT_GE(ink.left, 20 - 1) << Utf16ToUtf8(face);
+    EXPECT_LE(ink.right, 20 + width + 1) << Utf16ToUtf8(face);
+    // "d" ends close to the advance: its right bearing is small.
+    EXPECT_GE(ink.right, 20 + width - 0.15 * 60) << Utf16ToUtf8(face);
+  }
+}
+
+TEST(VectorText, AlignmentFlagsPlaceTheTextAroundThePosition) {
+  auto left = MakeText(u"Mid", 300, 100, -60);
+  const double width = Measure(left);
+  auto right = left;
+  right.flags = kTextAlignRight | kTextLabel;
+  auto centre = left;
+  centre.flags = kTextAlignCenter | kTextLabel;
+  const Ink l = InkOf(left), r = InkOf(right), c = InkOf(centre);
+  EXPECT_NEAR(l.left - r.left, width, 1.5);
+  EXPECT_NEAR(l.left - c.left, width / 2, 1.5);
+  EXPECT_LE(r.right, 301);
+  // Extents follow the same placement.
+  ScopedDrawing d;
+  VecObjectRef ref;
+  VecAddObject(&d, 0, kKindText, &right, &ref);
+  PointRecord a, b;
+  ASSERT_EQ(VecGetObjectExtent(&d, &ref, &a, &b, 0), 1);
+  EXPECT_NEAR(a.x, 300 - width, 1e-9);
+  EXPECT_NEAR(b.x, 300, 1e-9);
+  EXPECT_LT(a.y, 100);
+  EXPECT_GT(b.y, 140);
+}
+
+TEST(VectorText, EscapementTurnsTheBaseline) {
+  auto text = MakeText(u"Vertical", 150, 20, -40);
+  const double width = Measure(text);
+  text.font.logFont.lfEscapement = 900;
+  const Ink ink = InkOf(text);
+  EXPECT_GT(ink.Height(), ink.Width() * 2);
+  EXPECT_NEAR(ink.bottom, 20 + width, 0.15 * 40);
+  EXPECT_LE(ink.right, 151);  // glyph tops point left of the baseline
+}
+
+TEST(VectorText, WeightUnderlineAndPenColour) {
+  auto regular = MakeText(u"Weight", 20, 100, -60);
+  auto bold = regular;
+  bold.font.logFont.lfWeight = 700;
+  EXPECT_GT(InkOf(bold).pixels, InkOf(regular).pixels * 1.2);
+  EXPECT_GT(Measure(bold), Measure(regular));  // Arial Bold is wider
+  auto underlined = regular;
+  underlined.font.logFont.lfUnderline = 1;
+  underlined.text = regular.text = const_cast<char16_t*>(u"Wait");  // no descender
+  EXPECT_LT(InkOf(underlined).top, InkOf(regular).top - 3);
+  auto invisible = regular;
+  invisible.pen.color = 0xFFFFFF;
+  EXPECT_EQ(InkOf(invisible).pixels, 0);
+}
+
+TEST(VectorText, TextOutlineSitsWhereTheGlyphsArePainted) {
+  auto text = MakeText(u"H", 100, 50, -100);
+  PathRecord path;
+  ASSERT_EQ(VecObjectToPath(&text.header, &path), 1);
+  ASSERT_GT(path.count, 4);
+  EXPECT_EQ(path.types[0], kPathMoveTo);
+  double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+  int closes = 0;
+  for (int i = 0; i < path.count; ++i) {
+    const int base = path.types[i] & ~kPathCloseFigure;
+    EXPECT_TRUE(base == kPathMoveTo || base == kPathLineTo || base == kPathBezierTo);
+    closes += path.types[i] & kPathCloseFigure;
+    minX = std::min(minX, path.points[i].x);
+    maxX = std::max(maxX, path.points[i].x);
+    minY = std::min(minY, path.points[i].y);
+    maxY = std::max(maxY, path.points[i].y);
+  }
+  EXPECT_GE(closes, 1);
+  const Ink ink = InkOf(text);
+  EXPECT_NEAR(minY, 50, 0.5);          // on the baseline
+  EXPECT_NEAR(maxY, 50 + 68.8, 0.5);   // cap height, y up
+  EXPECT_NEAR(minX, ink.left, 1.5);
+  EXPECT_NEAR(maxX, ink.right + 1, 1.5);
+  VecFreePath(&path);
+  EXPECT_EQ(path.points, nullptr);
+}
+
+TEST(VectorText, MeasuringReportsMemoryFailure) {
+  auto text = MakeText(u"Hello", 0, 0, -50);
+  Measure(text);  // the font is cached from here on
+  const long live = KernelLiveBlocks();
+  KernelFailAllocationAfter(1);
+  double width = 0;
+  EXPECT_EQ(VecMeasureText(nullptr, &text, &width), kVecNoMemory);
+  KernelFailAllocationAfter(0);
+  EXPECT_EQ(KernelLiveBlocks(), live);
+}
+
+TEST(VectorText, EmptyAndNullTextsMeasureZero) {
+  auto empty = MakeText(u"", 0, 0, -50);
+  EXPECT_EQ(Measure(empty), 0);
+  auto none = MakeText(u"x", 0, 0, -50);
+  none.text = nullptr;
+  EXPECT_EQ(Measure(none), 0);
+  EXPECT_EQ(InkOf(none).pixels, 0);
+}
+
+}  // namespace
