@@ -76,10 +76,12 @@ int WritePolyBezier(HpglWriterContext* context, const PolylineObject* curve) {
 }
 
 // Library shapes and texts: their outlines traced; passed over when the
-// library has none.
+// library has none. Running out of memory is not "none": it ends the save.
 int WriteOutline(HpglWriterContext* context, const ObjectHeader* object, const PenRecord* pen) {
   PathRecord path{};
-  if (VecObjectToPath(object, &path) != 1) return 1;
+  const int outlined = VecObjectToPath(object, &path);
+  if (outlined == kVecNoMemory) return outlined;
+  if (outlined != 1) return 1;
   const int result = WriteHpglPath(context, &path, pen);
   VecFreePath(&path);
   return result;
