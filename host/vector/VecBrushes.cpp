@@ -64,8 +64,8 @@ void FillHatched(VecPainter* p, const BrushRecord* brush) {
 cairo_surface_t* PatternSurface(VecPainter* p, int index) {
   if (index < 0 || index >= p->data->patternCount || !p->patternSurfaces) return nullptr;
   if (!p->patternSurfaces[index])
-    p->patternSurfaces[index] =
-        VecSurfaceFromBitmap(&p->data->patterns[index]->bitmap, &p->patternPixels[index]);
+    p->patternSurfaces[index] = VecSurfaceFromBitmap(
+        &p->data->patterns[index]->bitmap, p->vectorTarget ? nullptr : &p->patternPixels[index]);
   return p->patternSurfaces[index];
 }
 
@@ -108,7 +108,7 @@ void VecFillWithBrush(VecPainter* p, const BrushRecord* brush, int pattern) {
 }
 
 cairo_surface_t* VecSurfaceFromBitmap(const BitmapRecord* bmp, uint8_t** pixels) {
-  *pixels = nullptr;
+  if (pixels) *pixels = nullptr;
   if (!bmp || !bmp->data || bmp->width <= 0 || bmp->height <= 0 || bmp->width > 32767 ||
       bmp->height > 32767)
     return nullptr;
@@ -117,11 +117,29 @@ cairo_surface_t* VecSurfaceFromBitmap(const BitmapRecord* bmp, uint8_t** pixels)
   if (bmp->bytesPerRow < (static_cast<int64_t>(bmp->width) * bpp + 7) / 8) return nullptr;
   if (static_cast<int64_t>(bmp->bytesPerRow) * bmp->height > bmp->imageSize) return nullptr;
   const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, bmp->width);
-  *pixels = static_cast<uint8_t*>(KernelAlloc(static_cast<size_t>(stride) * bmp->height));
-  if (!*pixels) return nullptr;
+  cairo_surface_t* surface;
+  uint8_t* memory;
+  if (pixels) {
+    *pixels = static_cast<uint8_t*>(KernelAlloc(static_cast<size_t>(stride) * bmp->height));
+    if (!*pixels) return nullptr;
+    memory = *pixels;
+    surface = cairo_image_surface_create_for_data(memory, CAIRO_FORMAT_RGB24, bmp->width,
+                                                  bmp->height, stride);
+  } else {
+    surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, bmp->width, bmp->height);
+    memory = cairo_image_surface_get_data(surface);
+  }
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || !memory) {
+    cairo_surface_destroy(surface);
+    if (pixels) {
+      KernelFree(*pixels);
+      *pixels = nullptr;
+    }
+    return nullptr;
+  }
   for (int y = 0; y < bmp->height; ++y) {
     const uint8_t* in = bmp->data + static_cast<size_t>(y) * bmp->bytesPerRow;
-    auto* out = reinterpret_cast<uint32_t*>(*pixels + static_cast<size_t>(y) * stride);
+    auto* out = reinterpret_cast<uint32_t*>(memory + static_cast<size_t>(y) * stride);
     for (int x = 0; x < bmp->width; ++x) {
       uint32_t c;  // 0x00BBGGRR
       switch (bpp) {
@@ -133,13 +151,6 @@ cairo_surface_t* VecSurfaceFromBitmap(const BitmapRecord* bmp, uint8_t** pixels)
       out[x] = 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
     }
   }
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(
-      *pixels, CAIRO_FORMAT_RGB24, bmp->width, bmp->height, stride);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    KernelFree(*pixels);
-    *pixels = nullptr;
-    return nullptr;
-  }
+  cairo_surface_mark_dirty(surface);
   return surface;
 }

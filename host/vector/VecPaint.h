@@ -13,7 +13,7 @@ struct VecPainter {
   double scale;             // device units per drawing unit
   double minLineWidth;      // thinnest stroke, device units
   double anchorX, anchorY;  // drawing point where hatches and patterns start
-  bool snapRasters;         // align raster objects to whole device pixels
+  bool vectorTarget;        // a PDF or SVG page: Cairo keeps image sources past the paint
   VecOutline outline;
   cairo_surface_t** patternSurfaces;  // per pattern snapshot, made on first use
   uint8_t** patternPixels;
@@ -37,6 +37,8 @@ void VecSetColor(cairo_t* cr, uint32_t color);
 void VecFillWithBrush(VecPainter* painter, const BrushRecord* brush, int pattern);
 void VecPaintRaster(VecPainter* painter, const RasterObject* raster);
 void VecPaintText(VecPainter* painter, const TextObject* text);
-// A 1-bit or deeper kernel bitmap as a Cairo RGB24 surface over pixels the
-// caller frees with KernelFree; null when it cannot be converted.
+// A 1-bit or deeper kernel bitmap as a Cairo RGB24 surface; null when it
+// cannot be converted. With `pixels` the surface lies over a kernel block the
+// caller frees after the surface; without, Cairo owns the pixels (needed
+// where a vector surface keeps the image until the document is written).
 cairo_surface_t* VecSurfaceFromBitmap(const BitmapRecord* bitmap, uint8_t** pixels);

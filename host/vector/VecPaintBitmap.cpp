@@ -52,7 +52,6 @@ int VecPaintDrawing(KernelDeviceContext* dc, VecDrawing* drawing, int /*flags*/)
                           view.top + data->viewOffset[1], view.right - view.left,
                           view.bottom - view.top, 1.0);
   if (r != 1) return r == 0 ? kVecOk : r;
-  painter.snapRasters = true;
 
   const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, bmp->width);
   int bandRows = static_cast<int>(kBandBytes / static_cast<size_t>(stride));

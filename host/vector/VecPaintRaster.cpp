@@ -6,7 +6,8 @@
 
 void VecPaintRaster(VecPainter* p, const RasterObject* raster) {
   uint8_t* pixels = nullptr;
-  cairo_surface_t* surface = VecSurfaceFromBitmap(&raster->bitmap, &pixels);
+  cairo_surface_t* surface =
+      VecSurfaceFromBitmap(&raster->bitmap, p->vectorTarget ? nullptr : &pixels);
   if (!surface) return;
   double x0 = std::fmin(raster->corner.x, raster->opposite.x);
   double x1 = std::fmax(raster->corner.x, raster->opposite.x);
@@ -14,7 +15,7 @@ void VecPaintRaster(VecPainter* p, const RasterObject* raster) {
   double y1 = std::fmin(raster->corner.y, raster->opposite.y);
   cairo_matrix_transform_point(&p->toDevice, &x0, &y0);
   cairo_matrix_transform_point(&p->toDevice, &x1, &y1);
-  if (p->snapRasters) {
+  if (!p->vectorTarget) {
     // Whole pixels: neighbouring bands of an image meet without a seam.
     x0 = std::round(x0);
     y0 = std::round(y0);
