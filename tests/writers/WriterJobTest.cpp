@@ -58,7 +58,9 @@ TEST(PclJob, FormatCode299KeepsEveryTextAsText) {
   EXPECT_NE(kept.find("\x1b(s1p24v0s0b4099T\x1b*p300x3307YHi\x1b%1B"), std::string::npos);
   for (int32_t code : {251, 0, 300}) {
     const std::string drawn = SavePcl(drawing.get(), &result, code);
+    EXPECT_EQ(result, 1);
     EXPECT_EQ(drawn.find("\x1b(s1p"), std::string::npos) << code;
+    EXPECT_NE(drawn.find("PM0;PM1;"), std::string::npos) << code << ": drawn as filled outlines";
   }
 }
 
