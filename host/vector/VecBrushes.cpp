@@ -65,7 +65,8 @@ cairo_surface_t* PatternSurface(VecPainter* p, int index) {
   if (index < 0 || index >= p->data->patternCount || !p->patternSurfaces) return nullptr;
   if (!p->patternSurfaces[index])
     p->patternSurfaces[index] = VecSurfaceFromBitmap(
-        &p->data->patterns[index]->bitmap, p->vectorTarget ? nullptr : &p->patternPixels[index]);
+        &p->data->patterns[index]->bitmap, p->vectorTarget ? nullptr : &p->patternPixels[index],
+        &p->failed);
   return p->patternSurfaces[index];
 }
 
@@ -107,7 +108,7 @@ void VecFillWithBrush(VecPainter* p, const BrushRecord* brush, int pattern) {
   cairo_fill(p->cr);
 }
 
-cairo_surface_t* VecSurfaceFromBitmap(const BitmapRecord* bmp, uint8_t** pixels) {
+cairo_surface_t* VecSurfaceFromBitmap(const BitmapRecord* bmp, uint8_t** pixels, int* noMemory) {
   if (pixels) *pixels = nullptr;
   if (!bmp || !bmp->data || bmp->width <= 0 || bmp->height <= 0 || bmp->width > 32767 ||
       bmp->height > 32767)
@@ -121,7 +122,10 @@ cairo_surface_t* VecSurfaceFromBitmap(const BitmapRecord* bmp, uint8_t** pixels)
   uint8_t* memory;
   if (pixels) {
     *pixels = static_cast<uint8_t*>(KernelAlloc(static_cast<size_t>(stride) * bmp->height));
-    if (!*pixels) return nullptr;
+    if (!*pixels) {
+      *noMemory = 1;
+      return nullptr;
+    }
     memory = *pixels;
     surface = cairo_image_surface_create_for_data(memory, CAIRO_FORMAT_RGB24, bmp->width,
                                                   bmp->height, stride);
@@ -130,6 +134,7 @@ cairo_surface_t* VecSurfaceFromBitmap(const BitmapRecord* bmp, uint8_t** pixels)
     memory = cairo_image_surface_get_data(surface);
   }
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || !memory) {
+    *noMemory = 1;
     cairo_surface_destroy(surface);
     if (pixels) {
       KernelFree(*pixels);

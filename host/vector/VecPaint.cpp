@@ -90,8 +90,9 @@ void PaintShape(VecPainter* p, const VecNode* node) {
   if (node->kind == kKindPath &&
       static_cast<const ObjectHeader*>(node->record)->headerField == kHeaderFramePath)
     return;  // the invisible page frame
-  if (VecBuildOutline(node->kind, node->record, &p->outline) != 1 || p->outline.count == 0)
-    return;
+  const int built = VecBuildOutline(node->kind, node->record, &p->outline);
+  if (built == kVecNoMemory) p->failed = 1;
+  if (built != 1 || p->outline.count == 0) return;
   const PenRecord* pen = VecPenOf(node->kind, node->record);
   const BrushRecord* brush = VecBrushOf(node->kind, node->record);
   if (VecKindIsFilled(node->kind) && brush && brush->style != kBrushHollow) {
@@ -144,14 +145,17 @@ int VecPainterBegin(VecPainter* p, VecDrawing* drawing, double left, double top,
   VecOutlineInit(&p->outline);
   if (p->data->patternCount > 0) {
     const size_t n = static_cast<size_t>(p->data->patternCount);
-    p->patternSurfaces = static_cast<cairo_surface_t**>(KernelAlloc(n * sizeof(cairo_surface_t*)));
-    p->patternPixels = static_cast<uint8_t**>(KernelAlloc(n * sizeof(uint8_t*)));
-    if (!p->patternSurfaces || !p->patternPixels) {
-      VecPainterEnd(p);
+    auto* surfaces = static_cast<cairo_surface_t**>(KernelAlloc(n * sizeof(cairo_surface_t*)));
+    auto* pixels = static_cast<uint8_t**>(KernelAlloc(n * sizeof(uint8_t*)));
+    if (!surfaces || !pixels) {
+      KernelFree(surfaces);
+      KernelFree(pixels);
       return kVecNoMemory;
     }
-    std::memset(p->patternSurfaces, 0, n * sizeof(cairo_surface_t*));
-    std::memset(p->patternPixels, 0, n * sizeof(uint8_t*));
+    std::memset(surfaces, 0, n * sizeof(cairo_surface_t*));
+    std::memset(pixels, 0, n * sizeof(uint8_t*));
+    p->patternSurfaces = surfaces;
+    p->patternPixels = pixels;
   }
   return 1;
 }
@@ -178,7 +182,7 @@ int VecPainterPaint(VecPainter* p, VecDrawing* drawing, cairo_t* cr, double shif
   --data->enumerating;
   p->toDevice = base;
   p->cr = nullptr;
-  return p->outline.failed ? kVecNoMemory : kVecOk;
+  return p->failed ? kVecNoMemory : kVecOk;
 }
 
 void VecPainterEnd(VecPainter* p) {

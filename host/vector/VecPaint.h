@@ -14,6 +14,7 @@ struct VecPainter {
   double minLineWidth;      // thinnest stroke, device units
   double anchorX, anchorY;  // drawing point where hatches and patterns start
   bool vectorTarget;        // a PDF or SVG page: Cairo keeps image sources past the paint
+  int failed;  // an allocation failed: something was left out
   VecOutline outline;
   cairo_surface_t** patternSurfaces;  // per pattern snapshot, made on first use
   uint8_t** patternPixels;
@@ -41,4 +42,5 @@ void VecPaintText(VecPainter* painter, const TextObject* text);
 // cannot be converted. With `pixels` the surface lies over a kernel block the
 // caller frees after the surface; without, Cairo owns the pixels (needed
 // where a vector surface keeps the image until the document is written).
-cairo_surface_t* VecSurfaceFromBitmap(const BitmapRecord* bitmap, uint8_t** pixels);
+cairo_surface_t* VecSurfaceFromBitmap(const BitmapRecord* bitmap, uint8_t** pixels,
+                                      int* noMemory);

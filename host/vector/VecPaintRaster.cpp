@@ -7,7 +7,7 @@
 void VecPaintRaster(VecPainter* p, const RasterObject* raster) {
   uint8_t* pixels = nullptr;
   cairo_surface_t* surface =
-      VecSurfaceFromBitmap(&raster->bitmap, p->vectorTarget ? nullptr : &pixels);
+      VecSurfaceFromBitmap(&raster->bitmap, p->vectorTarget ? nullptr : &pixels, &p->failed);
   if (!surface) return;
   double x0 = std::fmin(raster->corner.x, raster->opposite.x);
   double x1 = std::fmax(raster->corner.x, raster->opposite.x);

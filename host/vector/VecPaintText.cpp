@@ -61,10 +61,14 @@ void VecPaintText(VecPainter* p, const TextObject* text) {
   if (text->pen.style == kPenNull || !text->text) return;
   VecTextLayout layout;
   VecGlyphRun run;
-  if (VecLayoutText(text, &layout, &run) != kVecOk) return;
+  if (VecLayoutText(text, &layout, &run) != kVecOk) {
+    p->failed = 1;
+    return;
+  }
   const double deviceEm = layout.emSize * p->scale;
   if (layout.font && run.count > 0 && deviceEm > 0.05 && deviceEm < 1e5) {
     cairo_glyph_t* glyphs = cairo_glyph_allocate(run.count);
+    if (!glyphs) p->failed = 1;
     if (glyphs) {
       cairo_matrix_t fontMatrix;
       VecPlaceGlyphs(text, layout, run, p->toDevice, glyphs, &fontMatrix);

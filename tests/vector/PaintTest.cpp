@@ -391,3 +391,49 @@ TEST(Paint, EmptyDrawingPaintsNothingAndSucceeds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every allocation of a paint fails once in turn: the paint reports -1 (and
+// paints what it could) until it no longer needs the failing block.
+TEST(Paint, AllocationFailuresAreReportedAndLeakNothing) {
+  ScopedDrawing d;
+  uint8_t stripes[2] = {0xF0, 0x0F};
+  const uint32_t handle = CreatePatternBitmap(8, 2, 1, stripes, kRed, kBlue);
+  Add(&d.drawing, kKindRectangle, Rect(0, 0, 50, 50, Pen(), Brush(kBrushPattern, 0, handle)));
+  DeleteObject(handle);
+  auto circle = Prepared<CircleObject>(kKindCircle);
+  circle.centre = Pt(50, 50);
+  circle.radius = 20;
+  circle.pen = Pen();
+  circle.brush = Brush(kBrushHollow);
+  Add(&d.drawing, kKindCircle, circle);
+  auto raster = Prepared<RasterObject>(kKindRaster);
+  raster.opposite = Pt(10, 10);
+  KernelCreateBitmap(&raster.bitmap, kBitmapRecordSize, 1, 8, 8, 1, 0, nullptr, 1, 0, 0);
+  Add(&d.drawing, kKindRaster, raster);
+  KernelFreeBitmap(&raster.bitmap);
+  auto text = MakeText(u"Hi", 10, 60, -20);
+  Add(&d.drawing, kKindText, text);
+  { Canvas warm(&d.drawing, 100, 100); }  // fonts load outside the sweep
+
+  BitmapRecord bmp;
+  KernelCreateBitmap(&bmp, kBitmapRecordSize, 24, 100, 100, 1, 0, nullptr, 1, 0, 0);
+  KernelDeviceContext* dc = KernelGetBitmapDC(&bmp);
+  int failures = 0;
+  for (long n = 1; n < 50; ++n) {
+    const long live = KernelLiveBlocks();
+    KernelFailAllocationAfter(n);
+    const int r = VecPaintDrawing(dc, &d.drawing, 1);
+    KernelFailAllocationAfter(0);
+    EXPECT_EQ(KernelLiveBlocks(), live) << n;
+    if (r == 1) break;
+    ASSERT_EQ(r, kVecNoMemory) << n;
+    ++failures;
+  }
+  EXPECT_GE(failures, 4);  // patterns, band, outline, raster, text
+  KernelReleaseBitmapDC(dc);
+  KernelFreeBitmap(&bmp);
+}
+
+}  // namespace
