@@ -58,11 +58,12 @@ TEST(HpglLabels, LabelTakesTheFillAndCharacterHeight) {
   EXPECT_EQ(objects[0].brushStyle, kBrushSolid);
 }
 
-TEST(HpglLabels, DirectionIsKeptForTheNextLabels) {
+TEST(HpglLabels, DirectionRotatesTheLabels) {
   HpglRun run;
-  ASSERT_EQ(run.Run("DI0,1;LBup\x03"), 1);
-  EXPECT_EQ(run.Objects().size(), 1u);
-  EXPECT_EQ(run.hpgl().labelDirection, 90);
+  ASSERT_EQ(run.Run("DI0,1;LBup\x03LBon\x03" "DI1,1;LBx\x03" "DI1,0;LBy\x03" "DI;LBz\x03"), 1);
+  std::vector<int> escapements;
+  for (const DumpedObject& object : run.Objects()) escapements.push_back(object.escapement);
+  EXPECT_EQ(escapements, (std::vector<int>{900, 900, 450, 0, 0}));
 }
 
 TEST(HpglLabels, CodePageTextBecomesUtf16) {
