@@ -69,3 +69,8 @@ int ReadBlock(InputStream* stream, void* buffer, int32_t count) {
   SeekInputStream(stream, next + (got > 0 ? got : 0));
   return got == rest ? 1 : kEndOfStream;
 }
+
+int64_t BytesLeftInFile(const InputStream* stream) {
+  const int64_t position = InputStreamPosition(stream);
+  return position < stream->size ? stream->size - position : 0;
+}

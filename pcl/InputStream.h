@@ -39,3 +39,6 @@ inline int ReadByte(InputStream* stream, uint8_t* byte) {
   }
   return RefillInputStream(stream, byte);
 }
+// Bytes between the file position and the end of the file (not `remaining`,
+// which macros and push-back adjust): what a block read can still deliver.
+int64_t BytesLeftInFile(const InputStream* stream);

@@ -32,6 +32,14 @@ struct MacroRecord {
   MacroRecord* next;
 };
 
+// One macro run in progress: where the stream goes on when it ends.
+struct MacroFrame {
+  int64_t returnPos;
+  int32_t remaining;     // the stream's count to restore on return
+  MacroRecord* running;  // the macro this run interprets
+};
+enum : int32_t { kMaxMacroDepth = 2, kMaxMacros = 1024, kMaxCursorStackDepth = 20 };
+
 struct CursorStackEntry {
   double x;
   double y;
@@ -146,6 +154,13 @@ struct PclInterpreter {
   int32_t lineTerminationReserved;
 
   int32_t stopRequested;  // code 1 or a PJL end of job
+
+  int32_t pclXlJob;  // PJL entered PCL XL: refused like a PostScript job
+  MacroFrame macroFrames[kMaxMacroDepth];
+  int32_t macroDepth;          // runs in progress
+  int64_t macroBytesReplayed;  // bytes re-read by macro runs so far
+  int32_t cursorStackDepth;
+  int32_t macroCount;
 };
 
 // Interprets the open file (the probe has run) for the requested page.

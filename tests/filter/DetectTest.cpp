@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The fallback that counts recognised escape sequences (runs the tokenizer).
 INSTANTIATE_TEST_SUITE_P(
-    DISABLED_TokenCount, DetectTable,
+    TokenCount, DetectTable,
     ::testing::Values(
         Case{"TokenCount",
              Pad(kEsc + "E" + kEsc + "&l0O" + kEsc + "(10U" + kEsc + "&l1H", 60, 'a'), kPcl},

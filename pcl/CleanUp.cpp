@@ -1,0 +1,38 @@
+// Releases everything a load can leave in the state, whether the loop ran
+// to the end or stopped early. Safe to call more than once.
+#include "hpgl/Hpgl.h"
+#include "host/kernel/Kernel.h"
+#include "pcl/CoreInternal.h"
+#include "pcl/PclInterpreter.h"
+#include "pcl/Tokenizer.h"
+#include "raster/Raster.h"
+#include "text/Text.h"
+
+int CleanUpState(PclInterpreter* state) {
+  ReleasePayloads(state);
+  KernelFree(state->params);
+  state->params = nullptr;
+  state->paramCapacity = 0;
+  state->paramCount = 0;
+
+  KernelFree(state->raster.rasterData);
+  state->raster.rasterData = nullptr;
+  state->raster.rasterDataLength = 0;
+  state->raster.rasterDataCapacity = 0;
+  KernelFree(state->raster.seedRow);
+  state->raster.seedRow = nullptr;
+  state->raster.seedRowLength = 0;
+
+  ReleaseSoftFonts(state);
+  KernelFree(state->softFont.fontHeaders);
+  state->softFont.fontHeaders = nullptr;
+  state->softFont.fontHeaderCount = 0;
+  state->softFont.fontHeaderCapacity = 0;
+
+  ReleaseHpglState(state);
+  ReleasePatterns(state);
+  ReleaseMacros(state);
+  ReleaseCursorStack(state);
+  ReleasePageObjects(state);
+  return 1;
+}

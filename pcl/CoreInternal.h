@@ -1,0 +1,28 @@
+// Steps of the interpreter core shared between its files.
+#pragma once
+
+#include <cstdint>
+
+#include "host/records/Records.h"
+
+struct PclInterpreter;
+struct InputStream;
+
+// Runs the handler of a command code (not 0, 1, 32, 33: those belong to the
+// main loop); returns the handler's result.
+int DispatchCommand(PclInterpreter* state, InputStream* stream, int code);
+
+// The end of the page: pending raster, re-ordering, the page that never got
+// content, the page frame, bounds, views, and the lists of the load.
+void FinishPage(PclInterpreter* state, const VecObjectRef* frame, bool frameAdded, bool pclSeen);
+
+// Sizes or removes the page frame and sets the drawing's bounds.
+void FitFrameAndBounds(PclInterpreter* state, const VecObjectRef* frame, bool frameAdded,
+                       bool pclSeen);
+
+// Page length and duplex side: a page break while one is armed.
+void PageBreakCommand(PclInterpreter* state);
+
+void ReleasePageObjects(PclInterpreter* state);
+void ReleaseMacros(PclInterpreter* state);
+void ReleaseCursorStack(PclInterpreter* state);

@@ -1,0 +1,71 @@
+// Cursor moves: ESC & a (rows, decipoints, left margin, print direction,
+// duplex side) and ESC * p (PCL units). Dots from the page's top left, y down.
+#include "pcl/CoreInternal.h"
+#include "pcl/InputStream.h"
+#include "pcl/Numbers.h"
+#include "pcl/PclInterpreter.h"
+#include "raster/Raster.h"
+
+namespace {
+
+double DecipointsToDots(double value) { return value * 300 / 720; }
+
+}  // namespace
+
+int CursorCommand(PclInterpreter* state, InputStream*) {
+  FlushRaster(state);
+  for (int32_t i = 0; i < state->paramCount; ++i) {
+    const PclParam& param = state->params[i];
+    switch (param.letter) {
+      case 'g':
+        PageBreakCommand(state);
+        break;
+      case 'l':
+        state->leftMargin = param.value * state->hmi;
+        state->cursorX = state->leftMargin;
+        break;
+      case 'p':
+        state->printDirection = ToInt32(param.value);
+        break;
+      case 'r':
+        // A sign does not make a row move relative.
+        state->cursorY = param.value * state->vmi + state->topOffset + state->baselineOffset;
+        break;
+      case 'v': {
+        const double d = DecipointsToDots(param.value);
+        state->lastTextWidth = 0;
+        if (param.isSigned) state->cursorY += d;
+        else state->cursorY = d + state->vmi + state->topOffset + state->baselineOffset;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return 1;
+}
+
+int UnitPositionCommand(PclInterpreter* state, InputStream*) {
+  FlushRaster(state);
+  for (int32_t i = 0; i < state->paramCount; ++i) {
+    const PclParam& param = state->params[i];
+    const double d = param.value / state->unitScale;
+    if (param.letter == 'x') {
+      if (param.isSigned) {
+        state->cursorX += d;
+      } else {
+        state->cursorX = d + state->leftOffset;
+        state->lastTextWidth = 0;
+      }
+    } else if (param.letter == 'y') {
+      if (param.isSigned) {
+        state->cursorY += d;
+        state->cursorX -= state->lastTextWidth;
+      } else {
+        state->cursorY = d + state->topOffset + state->baselineOffset;
+        state->lastTextWidth = 0;
+      }
+    }
+  }
+  return 1;
+}

@@ -1,0 +1,220 @@
+// The main loop: one pass over a PJL, PCL or plain HP-GL/2 stream, switching
+// between PJL text, PCL (text runs and escape sequences) and HP-GL/2 text.
+#include <cstring>
+
+#include "hpgl/Hpgl.h"
+#include "host/kernel/Kernel.h"
+#include "pcl/CoreInternal.h"
+#include "pcl/InputStream.h"
+#include "pcl/PclInterpreter.h"
+#include "pcl/TextBuffer.h"
+#include "pcl/Tokenizer.h"
+#include "raster/Raster.h"
+#include "text/Text.h"
+
+namespace {
+
+const uint8_t kEsc = 0x1B;
+const uint8_t kFormFeed = 0x0C;
+const int kNoMemory = -1;
+const int kRefused = -9;
+
+enum class Mode { kPjl, kPcl, kHpgl };
+
+struct Loop {
+  PclInterpreter* state;
+  FileInfo* fileInfo;
+  InputStream stream;
+  Mode mode;
+  int result;
+  bool pclSeen;  // a PCL command outside a language-declaring PJL job
+  TextBuffer pjl;
+  TextBuffer hpgl;
+  TextBuffer run;  // the text run being gathered
+};
+
+// PJL text runs up to the next ESC, which goes back for PCL mode.
+void PjlStep(Loop* loop, uint8_t ch) {
+  PclInterpreter* state = loop->state;
+  if (ch != kEsc) {
+    if (!AppendText(&loop->pjl, ch)) loop->result = kNoMemory;
+    return;
+  }
+  UnreadByte(&loop->stream);
+  state->pjlTextCapacity = loop->pjl.capacity;
+  loop->result = InterpretPjl(state, reinterpret_cast<const char*>(loop->pjl.bytes));
+  if (loop->result == 1 && state->eojSeen == 1) state->stopRequested = 1;
+  FreeTextBuffer(&loop->pjl);
+  if (state->postScriptJob == 1) {
+    loop->fileInfo->infoFlags = kInfoPostScriptJob;
+    loop->result = kRefused;
+    return;
+  }
+  if (state->pclXlJob == 1) {
+    loop->result = kRefused;
+    return;
+  }
+  if (!OpenTextBuffer(&loop->pjl)) loop->result = kNoMemory;
+  state->raster.viaPjl = 1;
+  loop->mode = Mode::kPcl;
+}
+
+// A plain HP-GL/2 file is read and interpreted in one piece; its result
+// does not fail the load.
+void WholeFileHpgl(Loop* loop) {
+  PclInterpreter* state = loop->state;
+  FreeTextBuffer(&loop->hpgl);
+  const int handle = loop->stream.fileHandle;
+  int64_t size = KernelSeekFile(handle, 0, kSeekEnd);
+  if (size < 0) size = 0;
+  if (size > INT32_MAX - 1) size = INT32_MAX - 1;
+  auto* text = static_cast<char*>(KernelAlloc(static_cast<size_t>(size) + 1));
+  if (!text) {
+    loop->result = kNoMemory;
+    return;
+  }
+  std::memset(text, 0, static_cast<size_t>(size) + 1);
+  KernelSeekFile(handle, 0, kSeekSet);
+  const int got = KernelReadFile(handle, text, static_cast<int>(size));
+  (void)got;  // a short read leaves zeros, which end the text
+  state->hpglTextLength = static_cast<int32_t>(strnlen(text, static_cast<size_t>(size))) + 1;
+  InterpretHpgl(state, text);
+  KernelFree(text);
+  loop->result = kEndOfStream;
+  loop->mode = Mode::kPcl;
+}
+
+void HpglStep(Loop* loop, uint8_t ch) {
+  PclInterpreter* state = loop->state;
+  if (state->plainHpglFile == 1 && state->raster.viaPjl == 0) {
+    WholeFileHpgl(loop);
+    return;
+  }
+  if (ch != kEsc) {
+    if (!AppendText(&loop->hpgl, ch)) loop->result = kNoMemory;
+    return;
+  }
+  UnreadByte(&loop->stream);
+  const char* text = reinterpret_cast<const char*>(loop->hpgl.bytes);
+  state->hpglTextLength = static_cast<int32_t>(strnlen(text, static_cast<size_t>(loop->hpgl.capacity))) + 1;
+  loop->result = InterpretHpgl(state, text);
+  FreeTextBuffer(&loop->hpgl);
+  if (!OpenTextBuffer(&loop->hpgl) && loop->result == 1) loop->result = kNoMemory;
+  loop->mode = Mode::kPcl;
+}
+
+// Gathers a text run from `ch` up to the next ESC; form feeds end it and,
+// when an ESC follows them, start a new page. On return the ESC that ended
+// the run has been read (result 1), or the result says why not.
+void TextRun(Loop* loop, uint8_t ch) {
+  PclInterpreter* state = loop->state;
+  InputStream* stream = &loop->stream;
+  bool outOfMemory = false;
+  while (loop->result == 1 && ch != kEsc) {
+    if (ch == kFormFeed) {
+      FlushRaster(state);
+      if (loop->run.length > 0) {
+        OutputText(state, stream, loop->run.bytes, loop->run.length);
+        FreeTextBuffer(&loop->run);
+      }
+      loop->result = ReadByte(stream, &ch);
+      if (loop->result == 1 && ch == kEsc) {
+        state->pageHasContent = 0;
+        ++state->pageCount;
+      }
+      continue;
+    }
+    if (!AppendText(&loop->run, ch)) {
+      outOfMemory = true;
+      break;
+    }
+    loop->result = ReadByte(stream, &ch);
+  }
+  if (outOfMemory) {
+    FreeTextBuffer(&loop->run);
+    loop->result = kNoMemory;
+    return;
+  }
+  if (loop->run.length > 0) {
+    FlushRaster(state);
+    loop->result = OutputText(state, stream, loop->run.bytes, loop->run.length);
+  }
+  FreeTextBuffer(&loop->run);
+}
+
+void PclStep(Loop* loop, uint8_t ch) {
+  PclInterpreter* state = loop->state;
+  // Until the first PCL command, bytes outside sequences are not text: each
+  // is taken for an ESC and the byte after it for a command character.
+  if (ch != kEsc && state->plainHpglFile == 0) {
+    TextRun(loop, ch);
+    if (loop->result != 1) return;
+  }
+  const int code = TokenizeEscape(state, &loop->stream);
+  if (code != kCmdMalformed && code != kCmdEndInSequence && code != kCmdReset &&
+      code != kCmdUniversalExit && code != kCmdPercent && state->pjlLanguageSet == 0) {
+    state->plainHpglFile = 0;
+    loop->pclSeen = true;
+  }
+  switch (code) {
+    case kCmdMalformed:
+      loop->result = 0;
+      break;
+    case kCmdEndInSequence:
+      state->stopRequested = 1;
+      break;
+    case kCmdUniversalExit:
+      loop->mode = Mode::kPjl;
+      break;
+    case kCmdPercent:
+      if (state->paramCount == 1 && state->params[0].letter == 'b') loop->mode = Mode::kHpgl;
+      break;
+    default:
+      loop->result = DispatchCommand(state, &loop->stream, code);
+      break;
+  }
+  ReleasePayloads(state);
+}
+
+}  // namespace
+
+int RunInterpreter(PclInterpreter* state, FileInfo* fileInfo, int fileHandle) {
+  Loop loop = {};
+  loop.state = state;
+  loop.fileInfo = fileInfo;
+  loop.result = OpenInputStream(&loop.stream, fileHandle);
+  loop.mode = state->plainHpglFile == 1 ? Mode::kHpgl : Mode::kPcl;
+  state->plainHpglFile = 1;
+  state->pageBreakArmed = 1;
+
+  VecObjectRef frame = {};
+  const bool frameAdded = AddPageFrame(state, &frame) == 1;
+  if (!OpenTextBuffer(&loop.pjl) || !OpenTextBuffer(&loop.hpgl)) {
+    FreeTextBuffer(&loop.pjl);
+    FreeTextBuffer(&loop.hpgl);
+    return kNoMemory;
+  }
+  std::memset(&state->hpgl, 0, sizeof(state->hpgl));
+  state->pageCount = 1;
+  PrinterReset(state, &loop.stream);
+
+  while (loop.result == 1) {
+    uint8_t ch = 0;
+    loop.result = ReadByte(&loop.stream, &ch);
+    if (loop.result != 1) break;
+    switch (loop.mode) {
+      case Mode::kPjl: PjlStep(&loop, ch); break;
+      case Mode::kPcl: PclStep(&loop, ch); break;
+      case Mode::kHpgl: HpglStep(&loop, ch); break;
+    }
+    if ((state->countAllPages == 0 && state->pageCount > state->requestedPage) ||
+        state->stopRequested)
+      break;
+  }
+
+  FreeTextBuffer(&loop.pjl);
+  FreeTextBuffer(&loop.hpgl);
+  FreeTextBuffer(&loop.run);
+  FinishPage(state, &frame, frameAdded, loop.pclSeen);
+  return loop.result == kEndOfStream ? 1 : loop.result;
+}

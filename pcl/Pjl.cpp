@@ -1,0 +1,96 @@
+// PJL lines: "@PJL <command> <variable> = <value>". Only the end of the job
+// and the language the job enters matter; keywords are told apart by the sum
+// of their bytes (signed), spaces left out of variables and values.
+#include <cstring>
+
+#include "pcl/PclInterpreter.h"
+
+namespace {
+
+enum : int {
+  kSumEoj = 222,
+  kSumEnter = 382,
+  kSumLanguage = 580,
+  kSumPcl = 223,
+  kSumHpgl = 299,
+  kSumHpgl2 = 349,
+  kSumPostScript = 795,
+  kSumPcl3Gui = 503,
+  kSumPclXl = 387,
+};
+
+enum class LineState { kSeeking, kCommand, kVariable, kValue };
+
+int SignedByte(char c) { return static_cast<int8_t>(c); }
+
+void Evaluate(PclInterpreter* state, int command, int variable, int value) {
+  if (command == kSumEoj) {
+    state->eojSeen = 1;
+    return;
+  }
+  if (command != kSumEnter) return;
+  state->pclLevel = value == kSumPcl3Gui ? 3 : 5;
+  if (variable == kSumLanguage) {
+    if (value == kSumPcl) {
+      state->plainHpglFile = 0;
+    } else {
+      if (value == kSumHpgl || value == kSumHpgl2) state->plainHpglFile = 1;
+      if (value == kSumPostScript) state->postScriptJob = 1;
+      // PCL XL is a binary language of its own, not PCL text.
+      if (value == kSumPclXl) state->pclXlJob = 1;
+    }
+  }
+  state->pjlLanguageSet = 1;
+}
+
+}  // namespace
+
+// The words only matter by their sums, so they are summed as they are read
+// rather than copied; nothing is allocated.
+int InterpretPjl(PclInterpreter* state, const char* text) {
+  std::memset(state->pjlResults, 0, sizeof(state->pjlResults));
+  state->eojSeen = 0;
+  LineState line = LineState::kSeeking;
+  bool quoted = false;
+  int command = 0;
+  int variable = 0;
+  int value = 0;
+  for (const char* p = text; *p; ++p) {
+    switch (line) {
+      case LineState::kSeeking:
+        if (std::strncmp(p, "@PJL ", 5) == 0) {
+          p += 4;
+          line = LineState::kCommand;
+        }
+        break;
+      case LineState::kCommand:
+        if (*p == ' ') line = LineState::kVariable;
+        else if (*p == '\n') { line = LineState::kSeeking; command = 0; }
+        else command += SignedByte(*p);
+        break;
+      case LineState::kVariable:
+        if (*p == '=') {
+          quoted = p[1] == '"';
+          line = LineState::kValue;
+        } else if (*p != ' ') {
+          variable += SignedByte(*p);
+        }
+        break;
+      case LineState::kValue:
+        if (*p == '\r') {
+          ++p;
+          if (!*p) return 1;
+        }
+        if (*p == '\n' || *p == '\r') {
+          Evaluate(state, command, variable, value);
+          quoted = false;
+          line = LineState::kSeeking;
+          command = variable = value = 0;
+        } else if (!quoted && *p != ' ') {
+          value += SignedByte(*p);
+        }
+        break;
+    }
+  }
+  return 1;
+}

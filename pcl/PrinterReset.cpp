@@ -1,0 +1,76 @@
+// ESC E, the printer reset (also applied before the first byte of a load),
+// and the commands that have no effect here beyond ending a raster image.
+#include <cstring>
+
+#include "host/kernel/Kernel.h"
+#include "pcl/InputStream.h"
+#include "pcl/Numbers.h"
+#include "pcl/PclInterpreter.h"
+#include "raster/Raster.h"
+
+// Resets the PCL settings of every group. Page size, offsets other than the
+// left one, symbol sets, fonts other than the headers, macros, the cursor
+// stack, page counters and page objects keep their values; the page size
+// only gets A4 while it is unset, so a reset keeps a chosen size.
+int PrinterReset(PclInterpreter* state, InputStream*) {
+  state->twoCharCommand = 0;
+  state->commandChar = 0;
+  state->groupChar = 0;
+  state->paramCount = 0;
+  if (state->params)
+    std::memset(state->params, 0, sizeof(PclParam) * static_cast<size_t>(state->paramCapacity));
+
+  if (state->unitScale == 0) state->unitScale = 1.0;
+  state->printDirection = 0;
+  state->currentFontId = 0;
+  state->fontControl = -1;
+  state->baselineOffset = 0.5;
+  state->leftMargin = 60;
+  state->cursorX = 0;
+  state->cursorY = 0;
+  state->perforationSkip = 1;
+  state->orientation = 0;
+  if (state->pageWidthDots == 0) state->pageWidthDots = 2480;
+  if (state->pageHeightDots == 0) state->pageHeightDots = 3507;
+  state->hpgl.unitsPerDotX = 3.386;
+  state->hpgl.unitsPerDotY = 3.386;
+  state->leftOffset = 75;
+  state->vmi = 50;
+  state->hmi = 13;
+  state->patternTransparent = 0;
+  state->patternType = 0;
+  state->crAlsoLf = 0;
+  state->lfAlsoCr = 0;
+  state->lineTerminationReserved = 0;
+  state->raster.rasterResolution = 75;
+  state->raster.rasterWidth = 6000;
+  state->raster.rasterHeight = -1;
+  state->raster.rasterActive = 0;
+  if (state->pclLevel == 0) state->pclLevel = 5;
+
+  KernelFree(state->softFont.fontHeaders);
+  state->softFont.fontHeaders = nullptr;
+  state->softFont.fontHeaderCount = 0;
+  state->softFont.fontHeaderCapacity = 0;
+  return 1;
+}
+
+// ESC & n #W and ESC * o #W: their data is read and dropped, up to the end
+// of the stream.
+int SkipDataCommand(PclInterpreter* state, InputStream* stream) {
+  FlushRaster(state);
+  for (int32_t i = 0; i < state->paramCount; ++i) {
+    if (state->params[i].letter != 'w') continue;
+    int32_t count = ToInt32(state->params[i].value);
+    for (uint8_t byte = 0; count > 0; --count)
+      if (ReadByte(stream, &byte) != 1) return 1;
+  }
+  return 1;
+}
+
+// The data some of these carry in PCL (ESC ( f #W, ESC & p #X) is not
+// skipped: the main loop reads it as text or sequences.
+int IgnoreCommand(PclInterpreter* state, InputStream*) {
+  FlushRaster(state);
+  return 1;
+}

@@ -1,0 +1,249 @@
+// The escape-sequence tokenizer: ESC X two-character commands and
+// ESC <parameterised char> [group] {value letter}* <terminator> sequences,
+// including the combined form (lower-case letters keep the sequence going).
+#include "pcl/Tokenizer.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cstring>
+
+#include "host/kernel/Kernel.h"
+#include "pcl/InputStream.h"
+#include "pcl/Numbers.h"
+#include "pcl/PclInterpreter.h"
+
+namespace {
+
+const uint8_t kEsc = 0x1B;
+const int kFirstParamCapacity = 32;
+
+bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+bool IsTerminator(uint8_t c) { return c >= 0x40 && c <= 0x5E; }
+
+// The digits of a value, parsed as a 32-bit float whatever the locale says
+// about decimal points. Too large for a float: the largest float.
+double ParseValue(const char* text, int length, bool negative) {
+  float value = 0.0f;
+  const auto parsed = std::from_chars(text, text + length, value, std::chars_format::fixed);
+  if (parsed.ec == std::errc::result_out_of_range) value = FLT_MAX;
+  else if (parsed.ec != std::errc()) value = 0.0f;
+  return negative ? -static_cast<double>(value) : static_cast<double>(value);
+}
+
+// Makes room for one more parameter. Every parameter consumes at least one
+// byte of input, so the list never outgrows the file.
+bool ReserveParam(PclInterpreter* state) {
+  if (state->paramCount < state->paramCapacity) return true;
+  const int32_t capacity = state->paramCapacity ? state->paramCapacity * 2 : kFirstParamCapacity;
+  void* grown = KernelRealloc(state->params, sizeof(PclParam) * static_cast<size_t>(capacity));
+  if (!grown) return false;
+  state->params = static_cast<PclParam*>(grown);
+  std::memset(state->params + state->paramCapacity, 0,
+              sizeof(PclParam) * static_cast<size_t>(capacity - state->paramCapacity));
+  state->paramCapacity = capacity;
+  return true;
+}
+
+bool IsPayloadParam(const PclInterpreter* state, uint8_t letter) {
+  if (state->commandChar != '*') return false;
+  if (state->groupChar == 'b') return letter == 'v' || letter == 'w';
+  return state->groupChar == 'g' && letter == 'w';
+}
+
+// Reads the payload of a raster or image transfer into a buffer of its own.
+// A length past the end of the file is a short read: nothing is allocated
+// for it and the rest of the file is consumed.
+int ReadPayload(InputStream* stream, double value, uint8_t** data) {
+  const int32_t count = ToInt32(value);
+  if (count <= 0) return 1;
+  if (count > BytesLeftInFile(stream)) {
+    SeekInputStream(stream, stream->size);
+    return kEndOfStream;
+  }
+  auto* buffer = static_cast<uint8_t*>(KernelAlloc(static_cast<size_t>(count)));
+  if (!buffer) return -1;
+  const int r = ReadBlock(stream, buffer, count);
+  if (r != 1) {
+    KernelFree(buffer);
+    return r;
+  }
+  *data = buffer;
+  return 1;
+}
+
+// ESC ( and ESC ) without a group character designate a symbol set: up to
+// five digits and a letter form its identifier (8U -> 277). Returns 1, or
+// the end-of-stream code 1 when the file ends inside the digits.
+int ReadSymbolSetDesignation(PclInterpreter* state, InputStream* stream, uint8_t first) {
+  int number = 0;
+  int digits = 0;
+  uint8_t t = first;
+  while (IsDigit(t)) {
+    number = number * 10 + (t - '0');
+    if (++digits == 5) break;
+    if (ReadByte(stream, &t) != 1) return kCmdEndInSequence;
+  }
+  if (t >= 'a' && t <= 'z') t = static_cast<uint8_t>(t - 32);
+  if (t == 'X') {
+    // Font selection by ID: the number is read again as a parameter.
+    for (int i = 0; i < digits; ++i) UnreadByte(stream);
+  } else {
+    const int32_t identifier = 32 * number + (t - 64);
+    if (state->symbolSetSecondaryFlag == 1) state->secondarySymbolSet = identifier;
+    else state->primarySymbolSet = identifier;
+  }
+  UnreadByte(stream);
+  return 1;
+}
+
+int Classify(const PclInterpreter* state) {
+  const uint8_t c = state->commandChar;
+  const uint8_t g = state->groupChar;
+  if (state->twoCharCommand == 1) {
+    switch (c) {
+      case '9': return kCmdNine;
+      case '=': return kCmdEquals;
+      case 'E': return kCmdReset;
+      case 'Y': return kCmdY;
+      case 'z': return kCmdZ;
+      default: return kCmdOther;
+    }
+  }
+  switch (c) {
+    case '%':
+      if (state->paramCount == 1 && state->params[0].letter == 'x' &&
+          state->params[0].value == -12345.0)
+        return kCmdUniversalExit;
+      return g ? kCmdOther : kCmdPercent;
+    case '&':
+      switch (g) {
+        case 'a': return kCmdAmpA;
+        case 'd': return kCmdAmpD;
+        case 'f': return kCmdAmpF;
+        case 'k': return kCmdAmpK;
+        case 'l': return kCmdAmpL;
+        case 'n': return kCmdAmpN;
+        case 'p': return kCmdAmpP;
+        case 'r': return kCmdAmpR;
+        case 's': return kCmdAmpS;
+        case 'u': return kCmdAmpU;
+        default: return kCmdOther;
+      }
+    case '(':
+      if (g == 0) return kCmdParen;
+      return g == 'f' ? kCmdParenF : g == 's' ? kCmdParenS : kCmdOther;
+    case ')':
+      if (g == 0) return kCmdCloseParen;
+      return g == 's' ? kCmdCloseParenS : kCmdOther;
+    case '*':
+      switch (g) {
+        case 'b': return kCmdStarB;
+        case 'c': return kCmdStarC;
+        case 'o': return kCmdStarO;
+        case 'p': return kCmdStarP;
+        case 'r': return kCmdStarR;
+        case 's': return kCmdStarS;
+        case 't': return kCmdStarT;
+        case 'u': return kCmdStarU;
+        case 'v': return kCmdStarV;
+        default: return kCmdOther;
+      }
+    default:
+      return kCmdOther;
+  }
+}
+
+// The value letter pairs of a parameterised sequence, up to its terminator,
+// an ESC (pushed back for the main loop) or the end of the stream.
+int ReadParameters(PclInterpreter* state, InputStream* stream) {
+  char text[kMaxPclValueLength + 1];
+  int length = 0;
+  bool isSigned = false;
+  bool negative = false;
+  bool pointSeen = false;
+  for (;;) {
+    uint8_t b = 0;
+    int r = ReadByte(stream, &b);
+    if (b == kEsc) {
+      UnreadByte(stream);
+      if (r == 1) return Classify(state);
+    }
+    if (r != 1) return kCmdEndInSequence;
+    if (b == '%' && state->commandChar == '%') {
+      r = ReadByte(stream, &b);
+      if (r != 1) return kCmdEndInSequence;
+    }
+    if (IsDigit(b) || b == '.') {
+      if (b == '.') {
+        if (pointSeen) return kCmdMalformed;
+        pointSeen = true;
+      }
+      if (length == kMaxPclValueLength) return kCmdMalformed;
+      text[length++] = static_cast<char>(b);
+      continue;
+    }
+    if (b == '+' || b == '-') {
+      isSigned = true;
+      negative = b == '-';
+      continue;
+    }
+    if (!ReserveParam(state)) return kCmdMalformed;
+    PclParam& param = state->params[state->paramCount];
+    param.letter = IsTerminator(b) ? static_cast<uint8_t>(b + 32) : b;
+    param.value = length ? ParseValue(text, length, negative) : 0.0;
+    param.data = nullptr;
+    param.isSigned = isSigned ? 1 : 0;
+    ++state->paramCount;
+    if (IsPayloadParam(state, param.letter)) r = ReadPayload(stream, param.value, &param.data);
+    length = 0;
+    isSigned = negative = pointSeen = false;
+    if (r == kEndOfStream) return kCmdEndInSequence;
+    if (r != 1) return kCmdMalformed;
+    if (IsTerminator(b)) return Classify(state);
+  }
+}
+
+}  // namespace
+
+int TokenizeEscape(PclInterpreter* state, InputStream* stream) {
+  uint8_t c = 0;
+  if (ReadByte(stream, &c) != 1) return kCmdEndInSequence;
+  state->commandChar = c;
+  if (c == 'E' && state->pageHasContent != 0) {
+    // A reset after content that more commands follow starts a new page.
+    uint8_t next = 0;
+    const int r = ReadByte(stream, &next);
+    if (next == kEsc && r == 1) {
+      state->pageHasContent = 0;
+      ++state->pageCount;
+    }
+    if (r == 1) UnreadByte(stream);
+  }
+  if (c >= 0x30 && c <= 0x7E) {
+    state->twoCharCommand = 1;
+    return Classify(state);
+  }
+  if (c < 0x21 || c > 0x2F) return Classify(state);
+
+  state->twoCharCommand = 0;
+  state->groupChar = 0;
+  state->paramCount = 0;
+  if (c == '(' || c == ')') state->symbolSetSecondaryFlag = c == ')' ? 1 : 0;
+  uint8_t g = 0;
+  if (ReadByte(stream, &g) != 1) return kCmdEndInSequence;
+  if (g >= 0x60 && g <= 0x7E) {
+    state->groupChar = g;
+  } else if (c == '(' || c == ')') {
+    if (ReadSymbolSetDesignation(state, stream, g) != 1) return kCmdEndInSequence;
+  } else {
+    UnreadByte(stream);
+  }
+  return ReadParameters(state, stream);
+}
+
+void ReleasePayloads(PclInterpreter* state) {
+  for (int32_t i = 0; i < state->paramCount && i < state->paramCapacity; ++i) {
+    KernelFree(state->params[i].data);
+    state->params[i].data = nullptr;
+  }
+}
