@@ -24,10 +24,7 @@ int CleanUpState(PclInterpreter* state) {
   state->raster.seedRowLength = 0;
 
   ReleaseSoftFonts(state);
-  KernelFree(state->softFont.fontHeaders);
-  state->softFont.fontHeaders = nullptr;
-  state->softFont.fontHeaderCount = 0;
-  state->softFont.fontHeaderCapacity = 0;
+  ReleaseFontHeaders(state);
 
   ReleaseHpglState(state);
   ReleasePatterns(state);

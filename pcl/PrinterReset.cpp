@@ -7,6 +7,7 @@
 #include "pcl/Numbers.h"
 #include "pcl/PclInterpreter.h"
 #include "raster/Raster.h"
+#include "text/Text.h"
 
 // Resets the PCL settings of every group. Page size, offsets other than the
 // left one, symbol sets, fonts other than the headers, macros, the cursor
@@ -48,10 +49,7 @@ int PrinterReset(PclInterpreter* state, InputStream*) {
   state->raster.rasterActive = 0;
   if (state->pclLevel == 0) state->pclLevel = 5;
 
-  KernelFree(state->softFont.fontHeaders);
-  state->softFont.fontHeaders = nullptr;
-  state->softFont.fontHeaderCount = 0;
-  state->softFont.fontHeaderCapacity = 0;
+  ReleaseFontHeaders(state);
   return 1;
 }
 

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CoreFixtures.h"
+#include "host/kernel/Kernel.h"
+#include "pcl/Tokenizer.h"
+
+namespace {
+
+struct Param {
+  char letter;
+  double value;
+  int isSigned = 0;
+  std::optional<std::string> data = std::nullopt;
+};
+
+struct Case {
+  const char* name;
+  std::string bytes;  // what follows the ESC
+  int code;
+  std::vector<Param> params;
+  int nextByte = -1;  // what the main loop reads next; -1: the end
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class TokenizerTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(TokenizerTable, CodeParametersAndPosition) {
+  const Case& c = GetParam();
+  StatePtr state = NewState();
+  StreamFile file(c.bytes);
+  EXPECT_EQ(TokenizeEscape(state.get(), file.stream()), c.code);
+  if (c.code != kCmdMalformed) {
+    ASSERT_EQ(state->paramCount, static_cast<int>(c.params.size()));
+    for (size_t i = 0; i < c.params.size(); ++i) {
+      const PclParam& got = state->params[i];
+      SCOPED_TRACE(i);
+      EXPECT_EQ(got.letter, c.params[i].letter);
+      EXPECT_EQ(got.value, c.params[i].value);
+      EXPECT_EQ(got.isSigned, c.params[i].isSigned);
+      if (c.params[i].data) {
+        ASSERT_NE(got.data, nullptr);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(got.data), c.params[i].data->size()), *c.params[i].data);
+      } else {
+        EXPECT_EQ(got.data, nullptr);
+      }
+    }
+    EXPECT_EQ(file.NextByte(), c.nextByte);
+  }
+  ReleasePayloads(state.get());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, TokenizerTable,
+    ::testing::Values(
+        Case{"Orientation", "&l1O", kCmdAmpL, {{'o', 1}}},
+        Case{"CombinedRectangle", "*c5a6B", kCmdStarC, {{'a', 5}, {'b', 6}}},
+        Case{"RelativePlus", "*p+30X", kCmdStarP, {{'x', 30, 1}}},
+        Case{"RelativeMinus", "*p-30Y", kCmdStarP, {{'y', -30, 1}}},
+        Case{"SignInsideValue", "&a12-3H", kCmdAmpA, {{'h', -123, 1}}},
+        Case{"DecimalValue", "&l6.25C", kCmdAmpL, {{'c', 6.25}}},
+        Case{"NoDigits", "&l.O", kCmdAmpL, {{'o', 0}}},
+        Case{"SinglePrecision", "&a123456789H", kCmdAmpA, {{'h', 123456792}}},
+        Case{"ExponentIsALetter", "&l1e3D", kCmdAmpL, {{'e', 1}, {'d', 3}}},
+        Case{"TwoDecimalPoints", "&l1.5.2D", kCmdMalformed, {}},
+        Case{"ValueOf254Digits", "&l" + std::string(254, '1') + "D", kCmdAmpL, {{'d', static_cast<double>(FLT_MAX)}}},
+        Case{"ValueOf255Digits", "&l" + std::string(255, '1') + "D", kCmdMalformed, {}},
+        Case{"EndInsideSequence", "&l1", kCmdEndInSequence, {}},
+        Case{"EndRightAfterEsc", "", kCmdEndInSequence, {}},
+        Case{"EscInsideParameters", "&l1o\x1b" "E", kCmdAmpL, {{'o', 1}}, 0x1B},
+        Case{"NoCommandOfItsOwn", "!1Z", kCmdOther, {{'z', 1}}},
+        Case{"UpperCaseGroupIsNoGroup", "&L", kCmdOther, {{'l', 0}}},
+        Case{"FoldedTerminators", "&l1@", kCmdAmpL, {{'`', 1}}},
+        Case{"HighByteAfterEsc", "\x80", kCmdOther, {}, -1},
+        Case{"UniversalExit", "%-12345X@", kCmdUniversalExit, {{'x', -12345, 1}}, '@'},
+        Case{"EnterHpgl", "%0B", kCmdPercent, {{'b', 0}}},
+        Case{"OtherPercent", "%1A", kCmdPercent, {{'a', 1}}},
+        Case{"FontAttributes", "(s0p12h10v0s0b3T", kCmdParenS,
+             {{'p', 0}, {'h', 12}, {'v', 10}, {'s', 0}, {'b', 0}, {'t', 3}}},
+        Case{"RasterTransfer", "*b4Wabcd!", kCmdStarB, {{'w', 4, 0, "abcd"}}, '!'},
+        Case{"CombinedTransfers", "*b2wxy3Wabc", kCmdStarB, {{'w', 2, 0, "xy"}, {'w', 3, 0, "abc"}}},
+        Case{"PlaneTransfer", "*b2Vxy", kCmdStarB, {{'v', 2, 0, "xy"}}},
+        Case{"ImagePayload", "*g3Wabc", kCmdOther, {{'w', 3, 0, "abc"}}},
+        Case{"EmptyPayload", "*b0WQ", kCmdStarB, {{'w', 0}}, 'Q'},
+        Case{"NegativePayload", "*b-5WQ", kCmdStarB, {{'w', -5, 1}}, 'Q'},
+        Case{"PayloadPastTheEnd", "*b100Wab", kCmdEndInSequence, {{'w', 100}}},
+        Case{"OtherDataIsLeftToHandlers", "*c3Wabc", kCmdStarC, {{'w', 3}}, 'a'},
+        Case{"TwoCharacterCommands", "9", kCmdNine, {}},
+        Case{"Equals", "=", kCmdEquals, {}},
+        Case{"Reset", "E", kCmdReset, {}},
+        Case{"DisplayFunctions", "Y", kCmdY, {}},
+        Case{"SelfTest", "z", kCmdZ, {}},
+        Case{"OtherTwoCharacter", "A", kCmdOther, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Symbol-set designations form their identifier from the digits and letter.
+TEST(TokenizerSymbolSets, DesignationIdentifiers) {
+  struct {
+    std::string bytes;
+    int code;
+    int32_t primary, secondary;
+  } cases[] = {
+      {"(8U", kCmdParen, 277, 0},
+      {")8U", kCmdCloseParen, 0, 277},
+      {"(10U", kCmdParen, 341, 0},
+      {"(0N", kCmdParen, 14, 0},
+      {"(8u\x1b", kCmdParen, 277, 0},  // lower case goes on to the next ESC
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    StatePtr state = NewState();
+    StreamFile file(c.bytes);
+    EXPECT_EQ(TokenizeEscape(state.get(), file.stream()), c.code);
+    EXPECT_EQ(state->primarySymbolSet, c.primary);
+    EXPECT_EQ(state->secondarySymbolSet, c.secondary);
+    EXPECT_EQ(state->symbolSetSecondaryFlag, c.bytes[0] == ')' ? 1 : 0);
+  }
+}
+
+TEST(TokenizerSymbolSets, FontIdIsReadAsAParameter) {
+  StatePtr state = NewState();
+  StreamFile file("(3X");
+  EXPECT_EQ(TokenizeEscape(state.get(), file.stream()), kCmdParen);
+  ASSERT_EQ(state->paramCount, 1);
+  EXPECT_EQ(state->params[0].letter, 'x');
+  EXPECT_EQ(state->params[0].value, 3.0);
+  EXPECT_EQ(state->primarySymbolSet, 0);
+}
+
+// A reset after content that another sequence follows starts a new page;
+// as the first command, at the end of the file or before text it does not.
+TEST(TokenizerReset, CountsAPageOnlyAfterContentAndBeforeACommand) {
+  struct {
+    std::string bytes;
+    int content;
+    int pages;
+  } cases[] = {
+      {"E\x1b&l0O", 1, 2}, {"E\x1b&l0O", 0, 1}, {"E", 1, 1}, {"Etext", 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    StatePtr state = NewState();
+    state->pageCount = 1;
+    state->pageHasContent = c.content;
+    StreamFile file(c.bytes);
+    EXPECT_EQ(TokenizeEscape(state.get(), file.stream()), kCmdReset);
+    EXPECT_EQ(state->pageCount, c.pages);
+    EXPECT_EQ(file.NextByte(), c.bytes.size() > 1 ? static_cast<uint8_t>(c.bytes[1]) : -1);
+  }
+}
+
+// A driver may send a page as one combined sequence of thousands of row
+// transfers; the list grows and keeps every parameter in order.
+TEST(TokenizerLongSequences, SixThousandCombinedTransfers) {
+  std::string bytes = "*b";
+  for (int i = 0; i < 6000; ++i) bytes += "1w" + std::string(1, static_cast<char>('a' + i % 26));
+  bytes += "1Wz";
+  StatePtr state = NewState();
+  StreamFile file(bytes);
+  ASSERT_EQ(TokenizeEscape(state.get(), file.stream()), kCmdStarB);
+  ASSERT_EQ(state->paramCount, 6001);
+  for (int i = 0; i < 6000; ++i) {
+    ASSERT_NE(state->params[i].data, nullptr);
+    ASSERT_EQ(state->params[i].data[0], 'a' + i % 26) << i;
+  }
+  EXPECT_EQ(state->params[6000].data[0], 'z');
+  ReleasePayloads(state.get());
+}
+
+// A length far past the end of the file is a short read, not an allocation.
+TEST(TokenizerLongSequences, HugePayloadLengthAllocatesNothing) {
+  StatePtr state = NewState();
+  StreamFile file("*b2000000000Wab");
+  const long before = KernelAllocationCount();
+  EXPECT_EQ(TokenizeEscape(state.get(), file.stream()), kCmdEndInSequence);
+  EXPECT_LE(KernelAllocationCount() - before, 1);  // the parameter list only
+  EXPECT_EQ(state->params[0].data, nullptr);
+}
+
+}  // namespace
