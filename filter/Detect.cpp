@@ -10,6 +10,7 @@
 namespace {
 
 const uint8_t kEsc = 0x1B;
+const int kProbeNoMemory = -1;
 
 bool Equals(const uint8_t* bytes, const char* text) {
   return std::memcmp(bytes, text, std::strlen(text)) == 0;
@@ -20,20 +21,22 @@ bool Equals(const uint8_t* bytes, const char* text) {
 // not leak into the real interpretation.
 int CountPclCommands(int fileHandle) {
   auto* scratch = static_cast<PclInterpreter*>(KernelAlloc(sizeof(PclInterpreter)));
-  if (!scratch) return 0;
+  if (!scratch) return kProbeNoMemory;
   std::memset(scratch, 0, sizeof(PclInterpreter));
   InputStream stream;
   OpenInputStream(&stream, fileHandle);
   int commands = 0;
-  for (int call = 0; call < 20 && commands < 3; ++call) {
+  for (int call = 0; call < 20 && commands < 3 && !scratch->outOfMemory; ++call) {
     const int code = TokenizeEscape(scratch, &stream);
     ReleasePayloads(scratch);
     if (code != kCmdMalformed && code != kCmdEndInSequence && code != kCmdOther &&
         code != kCmdReset && code != kCmdUniversalExit && code != kCmdPercent)
       ++commands;
   }
+  const bool outOfMemory = scratch->outOfMemory != 0;
   CleanUpState(scratch);
   KernelFree(scratch);
+  if (outOfMemory) return kProbeNoMemory;
   return commands >= 3 ? 1 : 0;
 }
 

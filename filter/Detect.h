@@ -6,7 +6,8 @@
 
 struct PclInterpreter;
 
-// 1 = recognised (plainHpglFile set to 1 or 0), 0 = not recognised.
+// 1 = recognised (plainHpglFile set to 1 or 0), 0 = not recognised, -1 = out
+// of memory while counting PCL commands.
 int ProbeFormat(PclInterpreter* state, int fileHandle);
 // Weighted count of HP-GL/2 mnemonics in the first `limit` bytes (stops at a
 // zero byte).

@@ -119,9 +119,10 @@ int32_t PCLF_STDCALL fltInfo(InfoRequest* request) {
   }
   PclInterpreter* state = NewState();
   if (!state) return kNoMemory;
-  if (ProbeFormat(state, request->fileHandle) != 1) {
+  const int probed = ProbeFormat(state, request->fileHandle);
+  if (probed != 1) {
     KernelFree(state);
-    return kNotThisFormat;
+    return probed < 0 ? probed : kNotThisFormat;
   }
   state->countAllPages = options && (options->optionFlags & kOptionCountAllPages) ? 1 : 0;
 
@@ -223,11 +224,17 @@ int32_t PCLF_STDCALL fltLoad(LoadRequest* request) {
     interpret = false;
     result = kNotThisFormat;
   } else if (request->drawingMode == 0) {
-    int ignored = 1;
-    drawing = NewDrawing(&ignored);
+    int initialised = 1;
+    drawing = NewDrawing(&initialised);
     if (!drawing) {
       KernelFree(state);
       return kNoMemory;
+    }
+    // A drawing the library could not set up takes no objects.
+    if (initialised != 1) {
+      FreeDrawing(drawing);
+      KernelFree(state);
+      return initialised;
     }
     state->ownsDrawing = 1;
   } else if (request->drawingMode == 1) {
@@ -255,9 +262,10 @@ int32_t PCLF_STDCALL fltLoad(LoadRequest* request) {
   if (interpret) {
     const int file = KernelOpenFile(request->fileName, kOpenBinary, 0x100);
     if (file < 0) return finish(kCannotOpen, false);
-    if (ProbeFormat(state, file) != 1) {
+    const int probed = ProbeFormat(state, file);
+    if (probed != 1) {
       KernelCloseFile(file);
-      return finish(kNotThisFormat, false);
+      return finish(probed < 0 ? probed : kNotThisFormat, false);
     }
     std::memcpy(&state->loadOptions, &request->optionsBlock, sizeof(LoadOptionsBlock));
     if (request->pageNumber == 0) request->pageNumber = 1;

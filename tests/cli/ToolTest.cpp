@@ -67,7 +67,7 @@ class BadInputs : public ::testing::Test {
   void SetUp() override {
     WriteFile(dir.File("empty.pcl"), "");
     WriteFile(dir.File("short.pcl"), "\x1b" "E\x1b&l0O");
-    WriteFile(dir.File("garbage.bin"), std::string(200, 'z') + "\x01\x02 not a printer stream at all");
+    WriteFile(dir.File("garbage.bin"), std::string(200, 'q') + "\x01\x02 not a printer stream at all");
     inputs = {
         {dir.File("missing.pcl"), "no such file"},
         {dir.path(), "is a directory"},
