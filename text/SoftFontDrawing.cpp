@@ -56,7 +56,9 @@ int PlaceGlyph(PclInterpreter* state, const SoftGlyph& glyph, double extraOffset
                       (state->cursorY - VerticalDots(glyph.bitmap.height - glyph.descent, scale));
   object.bitmap = glyph.bitmap;
   VecObjectRef reference;
-  if (VecAddObject(state->drawing, 0, kKindRaster, &object, &reference) != 1) return 0;
+  const int added = VecAddObject(state->drawing, 0, kKindRaster, &object, &reference);
+  if (added == kVecNoMemory) return -1;
+  if (added != 1) return 0;
   if (AppendPageObject(state, &reference, kKindRaster, 0) != 1) return -1;
   state->softGlyphDrawn = 1;
   return 1;

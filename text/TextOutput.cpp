@@ -102,7 +102,8 @@ int EmitTextRun(PclInterpreter* state, InputStream* /*stream*/, const uint8_t* s
     std::memcpy(copy, segment, length);
     copy[length] = 0;
     int drawn = DrawSoftFontGlyphs(state, copy, length);
-    int result = drawn == 1 ? 1 : EmitPlainTextRun(state, copy, length);
+    // Out of memory is a failure, not a reason to fall back to plain text.
+    int result = drawn == 1 || drawn < 0 ? drawn : EmitPlainTextRun(state, copy, length);
     KernelFree(copy);
     return result;
   }

@@ -58,8 +58,8 @@ int WriteChord(PclWriterContext* context, const PieObject* chord) {
 
 int WriteText(PclWriterContext* context, const TextObject* text) {
   const int written = WritePclText(text, context);
-  if (context->keepText || written == 1) return written;
-  // Unknown face (or no memory for the lookup): the glyph outlines, filled.
+  if (context->keepText || written != 2) return written;
+  // Unknown face: the glyph outlines, filled.
   TextObject positive = *text;
   if (positive.height < 0) positive.height = -positive.height;
   return WriteFilledOutline(context, &positive.header, &text->pen);
