@@ -19,9 +19,6 @@ int CleanUpState(PclInterpreter* state) {
   state->raster.rasterData = nullptr;
   state->raster.rasterDataLength = 0;
   state->raster.rasterDataCapacity = 0;
-  KernelFree(state->raster.seedRow);
-  state->raster.seedRow = nullptr;
-  state->raster.seedRowLength = 0;
 
   ReleaseSoftFonts(state);
   ReleaseFontHeaders(state);

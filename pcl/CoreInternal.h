@@ -13,8 +13,9 @@ struct InputStream;
 int DispatchCommand(PclInterpreter* state, InputStream* stream, int code);
 
 // The end of the page: pending raster, re-ordering, the page that never got
-// content, the page frame, bounds, views, and the lists of the load.
-void FinishPage(PclInterpreter* state, const VecObjectRef* frame, bool frameAdded, bool pclSeen);
+// content, the page frame, bounds, views, and the lists of the load. Returns
+// -1 when memory ran out on the way (the page then lacks objects), else 1.
+int FinishPage(PclInterpreter* state, const VecObjectRef* frame, bool frameAdded, bool pclSeen);
 
 // Sizes or removes the page frame and sets the drawing's bounds.
 void FitFrameAndBounds(PclInterpreter* state, const VecObjectRef* frame, bool frameAdded,

@@ -114,8 +114,14 @@ void TextRun(Loop* loop, uint8_t ch) {
     if (ch == kFormFeed) {
       FlushRaster(state);
       if (loop->run.length > 0) {
-        OutputText(state, stream, loop->run.bytes, loop->run.length);
+        // Only a failure is looked at here (out of memory must not pass for
+        // a page without its text).
+        const int output = OutputText(state, stream, loop->run.bytes, loop->run.length);
         FreeTextBuffer(&loop->run);
+        if (output != 1) {
+          loop->result = output;
+          return;
+        }
       }
       loop->result = ReadByte(stream, &ch);
       if (loop->result == 1 && ch == kEsc) {
@@ -158,7 +164,7 @@ void PclStep(Loop* loop, uint8_t ch) {
   }
   switch (code) {
     case kCmdMalformed:
-      loop->result = 0;
+      loop->result = state->outOfMemory ? kNoMemory : 0;
       break;
     case kCmdEndInSequence:
       state->stopRequested = 1;
@@ -215,6 +221,7 @@ int RunInterpreter(PclInterpreter* state, FileInfo* fileInfo, int fileHandle) {
   FreeTextBuffer(&loop.pjl);
   FreeTextBuffer(&loop.hpgl);
   FreeTextBuffer(&loop.run);
-  FinishPage(state, &frame, frameAdded, loop.pclSeen);
-  return loop.result == kEndOfStream ? 1 : loop.result;
+  const int finished = FinishPage(state, &frame, frameAdded, loop.pclSeen);
+  const int result = loop.result == kEndOfStream ? 1 : loop.result;
+  return result == 1 ? finished : result;
 }

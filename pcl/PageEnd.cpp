@@ -5,9 +5,14 @@
 #include "raster/Raster.h"
 #include "text/Text.h"
 
-void FinishPage(PclInterpreter* state, const VecObjectRef* frame, bool frameAdded, bool pclSeen) {
-  if (state->raster.rasterDataLength != 0 && state->raster.rasterRows != 0) FlushRaster(state);
-  ReorderPageObjects(state);
+namespace {
+const int kNoMemory = -1;
+}
+
+int FinishPage(PclInterpreter* state, const VecObjectRef* frame, bool frameAdded, bool pclSeen) {
+  int flushed = 1;
+  if (state->raster.rasterDataLength != 0 && state->raster.rasterRows != 0) flushed = FlushRaster(state);
+  const int reordered = ReorderPageObjects(state);
   // A page break with nothing after it does not count.
   if (state->pageHasContent == 0 && state->pageCount != 1) --state->pageCount;
   FitFrameAndBounds(state, frame, frameAdded, pclSeen);
@@ -16,4 +21,5 @@ void FinishPage(PclInterpreter* state, const VecObjectRef* frame, bool frameAdde
   ReleaseMacros(state);
   ReleaseCursorStack(state);
   ReleaseSoftFonts(state);
+  return flushed == kNoMemory || reordered == kNoMemory ? kNoMemory : 1;
 }

@@ -161,6 +161,7 @@ struct PclInterpreter {
   int64_t macroBytesReplayed;  // bytes re-read by macro runs so far
   int32_t cursorStackDepth;
   int32_t macroCount;
+  int32_t outOfMemory;  // the tokenizer's code 0 came from a failed allocation
 };
 
 // Interprets the open file (the probe has run) for the requested page.

@@ -16,6 +16,7 @@ namespace {
 
 const uint8_t kEsc = 0x1B;
 const int kFirstParamCapacity = 32;
+const int kNoMemory = -1;
 
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 bool IsTerminator(uint8_t c) { return c >= 0x40 && c <= 0x5E; }
@@ -61,7 +62,7 @@ int ReadPayload(InputStream* stream, double value, uint8_t** data) {
     return kEndOfStream;
   }
   auto* buffer = static_cast<uint8_t*>(KernelAlloc(static_cast<size_t>(count)));
-  if (!buffer) return -1;
+  if (!buffer) return kNoMemory;
   const int r = ReadBlock(stream, buffer, count);
   if (r != 1) {
     KernelFree(buffer);
@@ -187,7 +188,10 @@ int ReadParameters(PclInterpreter* state, InputStream* stream) {
       negative = b == '-';
       continue;
     }
-    if (!ReserveParam(state)) return kCmdMalformed;
+    if (!ReserveParam(state)) {
+      state->outOfMemory = 1;
+      return kCmdMalformed;
+    }
     PclParam& param = state->params[state->paramCount];
     param.letter = IsTerminator(b) ? static_cast<uint8_t>(b + 32) : b;
     param.value = length ? ParseValue(text, length, negative) : 0.0;
@@ -198,6 +202,7 @@ int ReadParameters(PclInterpreter* state, InputStream* stream) {
     length = 0;
     isSigned = negative = pointSeen = false;
     if (r == kEndOfStream) return kCmdEndInSequence;
+    if (r == kNoMemory) state->outOfMemory = 1;
     if (r != 1) return kCmdMalformed;
     if (IsTerminator(b)) return Classify(state);
   }
