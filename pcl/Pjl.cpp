@@ -31,7 +31,8 @@ void Evaluate(PclInterpreter* state, int command, int variable, int value) {
   if (command != kSumEnter) return;
   state->pclLevel = value == kSumPcl3Gui ? 3 : 5;
   if (variable == kSumLanguage) {
-    if (value == kSumPcl) {
+    // PCL3GUI is a PCL dialect: the job is PCL, not a plot.
+    if (value == kSumPcl || value == kSumPcl3Gui) {
       state->plainHpglFile = 0;
     } else {
       if (value == kSumHpgl || value == kSumHpgl2) state->plainHpglFile = 1;

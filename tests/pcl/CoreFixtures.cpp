@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "DrawingDump.h"
 #include "host/kernel/Kernel.h"
 #include "host/vector/Vector.h"
 
@@ -51,4 +52,20 @@ Interpreted Interpret(const std::string& bytes, int requestedPage, bool countAll
   out.result = RunInterpreter(state, &out.info, handle);
   KernelCloseFile(handle);
   return out;
+}
+
+std::string Texts(const Interpreted& run) {
+  std::string joined;
+  for (const DumpedObject& o : DumpDrawing(run.state->drawing)) {
+    if (o.kind != kKindText) continue;
+    if (!joined.empty()) joined += "|";
+    joined += o.text;
+  }
+  return joined;
+}
+
+int CountKind(const Interpreted& run, int kind) {
+  int count = 0;
+  for (const DumpedObject& o : DumpDrawing(run.state->drawing)) count += o.kind == kind;
+  return count;
 }

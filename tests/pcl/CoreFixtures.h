@@ -47,3 +47,8 @@ struct Interpreted {
 // Runs the main loop over bytes as fltInfo does (after a PCL verdict of the
 // probe), on a drawing of its own; the state is left for inspection.
 Interpreted Interpret(const std::string& bytes, int requestedPage = 1, bool countAll = true);
+
+// The texts of the text objects a run built, in drawing order, joined by
+// "|"; and the number of objects of one kind.
+std::string Texts(const Interpreted& run);
+int CountKind(const Interpreted& run, int kind);

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CoreFixtures.h"
+
+namespace {
+
+const std::string E = kEsc;
+
+struct PageCase {
+  const char* name;
+  std::string bytes;
+  double width, height;
+  int result = 1;
+};
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+
+class PageSizeTable : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(PageSizeTable, Geometry) {
+  const Interpreted run = Interpret(E + "&l0O" + GetParam().bytes);
+  EXPECT_EQ(run.result, GetParam().result);
+  if (run.result != 1) return;
+  EXPECT_EQ(run.state->pageWidthDots, GetParam().width);
+  EXPECT_EQ(run.state->pageHeightDots, GetParam().height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, PageSizeTable,
+    ::testing::Values(
+        PageCase{"OrientationWithoutSizeIsLetter", "", 2550, 3300},
+        PageCase{"A4Landscape", E + "&l26A" + E + "&l1O", 3507, 2480},
+        // The table is consulted every time, so exchanges do not pile up.
+        PageCase{"BackToPortrait", E + "&l26A" + E + "&l1O" + E + "&l0O", 2480, 3507},
+        PageCase{"ReverseLandscape", E + "&l26A" + E + "&l3O", 3507, 2480},
+        PageCase{"LandscapeBeforeAnySizeIsLetter", E + "&l1O", 3300, 2550},
+        PageCase{"UnitOfMeasureRecomputesLetter", E + "&u600D", 2550, 3300},
+        PageCase{"Legal", E + "&l3A", 2550, 4200},
+        PageCase{"Ledger", E + "&l6A", 3300, 5100},
+        PageCase{"A3", E + "&l27A", 3507, 4960},
+        PageCase{"B5Envelope", E + "&l100A", 2078, 2952},
+        PageCase{"UnknownCodeIgnored", E + "&l3A" + E + "&l99A", 2550, 4200},
+        PageCase{"ResetKeepsTheSize", E + "&l3A" + E + "E", 2550, 4200},
+        PageCase{"OrientationOutOfRange", E + "&l4O", 0, 0, -9},
+        PageCase{"PerforationSkipNotZeroOrOne", E + "&l2L", 0, 0, -9},
+        PageCase{"PerforationSkipFraction", E + "&l0.5L", 0, 0, -9}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CursorCase {
+  const char* name;
+  std::string bytes;
+  double x, y;
+};
+void PrintTo(const CursorCase& c, std::ostream* os) { *os << c.name; }
+
+class CursorTable : public ::testing::TestWithParam<CursorCase> {};
+
+TEST_P(CursorTable, Position) {
+  const Interpreted run = Interpret(E + "&l0O" + GetParam().bytes);
+  EXPECT_EQ(run.result, 1);
+  EXPECT_DOUBLE_EQ(run.state->cursorX, GetParam().x);
+  EXPECT_DOUBLE_EQ(run.state->cursorY, GetParam().y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, CursorTable,
+    ::testing::Values(
+        CursorCase{"UnitOrigin", E + "*p0X" + E + "*p0Y", 75, 0.5},
+        CursorCase{"RowZero", E + "&a0R", 0, 0.5},
+        CursorCase{"OneInchDown", E + "&a720V", 0, 350.5},
+        CursorCase{"RelativeDecipoints", E + "&a720V" + E + "&a+720V", 0, 650.5},
+        CursorCase{"SignedRowIsAbsolute", E + "&a4R" + E + "&a+2R", 0, 100.5},
+        CursorCase{"UnitsFollowUnitOfMeasure", E + "&u600D" + E + "*p600X", 375, 0},
+        CursorCase{"DecipointsIgnoreUnitOfMeasure", E + "&u600D" + E + "&a720V", 0, 350.5},
+        CursorCase{"RelativeUnits", E + "*p100x50Y" + E + "*p+10x-20Y", 185, 30.5},
+        CursorCase{"LeftMarginInColumns", E + "&a5L", 65, 0},
+        CursorCase{"LineSpacingEightPerInch", E + "&l6C" + E + "&a2R", 0, 75.5},
+        CursorCase{"TopOffset", E + "&l72Z" + E + "*p0Y", 0, 30.5},
+        CursorCase{"LeftOffset", E + "&l72U" + E + "*p0X", 30, 0},
+        CursorCase{"ColumnsAndHorizontalDecipointsDoNothing", E + "&a5c720H", 0, 0},
+        CursorCase{"ResetHomesTheCursor", E + "*p100x100Y" + E + "E", 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A signed vertical move right after text steps back over the run's width.
+TEST(CursorMoves, RelativeYAfterTextStepsBack) {
+  const Interpreted run = Interpret(E + "&l0O" + E + "*p300x300Y" + "Hello" + E + "*p+10Y");
+  EXPECT_GT(run.state->lastTextWidth, 0);
+  EXPECT_DOUBLE_EQ(run.state->cursorX, 375);
+  EXPECT_DOUBLE_EQ(run.state->cursorY, 310.5);
+}
+
+// Every group gets its defaults from the reset the main loop applies first.
+TEST(PrinterReset, DefaultsOfEveryGroup) {
+  const Interpreted run = Interpret(E + "E");
+  const PclInterpreter& s = *run.state;
+  EXPECT_EQ(s.unitScale, 1.0);
+  EXPECT_EQ(s.baselineOffset, 0.5);
+  EXPECT_EQ(s.leftMargin, 60);
+  EXPECT_EQ(s.leftOffset, 75);
+  EXPECT_EQ(s.vmi, 50);
+  EXPECT_EQ(s.hmi, 13);
+  EXPECT_EQ(s.perforationSkip, 1);
+  EXPECT_EQ(s.fontControl, -1);
+  EXPECT_EQ(s.pclLevel, 5);
+  EXPECT_EQ(s.hpgl.unitsPerDotX, 3.386);
+  EXPECT_EQ(s.hpgl.unitsPerDotY, 3.386);
+  EXPECT_EQ(s.raster.rasterResolution, 75);
+  EXPECT_EQ(s.raster.rasterWidth, 6000);
+  EXPECT_EQ(s.raster.rasterHeight, -1);
+  EXPECT_EQ(s.pageWidthDots, 2480);  // A4 until a size or orientation is given
+  EXPECT_EQ(s.pageHeightDots, 3507);
+  EXPECT_EQ(s.pageCount, 1);
+}
+
+TEST(PrinterReset, RestoresWhatCommandsChanged) {
+  const Interpreted run = Interpret(E + "&l0O" + E + "&a90P" + E + "&l6C" + E + "&a5L" + E +
+                                    "&k2G" + E + "*v1N" + E + "&u600D" + E + "E");
+  const PclInterpreter& s = *run.state;
+  EXPECT_EQ(s.printDirection, 0);
+  EXPECT_EQ(s.vmi, 50);
+  EXPECT_EQ(s.leftMargin, 60);
+  EXPECT_EQ(s.crAlsoLf + s.lfAlsoCr, 0);
+  EXPECT_EQ(s.patternTransparent, 0);
+  EXPECT_EQ(s.unitScale, 2.0);  // kept: only an unset scale is reset
+}
+
+// ESC & n and ESC * o carry data that is skipped whatever it holds, up to
+// the end of the file; the other ignored commands leave their data to be
+// read as text or commands.
+TEST(SkippedData, PayloadsOfIgnoredCommands) {
+  const Interpreted skipped = Interpret(E + "&l0O" + E + "&n5W" + E + "&l1O" + E + "*p100X");
+  EXPECT_EQ(skipped.state->orientation, 0);
+  EXPECT_EQ(skipped.state->cursorX, 175);
+  const Interpreted shortData = Interpret(E + "&l0O" + E + "*o10Wab" + E + "d");
+  EXPECT_EQ(shortData.result, 1);
+  const Interpreted notSkipped = Interpret(E + "&l0O" + E + "&p5X" + E + "&l1O");
+  EXPECT_EQ(notSkipped.state->orientation, 1);
+}
+
+TEST(IgnoredCommands, TextRunsStaySeparate) {
+  const Interpreted run = Interpret(E + "&l0O" + "ab" + E + "=" + "cd" + E + "9" + "ef");
+  EXPECT_EQ(Texts(run), "ab|cd|ef");
+}
+
+}  // namespace
