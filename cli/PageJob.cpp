@@ -50,9 +50,7 @@ std::string RenderRaster(FilterPage* page, const PageJobOptions& options, const 
   if (!image.Create(width, height)) return "out of memory for a " + std::to_string(width) + "x" +
                                             std::to_string(height) + " image";
   VecSetAntialias(page->drawing(), options.antialias ? 1 : 0);
-  LoadSettings settings = options.settings;
-  settings.resolution = RoundToInt32(options.resolution);
-  const int result = page->Render(settings, &image);
+  const int result = page->Render(options.settings, &image);
   if (result != 1) return ResultWords(result);
   ImageFormat format = ImageFormat::kPng;
   if (options.kind == OutputKind::kPpm) format = ImageFormat::kPpm;
@@ -175,7 +173,7 @@ int TakePageJobOption(Args* args, PageJobOptions* options, std::string* error) {
   return 1;
 }
 
-std::string SettleOutputKind(PageJobOptions* options) {
+std::string SettleOptions(PageJobOptions* options) {
   const PageSelection& s = options->selection;
   if (s.first && s.last && s.first > s.last) {
     return "first page " + std::to_string(s.first) + " is after last page " + std::to_string(s.last);
@@ -188,6 +186,7 @@ std::string SettleOutputKind(PageJobOptions* options) {
     }
   }
   if (options->kind == OutputKind::kUnknown) options->kind = OutputKind::kPng;
+  options->settings.resolution = RoundToInt32(options->resolution);
   bool hasField = false;
   std::string error;
   if (!CheckOutputPattern(options->output, &hasField, &error)) return error;

@@ -32,9 +32,10 @@ struct PageJobOptions {
 // (`error` says why).
 int TakePageJobOption(Args* args, PageJobOptions* options, std::string* error);
 
-// Settles the output kind from --format or the output name; "" or a usage
-// error.
-std::string SettleOutputKind(PageJobOptions* options);
+// Checks the options together and settles the output kind (from --format
+// or the output name) and the resolution handed to the filter; "" or a
+// usage error.
+std::string SettleOptions(PageJobOptions* options);
 
 // Raster size in pixels for a page spanning `spanX` x `spanY` drawing units
 // (1/300 inch): at the resolution, or fitted into the --size box keeping the

@@ -50,7 +50,7 @@ int RenderCommand(Args* args) {
     return UsageError("-o names the output of one FILE; leave it out to render several files",
                       kRenderUsage);
   }
-  const std::string error = SettleOutputKind(&options);
+  const std::string error = SettleOptions(&options);
   if (!error.empty()) return UsageError(error, kRenderUsage);
   if (options.kind == OutputKind::kPcl || options.kind == OutputKind::kHpgl) {
     return UsageError("PCL and HP-GL/2 output is written by pclfilter convert", kRenderUsage);
@@ -66,7 +66,7 @@ int ConvertCommand(Args* args) {
   if (!options.output.empty()) names.push_back(options.output);
   if (names.size() != 2) return UsageError("convert needs IN and OUT", kConvertUsage);
   options.output = names[1];
-  const std::string error = SettleOutputKind(&options);
+  const std::string error = SettleOptions(&options);
   if (!error.empty()) return UsageError(error, kConvertUsage);
   return RunJobs({names[0]}, options);
 }
