@@ -1,4 +1,5 @@
 // The frame of a PCL job: drawing copy, output, fixed texts, enumeration.
+#include <algorithm>
 #include <cstring>
 
 #include "host/kernel/Kernel.h"
@@ -35,6 +36,22 @@ namespace {
 // The fixed SC range: an A4 page of 2480 x 3507 dots.
 constexpr int kPageWidthDots = 2480;
 constexpr int kPageHeightDots = 3507;
+
+// The library computes the objects' extent for null corners. A drawing that
+// states its bounds (a loaded page: origin at the page's corner) keeps them,
+// widened to take in every object, so that its content keeps its place on
+// the page instead of moving to the page's lower left corner.
+void SetJobBounds(VecDrawing* copy) {
+  const PointRecord statedMin = copy->boundsMin, statedMax = copy->boundsMax;
+  VecSetDrawingBounds(copy, nullptr, nullptr);
+  if (!(statedMax.x > statedMin.x && statedMax.y > statedMin.y)) return;
+  PointRecord minimum = copy->boundsMin, maximum = copy->boundsMax;
+  minimum.x = std::min(minimum.x, statedMin.x);
+  minimum.y = std::min(minimum.y, statedMin.y);
+  maximum.x = std::max(maximum.x, statedMax.x);
+  maximum.y = std::max(maximum.y, statedMax.y);
+  VecSetDrawingBounds(copy, &minimum, &maximum);
+}
 
 void ReleaseCopy(VecDrawing* copy) {
   VecFreeDrawing(copy);
@@ -76,7 +93,7 @@ int WritePclJob(VecDrawing* drawing, int32_t formatCode, const char* fileName, i
     ReleaseCopy(copy);
     return result;
   }
-  VecSetDrawingBounds(copy, nullptr, nullptr);
+  SetJobBounds(copy);
 
   PclWriterContext context;
   result = OpenWriterOutput(&context.out, fileName);

@@ -40,6 +40,25 @@ TEST(PclJob, LineOnAnA4Page) {
   EXPECT_EQ(result, 1);
 }
 
+// A page whose bounds are stated (as a load states them, from the page's
+// corner) keeps its place on the page: the objects' extent alone would move
+// the line to the lower left corner.
+TEST(PclJob, StatedBoundsKeepTheContentInPlace) {
+  TestDrawing drawing(false);
+  auto line = MakeLine(Pt(100, 200), Pt(300, 400));
+  drawing.Add(&line.header);
+  const PointRecord pageMin = Pt(0, 0), pageMax = Pt(2480, 3507);
+  VecSetDrawingBounds(drawing.get(), &pageMin, &pageMax);
+  int result = 0;
+  EXPECT_EQ(SavePcl(drawing.get(), &result), JobAround("LT;PU100,200;PD300,400;PU300,400;"));
+  // Objects outside the stated bounds widen them.
+  auto outside = MakeLine(Pt(-50, 20), Pt(10, 30));
+  drawing.Add(&outside.header);
+  VecSetDrawingBounds(drawing.get(), &pageMin, &pageMax);
+  EXPECT_EQ(SavePcl(drawing.get(), &result),
+            JobAround("LT;PU150,200;PD350,400;PU350,400;PU0,20;PD60,30;PU60,30;"));
+}
+
 TEST(PclJob, CoordinatesCountFromTheDrawingsMinimumCorner) {
   TestDrawing drawing(true, Pt(50, 50), Pt(2530, 3557));
   auto line = MakeLine(Pt(100, 200), Pt(300, 400));
