@@ -1,0 +1,116 @@
+// Whole loads of small PCL streams with text and a downloaded font.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DrawingDump.h"
+#include "FilterCalls.h"
+#include "TempFile.h"
+#include "host/vector/Vector.h"
+
+namespace {
+
+const std::string E = "\x1b";
+
+void Put16(std::string& s, size_t at, int value) {
+  s[at] = static_cast<char>((value >> 8) & 0xFF);
+  s[at + 1] = static_cast<char>(value & 0xFF);
+}
+
+// ESC * c #D, a font header, and one 8 x 8 glyph for code 65.
+std::string SoftFontA(int fontId) {
+  std::string header(64, '\0');
+  Put16(header, 0, 64);
+  Put16(header, 8, 40);    // cell width: spaces advance 20
+  Put16(header, 18, 200);  // 50 dots high
+  header.replace(48, 4, "Soft");
+  std::string glyph(16, '\0');
+  glyph[0] = 4;
+  Put16(glyph, 8, 8);
+  Put16(glyph, 10, 8);
+  Put16(glyph, 12, 8);
+  Put16(glyph, 14, 40);
+  glyph += std::string("\x18\x24\x42\x42\x7E\x42\x42\x00", 8);
+  return E + "*c" + std::to_string(fontId) + "D" + E + ")s64W" + header + E + "*c65E" + E +
+         "(s24W" + glyph;
+}
+
+// The universal exit and PJL white space make the probe take any job for PCL.
+std::string Job(const std::string& pcl) { return E + "%-12345X" + std::string(40, ' ') + pcl; }
+
+std::vector<DumpedObject> Load(const std::string& bytes, int page = 1) {
+  TempFile file(Job(bytes), ".pcl");
+  alignas(8) uint8_t block[kVecDrawingSize] = {};
+  auto* drawing = reinterpret_cast<VecDrawing*>(block);
+  VecInitDrawing(drawing);
+  auto request = ZeroRecord<LoadRequest>();
+  FileInfo info{};
+  request->fileName = file.path().c_str();
+  request->fileInfo = &info;
+  request->pageNumber = page;
+  request->drawingMode = 1;
+  request->hostDrawing = drawing;
+  EXPECT_EQ(fltLoad(request.get()), 1);
+  std::vector<DumpedObject> objects = DumpDrawing(drawing);
+  VecFreeDrawing(drawing);
+  return objects;
+}
+
+std::vector<std::string> Texts(const std::vector<DumpedObject>& objects) {
+  std::vector<std::string> texts;
+  for (const DumpedObject& o : objects)
+    if (o.kind == kKindText) texts.push_back(o.text);
+  return texts;
+}
+
+int Rasters(const std::vector<DumpedObject>& objects) {
+  int n = 0;
+  for (const DumpedObject& o : objects) n += o.kind == kKindRaster;
+  return n;
+}
+
+TEST(TextLoadTest, FontsSizesWeightsAndSymbolSets) {
+  const std::string job = E + "E" + E + "&l0O" + E + "*p300x300Y" + "Courier" + E + "*p300x400Y" +
+                          E + "(s12V" + E + "(s4101T" + "Times 12" + E + "*p300x500Y" + E +
+                          "(s3B" + E + "(s24V" + "Bold 24" + E + "*p300x600Y" + E + "(s0B" +
+                          E + "(8U" + "Roman-8 \xC5" + E + "*p300x700Y" + E + "(19M" + "\x61\x62" +
+                          E + "E";
+  auto objects = Load(job);
+  std::vector<DumpedObject> texts;
+  for (const DumpedObject& o : objects)
+    if (o.kind == kKindText) texts.push_back(o);
+  ASSERT_EQ(texts.size(), 5u);
+  EXPECT_EQ(texts[0].text, "Courier");
+  EXPECT_EQ(texts[0].face, "Courier New");
+  EXPECT_EQ(texts[0].fontHeight, 45);
+  EXPECT_EQ(texts[1].face, "CG Times");
+  EXPECT_EQ(texts[1].fontHeight, 50);
+  EXPECT_EQ(texts[2].text, "Bold 24");
+  EXPECT_EQ(texts[2].weight, 700);
+  EXPECT_EQ(texts[2].fontHeight, 100);
+  EXPECT_EQ(texts[3].text, "Roman-8 \xC3\xA9");  // 0xC5 is e-acute in Roman-8
+  EXPECT_EQ(texts[4].text, "\xCE\xB1\xCE\xB2");   // alpha, beta
+}
+
+TEST(TextLoadTest, DownloadedFontDrawsGlyphs) {
+  const std::string job = E + "E" + SoftFontA(5) + E + "(5X" + E + "*p300x300Y" + "AA" + E +
+                          "*p300x400Y" + "zz" + E + "E";
+  auto objects = Load(job);
+  EXPECT_EQ(Rasters(objects), 2);
+  EXPECT_EQ(Texts(objects), std::vector<std::string>{"zz"});
+}
+
+// Glyphs mark their page whichever page is requested, so a page of
+// downloaded-font text is counted and its own load draws it.
+TEST(TextLoadTest, GlyphPagesAreCounted) {
+  const std::string job = E + "E" + SoftFontA(1) + E + "(1X" + "A" + E + "&l0H" + "AA" + E + "&l0H";
+  TempFile file(Job(job), ".pcl");
+  InfoResult info = CallInfo(file.path());
+  EXPECT_EQ(info.result, 1);
+  EXPECT_EQ(info.info.pageCount, 2);
+  EXPECT_EQ(Rasters(Load(job, 1)), 1);
+  EXPECT_EQ(Rasters(Load(job, 2)), 2);
+}
+
+}  // namespace
