@@ -46,13 +46,14 @@ std::vector<std::string> HpglRun::Lines() {
   return lines;
 }
 
-FakeInstruction::FakeInstruction(HpglCode code, std::initializer_list<double> list,
-                                 const char* text)
-    : values(list), textBuffer(text) {
-  textBuffer.push_back('\0');
+int ApplyInstruction(PclInterpreter* state, HpglCode code, std::vector<double> values,
+                     const char* text) {
+  std::string buffer(text);
+  buffer.push_back('\0');
+  HpglInstruction ins{};
   ins.code = code;
   ins.params.data = values.data();
   ins.params.count = static_cast<int32_t>(values.size());
-  ins.params.elementSize = sizeof(double);
-  ins.text = textBuffer.data();
+  ins.text = buffer.data();
+  return DispatchHpglInstruction(state, &ins);
 }

@@ -2,7 +2,6 @@
 // objects back, for the HP-GL/2 tests.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -35,14 +34,7 @@ class HpglRun {
   VecDrawing* drawing_;
 };
 
-// An instruction record over given parameters, for calling handlers directly.
-struct FakeInstruction {
-  FakeInstruction(HpglCode code, std::initializer_list<double> values, const char* text = "");
-  FakeInstruction(const FakeInstruction&) = delete;
-  FakeInstruction& operator=(const FakeInstruction&) = delete;
-  std::vector<double> values;
-  std::string textBuffer;
-  HpglInstruction ins{};
-  const HpglInstruction* operator->() const { return &ins; }
-  operator const HpglInstruction*() const { return &ins; }
-};
+// Dispatches one instruction with the given parameters and text, as the
+// parser would have left them.
+int ApplyInstruction(PclInterpreter* state, HpglCode code, std::vector<double> values,
+                     const char* text = "");

@@ -16,15 +16,6 @@ struct Step {
   std::vector<double> params;
 };
 
-int Apply(PclInterpreter* state, const Step& step) {
-  std::vector<double> values = step.params;
-  HpglInstruction ins{};
-  ins.code = step.code;
-  ins.params.data = values.data();
-  ins.params.count = static_cast<int32_t>(values.size());
-  return DispatchHpglInstruction(state, &ins);
-}
-
 struct Case {
   const char* name;
   bool plain;
@@ -43,7 +34,9 @@ TEST_P(TransformTable, MapsThePoint) {
   HpglRun run(c.plain);
   run.state()->frameAnchorX = c.anchorX;
   run.state()->frameAnchorY = c.anchorY;
-  for (const Step& step : c.steps) ASSERT_EQ(Apply(run.state(), step), 1);
+  for (const Step& step : c.steps) {
+    ASSERT_EQ(ApplyInstruction(run.state(), step.code, step.params), 1);
+  }
   PointRecord point = c.in;
   ASSERT_EQ(TransformHpglPoints(run.state(), &point, 1), c.result);
   if (c.result != 1) return;
@@ -91,8 +84,8 @@ TEST(HpglScaling, LengthAndInverseWidth) {
   HpglRun run;
   EXPECT_NEAR(ScaleHpglLength(run.state(), 338.6), 100, 1e-9);
   EXPECT_NEAR(UnscaleHpglWidth(run.state(), 100), 338.6, 1e-9);
-  ASSERT_EQ(Apply(run.state(), {HpglCode::IP, {0, 0, 4064, 5080}}), 1);
-  ASSERT_EQ(Apply(run.state(), {HpglCode::SC, {0, 100, 0, 100}}), 1);
+  ASSERT_EQ(ApplyInstruction(run.state(), HpglCode::IP, {0, 0, 4064, 5080}), 1);
+  ASSERT_EQ(ApplyInstruction(run.state(), HpglCode::SC, {0, 100, 0, 100}), 1);
   EXPECT_NEAR(ScaleHpglLength(run.state(), 10), 124, 1e-9);
   EXPECT_NEAR(UnscaleHpglWidth(run.state(), 124), 10, 1e-9);
 }
@@ -101,12 +94,12 @@ TEST(HpglScaling, InputP1P2) {
   HpglRun run;
   HpglState& hpgl = run.hpgl();
   hpgl.scaleMin = HpglPoint(7, 8);
-  ASSERT_EQ(Apply(run.state(), {HpglCode::IP, {}}), 1);
+  ASSERT_EQ(ApplyInstruction(run.state(), HpglCode::IP, {}), 1);
   EXPECT_EQ(hpgl.scaleP2.x, 400);
   EXPECT_EQ(hpgl.scaleP2.y, 400);
   EXPECT_EQ(hpgl.scaleMin.x, 0);
   EXPECT_EQ(hpgl.scaleMin.y, 0);
-  ASSERT_EQ(Apply(run.state(), {HpglCode::IP, {10, 20, 30}}), 1);  // P2 kept
+  ASSERT_EQ(ApplyInstruction(run.state(), HpglCode::IP, {10, 20, 30}), 1);  // P2 kept
   EXPECT_EQ(hpgl.scaleP1.x, 10);
   EXPECT_EQ(hpgl.scaleP2.x, 400);
 
@@ -114,26 +107,26 @@ TEST(HpglScaling, InputP1P2) {
   run.state()->frameHeight = 10080;
   hpgl.scaleP1 = HpglPoint(0, 0);
   hpgl.scaleP2 = HpglPoint(1000, 1000);
-  ASSERT_EQ(Apply(run.state(), {HpglCode::IR, {50, 50}}), 1);
+  ASSERT_EQ(ApplyInstruction(run.state(), HpglCode::IR, {50, 50}), 1);
   EXPECT_EQ(hpgl.scaleP1.x, 3600);
   EXPECT_EQ(hpgl.scaleP1.y, 5040);
   EXPECT_EQ(hpgl.scaleP2.x, 4600);
   EXPECT_EQ(hpgl.scaleP2.y, 6040);
-  ASSERT_EQ(Apply(run.state(), {HpglCode::IR, {}}), 1);
+  ASSERT_EQ(ApplyInstruction(run.state(), HpglCode::IR, {}), 1);
   EXPECT_EQ(hpgl.scaleP2.x, 7200);
   EXPECT_EQ(hpgl.scaleP2.y, 10080);
 }
 
 TEST(HpglScaling, FourParameterScaleSetsTheFlip) {
   HpglRun run;
-  ASSERT_EQ(Apply(run.state(), {HpglCode::SC, {0, 10, 10, 0}}), 1);
+  ASSERT_EQ(ApplyInstruction(run.state(), HpglCode::SC, {0, 10, 10, 0}), 1);
   EXPECT_EQ(run.hpgl().flipY, 1);
   EXPECT_EQ(run.hpgl().scalingOn, 1);
-  ASSERT_EQ(Apply(run.state(), {HpglCode::SC, {0, 10, 0, 10}}), 1);
+  ASSERT_EQ(ApplyInstruction(run.state(), HpglCode::SC, {0, 10, 0, 10}), 1);
   EXPECT_EQ(run.hpgl().flipY, 0);
   // Point factors with a zero maximum switch scaling off and keep the flip.
   run.hpgl().flipY = 1;
-  ASSERT_EQ(Apply(run.state(), {HpglCode::SC, {0, 0, 0, 3, 2}}), 1);
+  ASSERT_EQ(ApplyInstruction(run.state(), HpglCode::SC, {0, 0, 0, 3, 2}), 1);
   EXPECT_EQ(run.hpgl().scalingOn, 0);
   EXPECT_EQ(run.hpgl().flipY, 1);
   EXPECT_EQ(run.hpgl().unitsPerDotX, 3.386);

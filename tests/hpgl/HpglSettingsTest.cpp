@@ -12,18 +12,6 @@
 
 namespace {
 
-int Apply(PclInterpreter* state, HpglCode code, std::vector<double> values,
-          const char* text = "") {
-  std::string buffer(text);
-  buffer.push_back('\0');
-  HpglInstruction ins{};
-  ins.code = code;
-  ins.params.data = values.data();
-  ins.params.count = static_cast<int32_t>(values.size());
-  ins.text = buffer.data();
-  return DispatchHpglInstruction(state, &ins);
-}
-
 struct IntCase {
   std::vector<double> params;
   int32_t expected;
@@ -35,7 +23,7 @@ TEST(HpglSettings, SelectPen) {
                            {{2, 0, 0, 0, 0, 0, 0, 0}, 0}};
   for (const IntCase& c : cases) {
     HpglRun run;
-    Apply(run.state(), HpglCode::SP, c.params);
+    ApplyInstruction(run.state(), HpglCode::SP, c.params);
     EXPECT_EQ(run.hpgl().selectedPen, c.expected) << testing::PrintToString(c.params);
   }
 }
@@ -48,7 +36,7 @@ TEST(HpglSettings, LineType) {
   for (const IntCase& c : cases) {
     HpglRun run;
     run.hpgl().penStyle = kPenDot;
-    Apply(run.state(), HpglCode::LT, c.params);
+    ApplyInstruction(run.state(), HpglCode::LT, c.params);
     EXPECT_EQ(run.hpgl().penStyle, c.expected) << testing::PrintToString(c.params);
   }
 }
@@ -76,7 +64,7 @@ TEST(HpglSettings, PenColourOnlyForPlainFilesThatAskForIt) {
     options.blockSize = c.blockSize;
     options.flag = c.flag;
     for (uint32_t& colour : options.penColors) colour = 0x123456;
-    Apply(run.state(), HpglCode::PC, c.params);
+    ApplyInstruction(run.state(), HpglCode::PC, c.params);
     EXPECT_EQ(options.penColors[c.pen], c.expected) << testing::PrintToString(c.params);
   }
 }
@@ -84,15 +72,15 @@ TEST(HpglSettings, PenColourOnlyForPlainFilesThatAskForIt) {
 TEST(HpglSettings, InitializeAfterDefaultsKeepsTheLineType) {
   HpglRun run;
   HpglState& hpgl = run.hpgl();
-  Apply(run.state(), HpglCode::LT, {2});
-  Apply(run.state(), HpglCode::DF, {});
+  ApplyInstruction(run.state(), HpglCode::LT, {2});
+  ApplyInstruction(run.state(), HpglCode::DF, {});
   EXPECT_EQ(hpgl.penStyle, kPenSolid);  // DF clears the line type
   EXPECT_EQ(hpgl.fillColor, 0u);
-  Apply(run.state(), HpglCode::LT, {2});
+  ApplyInstruction(run.state(), HpglCode::LT, {2});
   hpgl.penDown = 1;
   hpgl.selectedPen = 4;
   hpgl.labelTerminator = '*';
-  Apply(run.state(), HpglCode::IN, {});
+  ApplyInstruction(run.state(), HpglCode::IN, {});
   EXPECT_EQ(hpgl.penWidth, 1);
   EXPECT_EQ(hpgl.fillKind, kBrushHollow);
   EXPECT_EQ(hpgl.fillColor, 0xFFFFFFu);
@@ -107,7 +95,7 @@ TEST(HpglSettings, InitializeInsidePclStartsAtTheCursor) {
   HpglRun run(false);
   run.state()->cursorX = 300;
   run.state()->cursorY = 600;
-  Apply(run.state(), HpglCode::IN, {});
+  ApplyInstruction(run.state(), HpglCode::IN, {});
   EXPECT_EQ(run.hpgl().penPosition.x, 300);
   EXPECT_EQ(run.hpgl().penPosition.y, 600);
 }
@@ -140,7 +128,7 @@ TEST(HpglSettings, FillType) {
   for (const Case& c : cases) {
     HpglRun run;
     run.hpgl().fillColor = 0x123456;
-    EXPECT_EQ(Apply(run.state(), HpglCode::FT, c.params), 1);
+    EXPECT_EQ(ApplyInstruction(run.state(), HpglCode::FT, c.params), 1);
     EXPECT_EQ(run.hpgl().fillKind, c.kind) << testing::PrintToString(c.params);
     EXPECT_EQ(run.hpgl().fillColor, c.colour) << testing::PrintToString(c.params);
     if (c.kind == kBrushHatched) {
@@ -158,7 +146,7 @@ TEST(HpglSettings, FillTypeReleasesPatternBitmaps) {
   run.state()->pclPattern.kind = kBrushPattern;
   run.state()->pclPattern.handle = CreatePatternBitmap(8, 1, 4, bits, 0, 0xFFFFFF);
   // An undefined user pattern leaves the fill as the release left it: solid.
-  EXPECT_EQ(Apply(run.state(), HpglCode::FT, {22, 77}), 1);
+  EXPECT_EQ(ApplyInstruction(run.state(), HpglCode::FT, {22, 77}), 1);
   EXPECT_EQ(LivePatternBitmaps(), before);
   EXPECT_EQ(run.hpgl().fillKind, kBrushSolid);
   EXPECT_EQ(run.hpgl().fillHatch, 0u);
@@ -167,20 +155,20 @@ TEST(HpglSettings, FillTypeReleasesPatternBitmaps) {
 
 TEST(HpglSettings, Transparency) {
   HpglRun run;
-  Apply(run.state(), HpglCode::TR, {0});
+  ApplyInstruction(run.state(), HpglCode::TR, {0});
   EXPECT_EQ(run.hpgl().fillColor, 0u);
-  Apply(run.state(), HpglCode::TR, {});
+  ApplyInstruction(run.state(), HpglCode::TR, {});
   EXPECT_EQ(run.hpgl().fillColor, 0xFFFFFFu);
-  Apply(run.state(), HpglCode::TR, {0});
-  Apply(run.state(), HpglCode::TR, {1});
+  ApplyInstruction(run.state(), HpglCode::TR, {0});
+  ApplyInstruction(run.state(), HpglCode::TR, {1});
   EXPECT_EQ(run.hpgl().fillColor, 0xFFFFFFu);
 }
 
 TEST(HpglSettings, LabelTerminator) {
   HpglRun run;
-  Apply(run.state(), HpglCode::DT, {}, "*");
+  ApplyInstruction(run.state(), HpglCode::DT, {}, "*");
   EXPECT_EQ(run.hpgl().labelTerminator, '*');
-  Apply(run.state(), HpglCode::DT, {}, ";");
+  ApplyInstruction(run.state(), HpglCode::DT, {}, ";");
   EXPECT_EQ(run.hpgl().labelTerminator, kEtx);
 }
 
@@ -188,17 +176,17 @@ TEST(HpglSettings, CharacterSizes) {
   HpglRun run;
   HpglState& hpgl = run.hpgl();
   hpgl.scaleP2 = HpglPoint(8128, 10160);
-  Apply(run.state(), HpglCode::SR, {50, 50});
+  ApplyInstruction(run.state(), HpglCode::SR, {50, 50});
   EXPECT_NEAR(hpgl.labelCharWidth, 1200, 0.5);
   EXPECT_NEAR(hpgl.labelCharHeight, 1500, 0.5);
-  Apply(run.state(), HpglCode::SR, {50, 0});
+  ApplyInstruction(run.state(), HpglCode::SR, {50, 0});
   EXPECT_EQ(hpgl.labelCharHeight, 40);
-  Apply(run.state(), HpglCode::SR, {50});
+  ApplyInstruction(run.state(), HpglCode::SR, {50});
   EXPECT_EQ(hpgl.labelCharHeight, 40);
-  Apply(run.state(), HpglCode::SI, {0.2, 0.254});
+  ApplyInstruction(run.state(), HpglCode::SI, {0.2, 0.254});
   EXPECT_DOUBLE_EQ(hpgl.labelCharWidth, 0.2 * 0.0025);
   EXPECT_NEAR(hpgl.labelCharHeight, 30, 1e-9);  // 0.254 cm in dots
-  Apply(run.state(), HpglCode::SI, {0.2, -1});
+  ApplyInstruction(run.state(), HpglCode::SI, {0.2, -1});
   EXPECT_NEAR(hpgl.labelCharHeight, 30, 1e-9);
 }
 
@@ -216,14 +204,14 @@ TEST(HpglSettings, FontDefinitionHeight) {
   };
   for (const Case& c : cases) {
     HpglRun run;
-    Apply(run.state(), HpglCode::SD, {}, c.text);
+    ApplyInstruction(run.state(), HpglCode::SD, {}, c.text);
     EXPECT_NEAR(run.hpgl().labelCharHeight, c.height, 1e-6) << c.text;
   }
   // Fields that together outgrow the number buffer are cut, not overrun.
   std::string many;
   for (int i = 0; i < 200; ++i) many += "4,12,";
   HpglRun run;
-  Apply(run.state(), HpglCode::SD, {}, many.c_str());
+  ApplyInstruction(run.state(), HpglCode::SD, {}, many.c_str());
   EXPECT_EQ(run.hpgl().labelCharHeight, 2147483647.0 * 300 / 72);
 }
 
@@ -237,31 +225,31 @@ TEST(HpglSettings, LabelDirection) {
                         {{5}, 0},        {{0}, 90}};
   for (const Case& c : cases) {
     HpglRun run;
-    Apply(run.state(), HpglCode::DI, c.params);
+    ApplyInstruction(run.state(), HpglCode::DI, c.params);
     EXPECT_NEAR(run.hpgl().labelDirection, c.degrees, 1e-9) << testing::PrintToString(c.params);
   }
   HpglRun run;
-  Apply(run.state(), HpglCode::DR, {1, 1});
-  Apply(run.state(), HpglCode::DI, {});
+  ApplyInstruction(run.state(), HpglCode::DR, {1, 1});
+  ApplyInstruction(run.state(), HpglCode::DI, {});
   EXPECT_NEAR(run.hpgl().labelDirection, 45, 1e-9);
 }
 
 TEST(HpglSettings, OriginFillFlagAndCharacterPlot) {
   HpglRun run;
   HpglState& hpgl = run.hpgl();
-  Apply(run.state(), HpglCode::LO, {14.7});
+  ApplyInstruction(run.state(), HpglCode::LO, {14.7});
   EXPECT_EQ(hpgl.labelOrigin, 14);
-  Apply(run.state(), HpglCode::LO, {});
+  ApplyInstruction(run.state(), HpglCode::LO, {});
   EXPECT_EQ(hpgl.labelOrigin, 14);
-  Apply(run.state(), HpglCode::CF, {1, 2});
+  ApplyInstruction(run.state(), HpglCode::CF, {1, 2});
   EXPECT_EQ(hpgl.charFillOnce, 1);
   hpgl.labelCharWidth = 10;
   hpgl.labelCharHeight = 20;
   hpgl.penPosition = HpglPoint(100, 100);
-  Apply(run.state(), HpglCode::CP, {2, 1});
+  ApplyInstruction(run.state(), HpglCode::CP, {2, 1});
   EXPECT_EQ(hpgl.penPosition.x, 120);
   EXPECT_EQ(hpgl.penPosition.y, 120);
-  Apply(run.state(), HpglCode::CP, {});
+  ApplyInstruction(run.state(), HpglCode::CP, {});
   EXPECT_EQ(hpgl.penPosition.x, 120);
 }
 
