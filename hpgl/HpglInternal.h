@@ -63,7 +63,13 @@ PointRecord HpglPoint(double x, double y);
 // --- Scaling --------------------------------------------------------------
 
 int TransformHpglPoints(PclInterpreter* state, PointRecord* points, int32_t count);
+// The inverse of the transform for one drawing point; -9 when the scaling
+// cannot be inverted.
+int UntransformHpglPoint(PclInterpreter* state, double x, double y, PointRecord* point);
 double ScaleHpglLength(PclInterpreter* state, double length);
+// The PCL cursor and the HP-GL/2 pen position stand for the same place.
+void PenPositionFromCursor(PclInterpreter* state);
+void CursorFromPenPosition(PclInterpreter* state);
 double UnscaleHpglWidth(PclInterpreter* state, double width);
 
 // --- Point buffer and line work ---------------------------------------------

@@ -123,10 +123,7 @@ int HandlePR(PclInterpreter* state, const HpglInstruction* ins) {
   if (PairCount(ins) == 0) return 1;
   int result = GatherPolyline(state, ins, 1);
   if (result != 1) return result;
-  if (IsEmbeddedHpgl(state)) {
-    state->cursorX = hpgl.penPosition.x;
-    state->cursorY = hpgl.penPosition.y;
-  }
+  if (IsEmbeddedHpgl(state)) CursorFromPenPosition(state);
   if (!hpgl.penDown) return 1;
   return EmitHpglPolyline(state, PairCount(ins) + 1);
 }

@@ -13,11 +13,9 @@ void ApplyHpglEntryDefaults(PclInterpreter* state) {
   hpgl.fillColor = 0xFFFFFF;
   if (hpgl.labelCharWidth == 0) hpgl.labelCharWidth = 40;
   if (hpgl.labelCharHeight == 0) hpgl.labelCharHeight = 40;
-  // Embedded plots start at the PCL cursor, taken over as it is.
-  if (!state->plainHpglFile) {
-    hpgl.penPosition.x = state->cursorX;
-    hpgl.penPosition.y = state->cursorY;
-  }
+  // Embedded plots start at the PCL cursor, converted to current units so
+  // that the pen stands where the cursor does (producers place shapes so).
+  if (IsEmbeddedHpgl(state)) PenPositionFromCursor(state);
 }
 
 int HandleIN(PclInterpreter* state) {

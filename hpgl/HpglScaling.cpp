@@ -35,21 +35,35 @@ double ScaleX(const PclInterpreter* state, double x) {
   return scaled;
 }
 
-double ScaleY(const PclInterpreter* state, double y) {
+// The y scale without the flip.
+double ScaleYLinear(const PclInterpreter* state, double y) {
   const HpglState& hpgl = state->hpgl;
-  double scaled;
-  if (UserMappingOn(hpgl)) {
-    double range = hpgl.scaleMax.y - hpgl.scaleMin.y;
-    if (IsEmbeddedHpgl(state)) range = std::fabs(range);
-    scaled = state->pageHeightDots * y / range;
-    double span = hpgl.scaleP2.y - hpgl.scaleP1.y;
-    if (span != 0) scaled = scaled * span * kPerFullHeight;
-  } else {
-    scaled = y / hpgl.unitsPerDotY;
-  }
-  if (IsEmbeddedHpgl(state) && hpgl.flipY == 1)
-    scaled = state->pageHeightDots - scaled - state->frameAnchorY;
+  if (!UserMappingOn(hpgl)) return y / hpgl.unitsPerDotY;
+  double range = hpgl.scaleMax.y - hpgl.scaleMin.y;
+  if (IsEmbeddedHpgl(state)) range = std::fabs(range);
+  double scaled = state->pageHeightDots * y / range;
+  double span = hpgl.scaleP2.y - hpgl.scaleP1.y;
+  if (span != 0) scaled = scaled * span * kPerFullHeight;
   return scaled;
+}
+
+bool Flipped(const PclInterpreter* state) {
+  return IsEmbeddedHpgl(state) && state->hpgl.flipY == 1;
+}
+
+double ScaleY(const PclInterpreter* state, double y) {
+  double scaled = ScaleYLinear(state, y);
+  if (Flipped(state)) scaled = state->pageHeightDots - scaled - state->frameAnchorY;
+  return scaled;
+}
+
+// Ranges that are both 0 read as 0 to 1; an empty range is an error.
+int CheckRanges(HpglState& hpgl) {
+  if (hpgl.scaleMax.x == 0 && hpgl.scaleMin.x == 0) hpgl.scaleMax.x = 1;
+  if (hpgl.scaleMax.y == 0 && hpgl.scaleMin.y == 0) hpgl.scaleMax.y = 1;
+  if (hpgl.scaleMax.x - hpgl.scaleMin.x == 0 || hpgl.scaleMax.y - hpgl.scaleMin.y == 0)
+    return kHpglEmptyScaleRange;
+  return 1;
 }
 
 void SetUnitFactors(HpglState& hpgl, double x, double y) {
@@ -62,15 +76,24 @@ bool IsWhole(double value) { return value == static_cast<double>(ToInt32(value))
 }  // namespace
 
 int TransformHpglPoints(PclInterpreter* state, PointRecord* points, int32_t count) {
-  HpglState& hpgl = state->hpgl;
-  if (hpgl.scaleMax.x == 0 && hpgl.scaleMin.x == 0) hpgl.scaleMax.x = 1;
-  if (hpgl.scaleMax.y == 0 && hpgl.scaleMin.y == 0) hpgl.scaleMax.y = 1;
-  if (hpgl.scaleMax.x - hpgl.scaleMin.x == 0 || hpgl.scaleMax.y - hpgl.scaleMin.y == 0)
-    return kHpglEmptyScaleRange;
+  int result = CheckRanges(state->hpgl);
+  if (result != 1) return result;
   for (int32_t i = 0; i < count; ++i) {
     points[i].x = Bounded(ScaleX(state, points[i].x) + state->frameAnchorX);
     points[i].y = Bounded(ScaleY(state, points[i].y));
   }
+  return 1;
+}
+
+int UntransformHpglPoint(PclInterpreter* state, double x, double y, PointRecord* point) {
+  int result = CheckRanges(state->hpgl);
+  if (result != 1) return result;
+  // The transform is linear in each axis: invert its slope and offset.
+  const double slopeX = ScaleX(state, 1), slopeY = ScaleYLinear(state, 1);
+  if (Flipped(state)) y = state->pageHeightDots - state->frameAnchorY - y;
+  const double u = (x - state->frameAnchorX) / slopeX, v = y / slopeY;
+  if (!std::isfinite(u) || !std::isfinite(v)) return kHpglEmptyScaleRange;
+  *point = HpglPoint(u, v);
   return 1;
 }
 
@@ -90,7 +113,7 @@ double UnscaleHpglWidth(PclInterpreter* state, double width) {
 
 // SC xmin,xmax,ymin,ymax[,type]: user units (type 0 or 1), point factors
 // (type 2), or back to plotter units (fewer than four parameters).
-int HandleSC(PclInterpreter* state, const HpglInstruction* ins) {
+static int SetScale(PclInterpreter* state, const HpglInstruction* ins) {
   HpglState& hpgl = state->hpgl;
   int count = ParamCount(ins);
   if (count < 4) {
@@ -134,7 +157,7 @@ int HandleSC(PclInterpreter* state, const HpglInstruction* ins) {
 }
 
 // IP p1x,p1y[,p2x,p2y]; alone it restores P1 (0, 0), P2 (400, 400).
-int HandleIP(PclInterpreter* state, const HpglInstruction* ins) {
+static int SetInputPoints(PclInterpreter* state, const HpglInstruction* ins) {
   HpglState& hpgl = state->hpgl;
   int count = ParamCount(ins);
   if (count < 2) {
@@ -150,7 +173,7 @@ int HandleIP(PclInterpreter* state, const HpglInstruction* ins) {
 }
 
 // IR: P1 and P2 as percentages of the picture frame (its size as PCL gave it).
-int HandleIR(PclInterpreter* state, const HpglInstruction* ins) {
+static int SetInputPointsInFrame(PclInterpreter* state, const HpglInstruction* ins) {
   HpglState& hpgl = state->hpgl;
   const double width = state->frameWidth, height = state->frameHeight;
   int count = ParamCount(ins);
@@ -167,4 +190,43 @@ int HandleIR(PclInterpreter* state, const HpglInstruction* ins) {
   else
     hpgl.scaleP2 = HpglPoint(hpgl.scaleP1.x + spanX, hpgl.scaleP1.y + spanY);
   return 1;
+}
+
+// A change of scaling leaves the pen where it stands on the page: its
+// position is expressed anew in the new units.
+static int KeepingPenInPlace(PclInterpreter* state, const HpglInstruction* ins,
+                             int (*change)(PclInterpreter*, const HpglInstruction*)) {
+  HpglState& hpgl = state->hpgl;
+  PointRecord place = HpglPoint(hpgl.penPosition.x, hpgl.penPosition.y);
+  const bool placed = TransformHpglPoints(state, &place, 1) == 1;
+  int result = change(state, ins);
+  if (placed) UntransformHpglPoint(state, place.x, place.y, &hpgl.penPosition);
+  return result;
+}
+
+int HandleSC(PclInterpreter* state, const HpglInstruction* ins) {
+  return KeepingPenInPlace(state, ins, SetScale);
+}
+
+int HandleIP(PclInterpreter* state, const HpglInstruction* ins) {
+  return KeepingPenInPlace(state, ins, SetInputPoints);
+}
+
+int HandleIR(PclInterpreter* state, const HpglInstruction* ins) {
+  return KeepingPenInPlace(state, ins, SetInputPointsInFrame);
+}
+
+// A PCL position has y down the page; drawing y is page height - y.
+void PenPositionFromCursor(PclInterpreter* state) {
+  PointRecord position;
+  if (UntransformHpglPoint(state, state->cursorX, state->pageHeightDots - state->cursorY,
+                           &position) == 1)
+    state->hpgl.penPosition = position;
+}
+
+void CursorFromPenPosition(PclInterpreter* state) {
+  PointRecord dots = HpglPoint(state->hpgl.penPosition.x, state->hpgl.penPosition.y);
+  if (TransformHpglPoints(state, &dots, 1) != 1) return;
+  state->cursorX = dots.x;
+  state->cursorY = state->pageHeightDots - dots.y;
 }

@@ -84,15 +84,44 @@ TEST(HpglLineWork, InsidePclThePenColourIsTheCurrentPen) {
   EXPECT_EQ(run.Lines(), Lines{"line (0,0) (1000,0) pen=solid/1/000000"});
 }
 
+// Inside PCL the pen and the PCL cursor stand for the same place on the
+// page: the pen starts at the cursor, in whatever units the plot uses, and
+// relative moves carry the cursor along.
+TEST(HpglLineWork, PenStartsAtThePclCursor) {
+  HpglRun run(false);
+  run.state()->cursorX = 300;
+  run.state()->cursorY = 600;
+  ASSERT_EQ(run.Run("IN;PD0,0;"), 1);
+  // Point factors 0.8465 make 4 units a dot; the negative y range turns y down the page.
+  ASSERT_EQ(run.Run("SC0,0.8465,0,-0.8465,2;IN;PR;PD400,0,0,400;"), 1);
+  std::vector<DumpedObject> objects = run.Objects();
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0].Line(), "line (300,2907) (0,0) pen=solid/1/000000");
+  ASSERT_EQ(objects[1].points.size(), 3u);
+  const double expected[3][2] = {{300, 2907}, {400, 2907}, {400, 2807}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(objects[1].points[i].x, expected[i][0], 1e-6) << i;
+    EXPECT_NEAR(objects[1].points[i].y, expected[i][1], 1e-6) << i;
+  }
+}
+
 TEST(HpglLineWork, RelativeMovesInsidePclCarryTheCursor) {
   HpglRun run(false);
   run.state()->cursorX = 100;
   run.state()->cursorY = 200;
-  ASSERT_EQ(run.Run("PR10,20;"), 1);
-  EXPECT_EQ(run.state()->cursorX, 110);
-  EXPECT_EQ(run.state()->cursorY, 220);
+  ASSERT_EQ(run.Run("PR33.86,-67.72;"), 1);  // 10 dots right, 20 dots down the page
+  EXPECT_NEAR(run.state()->cursorX, 110, 1e-9);
+  EXPECT_NEAR(run.state()->cursorY, 220, 1e-9);
   ASSERT_EQ(run.Run("PA0,0;PD5,5;"), 1);  // absolute moves leave the cursor
-  EXPECT_EQ(run.state()->cursorX, 110);
+  EXPECT_NEAR(run.state()->cursorX, 110, 1e-9);
+}
+
+// A change of scaling does not move the pen on the page.
+TEST(HpglLineWork, ScalingKeepsThePenInPlace) {
+  HpglRun run;
+  ASSERT_EQ(run.Run("PA3386,3386;SC0,2,0,2,2;PD0,0;IP0,0,100,100;SC0,100,0,100;PD;PR0,0;"), 1);
+  EXPECT_EQ(run.Lines(), (Lines{"line (1000,1000) (0,0) pen=solid/1/000000",
+                                "line (0,0) (0,0) pen=solid/1/000000"}));
 }
 
 }  // namespace

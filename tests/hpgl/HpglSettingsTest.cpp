@@ -91,15 +91,6 @@ TEST(HpglSettings, InitializeAfterDefaultsKeepsTheLineType) {
   EXPECT_EQ(hpgl.labelCharHeight, 40);
 }
 
-TEST(HpglSettings, InitializeInsidePclStartsAtTheCursor) {
-  HpglRun run(false);
-  run.state()->cursorX = 300;
-  run.state()->cursorY = 600;
-  ApplyInstruction(run.state(), HpglCode::IN, {});
-  EXPECT_EQ(run.hpgl().penPosition.x, 300);
-  EXPECT_EQ(run.hpgl().penPosition.y, 600);
-}
-
 TEST(HpglSettings, FillType) {
   struct Case {
     std::vector<double> params;
