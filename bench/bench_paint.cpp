@@ -1,6 +1,6 @@
-// Painting pages into kernel bitmaps: an A4 page of 10,000 line segments and
-// one holding a full-page 1-bit raster, at 300 dpi; a page of 3,000 text
-// objects at 150 dpi.
+// Painting pages into kernel bitmaps: an A4 page of 10,000 line segments (at
+// 300, 150 and 75 dpi) and one holding a full-page 1-bit raster at 300 dpi; a
+// page of 3,000 text objects at 150 dpi.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -58,9 +58,10 @@ void LineSegments(benchmark::State& run) {
     line.end = PointRecord{static_cast<double>((x + 97) % 2480), static_cast<double>((y + 41) % 3508), 0, 0};
     VecAddObject(&page.drawing, 0, kKindLine, &line, nullptr);
   }
-  Paint(run, &page.drawing, 2480, 3508);
+  const int dpi = static_cast<int>(run.range(0));
+  Paint(run, &page.drawing, 2480 * dpi / 300, 3508 * dpi / 300);
 }
-BENCHMARK(LineSegments)->Unit(benchmark::kMillisecond);
+BENCHMARK(LineSegments)->Arg(300)->Arg(150)->Arg(75)->Unit(benchmark::kMillisecond);
 
 void FullPageRaster(benchmark::State& run) {
   Page page;

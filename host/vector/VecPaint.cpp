@@ -7,6 +7,12 @@
 
 namespace {
 
+bool Finite(const VecOutline& o) {
+  for (int i = 0; i < o.count; ++i)
+    if (!std::isfinite(o.points[i].x) || !std::isfinite(o.points[i].y)) return false;
+  return true;
+}
+
 // Builds the outline as the current path, in device space.
 void AppendOutline(VecPainter* p) {
   cairo_t* cr = p->cr;
@@ -14,18 +20,17 @@ void AppendOutline(VecPainter* p) {
   cairo_new_path(cr);
   for (int i = 0; i < o.count; ++i) {
     const uint8_t type = o.types[i];
-    double x = o.points[i].x, y = o.points[i].y;
-    cairo_matrix_transform_point(&p->toDevice, &x, &y);
+    double x, y;
+    VecToDevice(p, o.points[i], &x, &y);
     switch (type & ~kPathCloseFigure) {
       case kPathMoveTo:
         cairo_move_to(cr, x, y);
         break;
       case kPathBezierTo:
         if (i + 2 < o.count) {
-          double x2 = o.points[i + 1].x, y2 = o.points[i + 1].y;
-          double x3 = o.points[i + 2].x, y3 = o.points[i + 2].y;
-          cairo_matrix_transform_point(&p->toDevice, &x2, &y2);
-          cairo_matrix_transform_point(&p->toDevice, &x3, &y3);
+          double x2, y2, x3, y3;
+          VecToDevice(p, o.points[i + 1], &x2, &y2);
+          VecToDevice(p, o.points[i + 2], &x3, &y3);
           if (!cairo_has_current_point(cr)) cairo_move_to(cr, x, y);
           cairo_curve_to(cr, x, y, x2, y2, x3, y3);
           i += 2;
@@ -63,7 +68,7 @@ void SetDash(cairo_t* cr, int style, double unit) {
 
 double DeviceWidth(const VecPainter* p, const PenRecord* pen) {
   const double width = pen->width > 0 ? pen->width * p->scale : 0;
-  return std::fmax(width, p->minLineWidth);
+  return std::fmin(std::fmax(width, p->minLineWidth), kVecFarDevice / 10);
 }
 
 void Stroke(VecPainter* p, const PenRecord* pen) {
@@ -77,9 +82,10 @@ void Stroke(VecPainter* p, const PenRecord* pen) {
 }
 
 void PaintVertex(VecPainter* p, const VertexObject* v) {
-  if (v->pen.style == kPenNull) return;
-  double x = v->point.x, y = v->point.y;
-  cairo_matrix_transform_point(&p->toDevice, &x, &y);
+  if (v->pen.style == kPenNull || !std::isfinite(v->point.x) || !std::isfinite(v->point.y))
+    return;
+  double x, y;
+  VecToDevice(p, v->point, &x, &y);
   cairo_new_path(p->cr);
   cairo_arc(p->cr, x, y, DeviceWidth(p, &v->pen) / 2, 0, 2 * 3.14159265358979323846);
   VecSetColor(p->cr, v->pen.color);
@@ -92,7 +98,7 @@ void PaintShape(VecPainter* p, const VecNode* node) {
     return;  // the invisible page frame
   const int built = VecBuildOutline(node->kind, node->record, &p->outline);
   if (built == kVecNoMemory) p->failed = 1;
-  if (built != 1 || p->outline.count == 0) return;
+  if (built != 1 || p->outline.count == 0 || !Finite(p->outline)) return;
   const PenRecord* pen = VecPenOf(node->kind, node->record);
   const BrushRecord* brush = VecBrushOf(node->kind, node->record);
   if (VecKindIsFilled(node->kind) && brush && brush->style != kBrushHollow) {
@@ -121,6 +127,14 @@ void PaintNode(VecPainter* p, const VecNode* node) {
 }
 
 }  // namespace
+
+void VecToDevice(const VecPainter* p, const PointRecord& point, double* x, double* y) {
+  *x = point.x;
+  *y = point.y;
+  cairo_matrix_transform_point(&p->toDevice, x, y);
+  *x = std::fmax(-kVecFarDevice, std::fmin(*x, kVecFarDevice));
+  *y = std::fmax(-kVecFarDevice, std::fmin(*y, kVecFarDevice));
+}
 
 void VecSetColor(cairo_t* cr, uint32_t color) {
   cairo_set_source_rgb(cr, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,

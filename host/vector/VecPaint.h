@@ -31,6 +31,12 @@ int VecPainterPaint(VecPainter* painter, VecDrawing* drawing, cairo_t* cr, doubl
                     double shiftY);
 void VecPainterEnd(VecPainter* painter);
 
+// Device coordinates are held within this distance of the page: Cairo's
+// fixed-point paths hold about eight million units.
+inline constexpr double kVecFarDevice = 1e6;
+// A drawing point in device space, clamped to kVecFarDevice.
+void VecToDevice(const VecPainter* painter, const PointRecord& point, double* x, double* y);
+
 // Pieces of the painter in their own files.
 void VecSetColor(cairo_t* cr, uint32_t color);
 // Fills the current path (in device space) with the brush; the path is

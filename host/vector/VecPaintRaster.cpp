@@ -9,12 +9,19 @@ void VecPaintRaster(VecPainter* p, const RasterObject* raster) {
   cairo_surface_t* surface =
       VecSurfaceFromBitmap(&raster->bitmap, p->vectorTarget ? nullptr : &pixels, &p->failed);
   if (!surface) return;
-  double x0 = std::fmin(raster->corner.x, raster->opposite.x);
-  double x1 = std::fmax(raster->corner.x, raster->opposite.x);
-  double y0 = std::fmax(raster->corner.y, raster->opposite.y);  // top
-  double y1 = std::fmin(raster->corner.y, raster->opposite.y);
-  cairo_matrix_transform_point(&p->toDevice, &x0, &y0);
-  cairo_matrix_transform_point(&p->toDevice, &x1, &y1);
+  if (!std::isfinite(raster->corner.x) || !std::isfinite(raster->corner.y) ||
+      !std::isfinite(raster->opposite.x) || !std::isfinite(raster->opposite.y)) {
+    cairo_surface_destroy(surface);
+    KernelFree(pixels);
+    return;
+  }
+  const PointRecord topLeft{std::fmin(raster->corner.x, raster->opposite.x),
+                            std::fmax(raster->corner.y, raster->opposite.y), 0, 0};
+  const PointRecord bottomRight{std::fmax(raster->corner.x, raster->opposite.x),
+                                std::fmin(raster->corner.y, raster->opposite.y), 0, 0};
+  double x0, y0, x1, y1;
+  VecToDevice(p, topLeft, &x0, &y0);
+  VecToDevice(p, bottomRight, &x1, &y1);
   if (!p->vectorTarget) {
     // Whole pixels: neighbouring bands of an image meet without a seam.
     x0 = std::round(x0);

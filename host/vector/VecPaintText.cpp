@@ -47,8 +47,8 @@ void FillBar(VecPainter* p, const TextObject* text, const VecTextLayout& layout,
   VecTextBar(text, layout, offset, thickness, corners);
   cairo_new_path(p->cr);
   for (int i = 0; i < 4; ++i) {
-    double x = corners[2 * i], y = corners[2 * i + 1];
-    cairo_matrix_transform_point(&p->toDevice, &x, &y);
+    double x, y;
+    VecToDevice(p, PointRecord{corners[2 * i], corners[2 * i + 1], 0, 0}, &x, &y);
     cairo_line_to(p->cr, x, y);
   }
   cairo_close_path(p->cr);
@@ -58,7 +58,9 @@ void FillBar(VecPainter* p, const TextObject* text, const VecTextLayout& layout,
 }  // namespace
 
 void VecPaintText(VecPainter* p, const TextObject* text) {
-  if (text->pen.style == kPenNull || !text->text) return;
+  if (text->pen.style == kPenNull || !text->text || !std::isfinite(text->position.x) ||
+      !std::isfinite(text->position.y))
+    return;
   VecTextLayout layout;
   VecGlyphRun run;
   if (VecLayoutText(text, &layout, &run) != kVecOk) {
@@ -66,7 +68,10 @@ void VecPaintText(VecPainter* p, const TextObject* text) {
     return;
   }
   const double deviceEm = layout.emSize * p->scale;
-  if (layout.font && run.count > 0 && deviceEm > 0.05 && deviceEm < 1e5) {
+  double x, y;
+  VecToDevice(p, text->position, &x, &y);
+  const bool near = std::fabs(x) < kVecFarDevice && std::fabs(y) < kVecFarDevice;
+  if (layout.font && run.count > 0 && near && deviceEm > 0.05 && deviceEm < 1e5) {
     cairo_glyph_t* glyphs = cairo_glyph_allocate(run.count);
     if (!glyphs) p->failed = 1;
     if (glyphs) {
@@ -88,7 +93,7 @@ void VecPaintText(VecPainter* p, const TextObject* text) {
     }
   }
   VecFreeGlyphRun(&run);
-  if (!layout.font || layout.emSize <= 0) return;
+  if (!layout.font || layout.emSize <= 0 || !near || deviceEm >= 1e5) return;
   VecSetColor(p->cr, text->pen.color);
   const LOGFONTW& lf = text->font.logFont;
   if (lf.lfUnderline)

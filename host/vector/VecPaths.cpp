@@ -26,7 +26,9 @@ int TextOutline(const TextObject* text, VecOutline* o) {
   VecGlyphRun run;
   int r = VecLayoutText(text, &layout, &run);
   if (r != kVecOk) return r;
-  if (!layout.font || layout.emSize <= 0 || (run.count == 0 && !text->font.logFont.lfUnderline)) {
+  // Cairo's fixed-point paths hold a few million units around the position.
+  if (!layout.font || layout.emSize <= 0 || layout.emSize > 1e5 ||
+      (run.count == 0 && !text->font.logFont.lfUnderline)) {
     VecFreeGlyphRun(&run);
     return kVecOk;
   }

@@ -1,5 +1,6 @@
 // Object records by kind: sizes, where their pen and brush sit, and deep
 // copies of what they point to.
+#include <cstddef>
 #include <cstring>
 
 #include "host/vector/VecInternal.h"
@@ -20,46 +21,47 @@ bool CopyArray(const T* source, int32_t count, T** out) {
   return true;
 }
 
-// Point array (and optional type bytes) of the kinds that have one.
-bool PointsOf(int kind, void* record, PointRecord*** points, int32_t** count, uint8_t*** types) {
-  *types = nullptr;
+// Where the point array, its count and the type bytes of a kind sit. The
+// records are packed, so these fields are read and written by memcpy.
+struct PointFields {
+  size_t points, count, types;  // types 0: none
+};
+
+bool PointsOf(int kind, PointFields* f) {
   switch (kind) {
     case kKindPolyline:
-    case kKindPolyBezier: {
-      auto* o = static_cast<PolylineObject*>(record);
-      *points = &o->points;
-      *count = &o->count;
+    case kKindPolyBezier:
+      *f = {offsetof(PolylineObject, points), offsetof(PolylineObject, count), 0};
       return true;
-    }
-    case kKindPolygon: {
-      auto* o = static_cast<PolygonObject*>(record);
-      *points = &o->points;
-      *count = &o->count;
+    case kKindPolygon:
+      *f = {offsetof(PolygonObject, points), offsetof(PolygonObject, count), 0};
       return true;
-    }
     case kKindClosedCurve:
-    case kKindOpenCurve: {
-      auto* o = static_cast<CurveObject*>(record);
-      *points = &o->points;
-      *count = &o->count;
+    case kKindOpenCurve:
+      *f = {offsetof(CurveObject, points), offsetof(CurveObject, count), 0};
       return true;
-    }
-    case kKindCompoundPath: {
-      auto* o = static_cast<CompoundPathObject*>(record);
-      *points = &o->points;
-      *count = &o->count;
-      *types = &o->types;
+    case kKindCompoundPath:
+      *f = {offsetof(CompoundPathObject, points), offsetof(CompoundPathObject, count),
+            offsetof(CompoundPathObject, types)};
       return true;
-    }
-    case kKindPath: {
-      auto* o = static_cast<PathObject*>(record);
-      *points = &o->points;
-      *count = &o->count;
-      *types = &o->types;
+    case kKindPath:
+      *f = {offsetof(PathObject, points), offsetof(PathObject, count),
+            offsetof(PathObject, types)};
       return true;
-    }
   }
   return false;
+}
+
+template <typename T>
+T Get(const void* record, size_t offset) {
+  T value;
+  std::memcpy(&value, static_cast<const uint8_t*>(record) + offset, sizeof(T));
+  return value;
+}
+
+template <typename T>
+void Put(void* record, size_t offset, T value) {
+  std::memcpy(static_cast<uint8_t*>(record) + offset, &value, sizeof(T));
 }
 
 }  // namespace
@@ -148,21 +150,23 @@ size_t VecTextLength(const char16_t* text) {
 
 int VecDeepCopyRecord(int kind, const void* source, void* destination, int recordSize) {
   std::memcpy(destination, source, recordSize);
-  PointRecord** points;
-  int32_t* count;
-  uint8_t** types;
-  if (PointsOf(kind, destination, &points, &count, &types)) {
-    const PointRecord* sourcePoints = *points;
-    const uint8_t* sourceTypes = types ? *types : nullptr;
-    *points = nullptr;
-    if (types) *types = nullptr;
-    if (*count < 0 || *count > kMaxCount || (*count > 0 && !sourcePoints)) return kVecBadArgument;
-    if (!CopyArray(sourcePoints, *count, points)) return kVecNoMemory;
-    if (types && !CopyArray(sourceTypes, *count, types)) {
-      KernelFree(*points);
-      *points = nullptr;
+  PointFields f;
+  if (PointsOf(kind, &f)) {
+    const auto* sourcePoints = Get<const PointRecord*>(source, f.points);
+    const auto* sourceTypes = f.types ? Get<const uint8_t*>(source, f.types) : nullptr;
+    const int32_t count = Get<int32_t>(source, f.count);
+    Put<PointRecord*>(destination, f.points, nullptr);
+    if (f.types) Put<uint8_t*>(destination, f.types, nullptr);
+    if (count < 0 || count > kMaxCount || (count > 0 && !sourcePoints)) return kVecBadArgument;
+    PointRecord* points;
+    if (!CopyArray(sourcePoints, count, &points)) return kVecNoMemory;
+    uint8_t* types = nullptr;
+    if (f.types && !CopyArray(sourceTypes, count, &types)) {
+      KernelFree(points);
       return kVecNoMemory;
     }
+    Put(destination, f.points, points);
+    if (f.types) Put(destination, f.types, types);
     return kVecOk;
   }
   if (kind == kKindText) {
@@ -192,15 +196,13 @@ int VecDeepCopyRecord(int kind, const void* source, void* destination, int recor
 
 void VecReleaseRecordData(int kind, void* record) {
   if (!record) return;
-  PointRecord** points;
-  int32_t* count;
-  uint8_t** types;
-  if (PointsOf(kind, record, &points, &count, &types)) {
-    KernelFree(*points);
-    *points = nullptr;
-    if (types) {
-      KernelFree(*types);
-      *types = nullptr;
+  PointFields f;
+  if (PointsOf(kind, &f)) {
+    KernelFree(Get<PointRecord*>(record, f.points));
+    Put<PointRecord*>(record, f.points, nullptr);
+    if (f.types) {
+      KernelFree(Get<uint8_t*>(record, f.types));
+      Put<uint8_t*>(record, f.types, nullptr);
     }
   } else if (kind == kKindText) {
     auto* text = static_cast<TextObject*>(record);

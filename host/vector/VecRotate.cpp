@@ -3,7 +3,6 @@
 // right angles) become polygons or paths with the same pen and brush.
 #include <cmath>
 #include <cstring>
-#include <utility>
 
 #include "host/vector/VecOutline.h"
 
@@ -189,7 +188,11 @@ int VecRotateObject(VecDrawing* drawing, const VecRotation* rotation,
       auto* o = static_cast<EllipseObject*>(record);
       if (!right) return ToPath(node, turn);
       turn.Apply(&o->centre);
-      if (turn.c == 0) std::swap(o->radiusX, o->radiusY);
+      if (turn.c == 0) {
+        const double radiusX = o->radiusX;
+        o->radiusX = o->radiusY;
+        o->radiusY = radiusX;
+      }
       return kVecOk;
     }
   }

@@ -300,7 +300,7 @@ TEST(VectorObjects, ReferencesStayValidAcrossDeletesAndUpdates) {
   EXPECT_EQ(VecGetObject(&d, &refs[3], kKindLine, &out), kVecNotFound);
   for (int i = 0; i < 200; i += 5) {
     ASSERT_EQ(VecGetObject(&d, &refs[i], kKindLine, &out), 1);
-    EXPECT_EQ(out.start.x, i);
+    EXPECT_EQ(+out.start.x, i);
   }
   EXPECT_EQ(VecGetObject(&d, &refs[0], kKindRectangle, &out), kVecBadArgument);
 
@@ -419,7 +419,7 @@ TEST(VectorDrawing, CopyIsIndependentOfTheOriginal) {
   VecAddObject(&copy, 0, kKindLine, &line, nullptr);  // replaced by the copy
   ASSERT_EQ(VecCopyDrawing(&copy, &original, 0), 1);
   EXPECT_EQ(DumpLines(&copy), before);
-  EXPECT_EQ(copy.drawing.boundsMax.y, 200);
+  EXPECT_EQ(+copy.drawing.boundsMax.y, 200);
 
   VecObjectRef ref;
   auto extra = MakeLine(3);
@@ -434,8 +434,8 @@ TEST(VectorDrawing, InitKeepsTheFlagsWordTheCreatorSet) {
   std::memset(&d, 0xAB, sizeof(d));
   d.flags = 0x2002;
   ASSERT_EQ(VecInitDrawing(&d), 1);
-  EXPECT_EQ(d.flags, 0x2002);
-  EXPECT_EQ(d.boundsMax.x, 0);
+  EXPECT_EQ(+d.flags, 0x2002);
+  EXPECT_EQ(+d.boundsMax.x, 0);
   VecFreeDrawing(&d);
   EXPECT_EQ(VecFreeDrawing(&d), 1);  // a second free is harmless
 }
@@ -454,24 +454,24 @@ TEST(VectorDrawing, NullBoundsCornersComeFromTheExtents) {
   VecAddObject(&d, 0, kKindArc, &arc, nullptr);
 
   ASSERT_EQ(VecSetDrawingBounds(&d, nullptr, nullptr), 1);
-  EXPECT_EQ(d.drawing.boundsMin.x, 20);
-  EXPECT_EQ(d.drawing.boundsMin.y, 80);
-  EXPECT_DOUBLE_EQ(d.drawing.boundsMax.x, 110);
-  EXPECT_EQ(d.drawing.boundsMax.y, 500);
+  EXPECT_EQ(+d.drawing.boundsMin.x, 20);
+  EXPECT_EQ(+d.drawing.boundsMin.y, 80);
+  EXPECT_DOUBLE_EQ(+d.drawing.boundsMax.x, 110);
+  EXPECT_EQ(+d.drawing.boundsMax.y, 500);
 
   PointRecord origin = Pt(0, 0);
   ASSERT_EQ(VecSetDrawingBounds(&d, &origin, nullptr), 1);
-  EXPECT_EQ(d.drawing.boundsMin.x, 0);
-  EXPECT_DOUBLE_EQ(d.drawing.boundsMax.x, 110);
+  EXPECT_EQ(+d.drawing.boundsMin.x, 0);
+  EXPECT_DOUBLE_EQ(+d.drawing.boundsMax.x, 110);
 
   VecObjectRef ref;
   auto line = MakeLine(7);
   VecAddObject(&d, 0, kKindLine, &line, &ref);
   PointRecord a, b;
   ASSERT_EQ(VecGetObjectExtent(&d, &ref, &a, &b, 0), 1);
-  EXPECT_EQ(a.x, 7);
-  EXPECT_EQ(a.y, 0);
-  EXPECT_EQ(b.y, 10);
+  EXPECT_EQ(+a.x, 7);
+  EXPECT_EQ(+a.y, 0);
+  EXPECT_EQ(+b.y, 10);
 }
 
 struct RenderCase {

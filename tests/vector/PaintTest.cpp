@@ -2,6 +2,7 @@
 // nowhere else.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -434,6 +435,51 @@ TEST(Paint, AllocationFailuresAreReportedAndLeakNothing) {
   EXPECT_GE(failures, 4);  // patterns, band, outline, raster, text
   KernelReleaseBitmapDC(dc);
   KernelFreeBitmap(&bmp);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Paint, HostileGeometryPaintsWithoutHarm) {
+  ScopedDrawing d;
+  const double nan = std::nan(""), huge = 1e300;
+  auto line = Prepared<LineObject>(kKindLine);
+  line.start = Pt(nan, 10);
+  line.end = Pt(50, 50);
+  line.pen = Pen(kPenSolid, 1, kRed);
+  Add(&d.drawing, kKindLine, line);
+  line.start = Pt(-huge, 50);
+  line.end = Pt(huge, 50);
+  line.pen = Pen(kPenDash, 2147483647);
+  Add(&d.drawing, kKindLine, line);
+  auto circle = Prepared<CircleObject>(kKindCircle);
+  circle.radius = huge;
+  circle.pen = Pen();
+  circle.brush = Brush(kBrushHatched, 0, kHatchDiagonalCross);
+  Add(&d.drawing, kKindCircle, circle);
+  auto text = MakeText(u"Huge", 10, 10, -1e12);
+  Add(&d.drawing, kKindText, text);
+  auto far = MakeText(u"Far", huge, -huge, -20);
+  Add(&d.drawing, kKindText, far);
+  auto raster = Prepared<RasterObject>(kKindRaster);
+  raster.corner = Pt(-huge, nan);
+  KernelCreateBitmap(&raster.bitmap, kBitmapRecordSize, 1, 8, 8, 1, 0, nullptr, 1, 0, 0);
+  raster.bitmap.bytesPerRow = 1 << 30;  // lies about its rows: not painted
+  Add(&d.drawing, kKindRaster, raster);
+  raster.bitmap.bytesPerRow = 4;
+  KernelFreeBitmap(&raster.bitmap);
+  struct {
+    ObjectHeader header;
+  } group{};
+  group.header.kind = kKindGroup;
+  group.header.size = sizeof(group);
+  Add(&d.drawing, kKindGroup, group);
+  Canvas canvas(&d.drawing, 100, 100);
+  EXPECT_EQ(canvas.result, 1);
+  PathRecord path;
+  EXPECT_EQ(VecObjectToPath(&text.header, &path), 1);
+  VecFreePath(&path);
 }
 
 }  // namespace

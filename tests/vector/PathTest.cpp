@@ -110,11 +110,11 @@ TEST(VectorPaths, ArcPointsLieOnTheCircleAndKeepTheCentresZ) {
   const PointRecord& first = path.points[0];
   const PointRecord& last = path.points[path.count - 1];
   const double pi = 3.14159265358979323846;
-  EXPECT_NEAR(first.x, 100 + 20 * std::cos(30 * pi / 180), 1e-9);
-  EXPECT_NEAR(first.y, 50 + 20 * std::sin(30 * pi / 180), 1e-9);
-  EXPECT_NEAR(last.x, 100 + 20 * std::cos(-170 * pi / 180), 1e-9);
-  EXPECT_NEAR(last.y, 50 + 20 * std::sin(-170 * pi / 180), 1e-9);
-  EXPECT_EQ(last.z, 7);
+  EXPECT_NEAR(+first.x, 100 + 20 * std::cos(30 * pi / 180), 1e-9);
+  EXPECT_NEAR(+first.y, 50 + 20 * std::sin(30 * pi / 180), 1e-9);
+  EXPECT_NEAR(+last.x, 100 + 20 * std::cos(-170 * pi / 180), 1e-9);
+  EXPECT_NEAR(+last.y, 50 + 20 * std::sin(-170 * pi / 180), 1e-9);
+  EXPECT_EQ(+last.z, 7);
   VecFreePath(&path);
 }
 
@@ -122,7 +122,7 @@ TEST(VectorPaths, RastersHaveNoOutline) {
   auto raster = Prepared<RasterObject>(kKindRaster);
   PathRecord path;
   EXPECT_NE(VecObjectToPath(&raster.header, &path), 1);
-  EXPECT_EQ(path.points, nullptr);
+  EXPECT_EQ(+path.points, nullptr);
 }
 
 int CheckLibraryPath(VecDrawing* drawing, const ObjectHeader* record, void* user) {

@@ -146,10 +146,10 @@ TEST(VectorText, AlignmentFlagsPlaceTheTextAroundThePosition) {
   VecAddObject(&d, 0, kKindText, &right, &ref);
   PointRecord a, b;
   ASSERT_EQ(VecGetObjectExtent(&d, &ref, &a, &b, 0), 1);
-  EXPECT_NEAR(a.x, 300 - width, 1e-9);
-  EXPECT_NEAR(b.x, 300, 1e-9);
-  EXPECT_LT(a.y, 100);
-  EXPECT_GT(b.y, 140);
+  EXPECT_NEAR(+a.x, 300 - width, 1e-9);
+  EXPECT_NEAR(+b.x, 300, 1e-9);
+  EXPECT_LT(+a.y, 100);
+  EXPECT_GT(+b.y, 140);
 }
 
 TEST(VectorText, EscapementTurnsTheBaseline) {
@@ -181,7 +181,7 @@ TEST(VectorText, TextOutlineSitsWhereTheGlyphsArePainted) {
   auto text = MakeText(u"H", 100, 50, -100);
   PathRecord path;
   ASSERT_EQ(VecObjectToPath(&text.header, &path), 1);
-  ASSERT_GT(path.count, 4);
+  ASSERT_GT(+path.count, 4);
   EXPECT_EQ(path.types[0], kPathMoveTo);
   double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
   int closes = 0;
@@ -189,10 +189,10 @@ TEST(VectorText, TextOutlineSitsWhereTheGlyphsArePainted) {
     const int base = path.types[i] & ~kPathCloseFigure;
     EXPECT_TRUE(base == kPathMoveTo || base == kPathLineTo || base == kPathBezierTo);
     closes += path.types[i] & kPathCloseFigure;
-    minX = std::min(minX, path.points[i].x);
-    maxX = std::max(maxX, path.points[i].x);
-    minY = std::min(minY, path.points[i].y);
-    maxY = std::max(maxY, path.points[i].y);
+    minX = std::fmin(minX, path.points[i].x);
+    maxX = std::fmax(maxX, path.points[i].x);
+    minY = std::fmin(minY, path.points[i].y);
+    maxY = std::fmax(maxY, path.points[i].y);
   }
   EXPECT_GE(closes, 1);
   const Ink ink = InkOf(text);
@@ -201,7 +201,7 @@ TEST(VectorText, TextOutlineSitsWhereTheGlyphsArePainted) {
   EXPECT_NEAR(minX, ink.left, 1.5);
   EXPECT_NEAR(maxX, ink.right + 1, 1.5);
   VecFreePath(&path);
-  EXPECT_EQ(path.points, nullptr);
+  EXPECT_EQ(+path.points, nullptr);
 }
 
 TEST(VectorText, MeasuringReportsMemoryFailure) {

@@ -68,8 +68,8 @@ TEST(VectorArray, AppendsGrowAndKeepContents) {
     PointRecord p = Pt(i, -i);
     ASSERT_EQ(VecArrayAppend(&array, &p), i);
   }
-  EXPECT_EQ(array.count, 10);
-  EXPECT_EQ(static_cast<PointRecord*>(VecArrayAt(&array, 7))->y, -7);
+  EXPECT_EQ(+array.count, 10);
+  EXPECT_EQ(+static_cast<PointRecord*>(VecArrayAt(&array, 7))->y, -7);
   EXPECT_EQ(VecArrayAt(&array, 10), nullptr);
   EXPECT_EQ(VecArrayAt(&array, -1), nullptr);
   KernelFailAllocationAfter(1);
@@ -79,8 +79,8 @@ TEST(VectorArray, AppendsGrowAndKeepContents) {
   EXPECT_EQ(VecArrayAppend(&array, &p), 11);
   EXPECT_LT(VecArrayAppend(&array, &p), 0);
   KernelFailAllocationAfter(0);
-  EXPECT_EQ(array.count, 12);
-  EXPECT_EQ(static_cast<PointRecord*>(VecArrayAt(&array, 3))->x, 3);
+  EXPECT_EQ(+array.count, 12);
+  EXPECT_EQ(+static_cast<PointRecord*>(VecArrayAt(&array, 3))->x, 3);
   VecArrayFree(&array);
   EXPECT_EQ(array.data, nullptr);
 }
@@ -100,23 +100,23 @@ TEST(VectorPoints, AngleIsCounterClockwiseInZeroTo360) {
   PointRecord copy{};
   const PointRecord source{1, 2, 3, 4};
   VecCopyPoint(&copy, &source);
-  EXPECT_EQ(copy.z, 3);
-  EXPECT_EQ(copy.trailing, 4);
+  EXPECT_EQ(+copy.z, 3);
+  EXPECT_EQ(+copy.trailing, 4);
 }
 
 TEST(VectorPoints, PenAndBrushViews) {
   LOGPEN logPen;
   const PenRecord pen = Pen(kPenDashDot, 7, 0x00112233);
   ASSERT_EQ(VecPenToLogPen(&pen, &logPen), 1);
-  EXPECT_EQ(logPen.lopnStyle, 3u);
-  EXPECT_EQ(logPen.lopnWidthX, 7);
-  EXPECT_EQ(logPen.lopnColor, 0x00112233u);
+  EXPECT_EQ(+logPen.lopnStyle, 3u);
+  EXPECT_EQ(+logPen.lopnWidthX, 7);
+  EXPECT_EQ(+logPen.lopnColor, 0x00112233u);
   LOGBRUSH logBrush;
   const BrushRecord brush = Brush(kBrushHatched, 0xFF, kHatchCross);
   ASSERT_EQ(VecBrushToLogBrush(&brush, &logBrush), 1);
-  EXPECT_EQ(logBrush.lbStyle, 2u);
-  EXPECT_EQ(logBrush.lbColor, 0xFFu);
-  EXPECT_EQ(logBrush.lbHatch, 4u);
+  EXPECT_EQ(+logBrush.lbStyle, 2u);
+  EXPECT_EQ(+logBrush.lbColor, 0xFFu);
+  EXPECT_EQ(+logBrush.lbHatch, 4u);
 }
 
 }  // namespace
