@@ -1,6 +1,4 @@
 // WriteHpglObject: one drawing object of a plot file, by kind.
-#include <cstring>
-
 #include "host/kernel/Kernel.h"
 #include "host/vector/Vector.h"
 #include "pcl/Numbers.h"
@@ -16,8 +14,12 @@ namespace {
 int32_t Units(const HpglWriterContext* context, double offset) {
   return ToInt32(offset * context->scale + 0.5);
 }
-int32_t HpglX(const HpglWriterContext* context, double x) { return Units(context, x - context->originX); }
-int32_t HpglY(const HpglWriterContext* context, double y) { return Units(context, y - context->originY); }
+int32_t HpglX(const HpglWriterContext* context, double x) {
+  return Units(context, x - context->originX);
+}
+int32_t HpglY(const HpglWriterContext* context, double y) {
+  return Units(context, y - context->originY);
+}
 
 int WritePoint(HpglWriterContext* context, const char* format, const PointRecord& p) {
   return WriteFormatted(&context->out, format, HpglX(context, p.x), HpglY(context, p.y));
@@ -43,7 +45,8 @@ int WritePolyline(HpglWriterContext* context, const PointRecord* points, int cou
   if (count < 1 || !points) return 1;
   int result = WriteHpglAttributes(context, pen, nullptr);
   if (result == 1) result = WritePoint(context, "PU%d,%d;", points[0]);
-  for (int i = 1; i < count && result == 1; ++i) result = WritePoint(context, "PD%d,%d;", points[i]);
+  for (int i = 1; i < count && result == 1; ++i)
+    result = WritePoint(context, "PD%d,%d;", points[i]);
   return result;
 }
 
@@ -55,13 +58,11 @@ int WritePolygon(HpglWriterContext* context, const PolygonObject* polygon) {
   LOGBRUSH logBrush{};
   VecPenToLogPen(&polygon->pen, &logPen);
   VecBrushToLogBrush(&polygon->brush, &logBrush);
-  const size_t closedCount = static_cast<size_t>(polygon->count) + 1;
-  auto* closed = static_cast<PointRecord*>(KernelAlloc(closedCount * sizeof(PointRecord)));
-  if (!closed) return -1;
-  std::memcpy(closed, polygon->points, polygon->count * sizeof(PointRecord));
-  closed[polygon->count] = polygon->points[0];
+  PointRecord* closed = ClosedPolygonPoints(polygon->points, polygon->count);
+  if (!closed) return kWriterNoMemory;
   PenRecord pen = polygon->pen;
-  if (logBrush.lbStyle != kBrushHollow && logPen.lopnStyle == kPenNull) pen.color = logBrush.lbColor;
+  if (logBrush.lbStyle != kBrushHollow && logPen.lopnStyle == kPenNull)
+    pen.color = logBrush.lbColor;
   const int result = WritePolyline(context, closed, polygon->count + 1, &pen);
   KernelFree(closed);
   return result;
@@ -115,13 +116,15 @@ int WriteText(HpglWriterContext* context, const TextObject* text) {
 
 }  // namespace
 
-int WriteHpglAttributes(HpglWriterContext* context, const PenRecord* pen, const BrushRecord* brush) {
+int WriteHpglAttributes(HpglWriterContext* context, const PenRecord* pen,
+                        const BrushRecord* brush) {
   LOGPEN logPen{};
   LOGBRUSH logBrush{};
   VecPenToLogPen(pen, &logPen);
   if (brush) VecBrushToLogBrush(brush, &logBrush);
   // A visible fill decides the pen; otherwise the outline's colour does.
-  const uint32_t color = brush && logBrush.lbStyle != kBrushHollow ? logBrush.lbColor : logPen.lopnColor;
+  const uint32_t color =
+      brush && logBrush.lbStyle != kBrushHollow ? logBrush.lbColor : logPen.lopnColor;
   const int penNumber = PenOfColor(color);
   int result = 1;
   if (penNumber != context->currentPen) {
@@ -156,28 +159,10 @@ int WriteHpglBezier(HpglWriterContext* context, const PointRecord* points, const
 }
 
 int WriteHpglPath(HpglWriterContext* context, const PathRecord* path, const PenRecord* pen) {
-  if (!path->points || !path->types) return 1;
-  int result = 1;
-  for (int i = 0; i < path->count && result == 1;) {
-    switch (path->types[i]) {
-      case kPathLineTo:
-      case kPathLineTo | kPathCloseFigure:
-        // A segment needs the point before it.
-        if (i > 0) result = WriteSegment(context, path->points[i - 1], path->points[i], pen);
-        i += 1;
-        break;
-      case kPathBezierTo:
-      case kPathBezierTo | kPathCloseFigure:
-        if (i == 0 || i + 2 >= path->count) return result;
-        result = WriteHpglBezier(context, &path->points[i - 1], pen);
-        i += 3;
-        break;
-      default:  // move-to, and codes that mean nothing here
-        i += 1;
-        break;
-    }
-  }
-  return result;
+  return WalkPathSegments(
+      path->points, path->types, path->count,
+      [&](const PointRecord* p) { return WriteSegment(context, p[0], p[1], pen); },
+      [&](const PointRecord* p) { return WriteHpglBezier(context, p, pen); });
 }
 
 int WriteHpglObject(VecDrawing* drawing, const ObjectHeader* object, void* userData) {
@@ -206,8 +191,7 @@ int WriteHpglObject(VecDrawing* drawing, const ObjectHeader* object, void* userD
     }
     case kKindPolyBezier:
       return WritePolyBezier(context, reinterpret_cast<const PolylineObject*>(object));
-    case kKindPolygon:
-      return WritePolygon(context, reinterpret_cast<const PolygonObject*>(object));
+    case kKindPolygon: return WritePolygon(context, reinterpret_cast<const PolygonObject*>(object));
     case kKindEllipse:
       return WriteOutline(context, object, &reinterpret_cast<const EllipseObject*>(object)->pen);
     case kKindClosedCurve:
@@ -228,7 +212,8 @@ int WriteHpglObject(VecDrawing* drawing, const ObjectHeader* object, void* userD
     case kKindCompoundPath: {
       const PathRecord* path = VecGetObjectPath(drawing, object);
       if (!path) return 1;
-      return WriteHpglPath(context, path, &reinterpret_cast<const CompoundPathObject*>(object)->pen);
+      return WriteHpglPath(context, path,
+                           &reinterpret_cast<const CompoundPathObject*>(object)->pen);
     }
     case kKindPie: {
       auto* pie = reinterpret_cast<const PieObject*>(object);
@@ -238,16 +223,14 @@ int WriteHpglObject(VecDrawing* drawing, const ObjectHeader* object, void* userD
                             HpglY(context, pie->centre.y), Units(context, pie->radius),
                             ToInt32(pie->startAngle), ToInt32(pie->sweepAngle));
     }
-    case kKindChord:
-      return WriteChord(context, reinterpret_cast<const PieObject*>(object));
+    case kKindChord: return WriteChord(context, reinterpret_cast<const PieObject*>(object));
     case kKindPath: {
       // The pen alone decides, whatever the header or brush say.
       auto* path = reinterpret_cast<const PathObject*>(object);
       const PathRecord outline{path->count, path->points, path->types};
       return WriteHpglPath(context, &outline, &path->pen);
     }
-    case kKindText:
-      return WriteText(context, reinterpret_cast<const TextObject*>(object));
+    case kKindText: return WriteText(context, reinterpret_cast<const TextObject*>(object));
     default:  // rasters, groups and unknown kinds: nothing in a plot file
       return 1;
   }

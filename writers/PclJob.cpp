@@ -24,12 +24,12 @@ const char kPjlHeader[] =
 // of the whole A4 page anchored at (0, 0); then HP-GL/2 with one user unit
 // per dot, y up from the bottom of the frame.
 const char kPclSetUpFormat[] =
-    "\r\n\x1b" "E\x1b&u300D\x1b*t300R\x1b&l0O\x1b&l7H\x1b&l0E\x1b*p11x14Y\x1b*pR\x1b&a0P"
+    "\r\n\x1b"
+    "E\x1b&u300D\x1b*t300R\x1b&l0O\x1b&l7H\x1b&l0E\x1b*p11x14Y\x1b*pR\x1b&a0P"
     "\x1b*p0x0Y\x1b*c0T\x1b%%A\x1b&l0O\x1b&l26A\x1b*p0x0Y\x1b*c5954x8417y0T\x1b%%1B\x1b%%B"
     "INWUAC14,4SP1PW0TD1IWSC%d,%d,%d,%d,0RO0";
 
-const char kPjlEndOfJob[] =
-    "\x1b%0A\x1b%-12345X@PJL EOJ NAME=\"Vostrel - PCL writer\"\x1b%-12345X";
+const char kPjlEndOfJob[] = "\x1b%0A\x1b%-12345X@PJL EOJ NAME=\"Vostrel - PCL writer\"\x1b%-12345X";
 
 namespace {
 
@@ -69,8 +69,8 @@ int WriteJobBody(PclWriterContext* context, VecDrawing* copy) {
 
 }  // namespace
 
-void InitPclWriterContext(PclWriterContext* context, const VecDrawing* drawing,
-                          int32_t formatCode, int32_t options) {
+void InitPclWriterContext(PclWriterContext* context, const VecDrawing* drawing, int32_t formatCode,
+                          int32_t options) {
   context->scaleX = 1.0;
   context->scaleY = 1.0;
   context->currentLineType = -1;
@@ -82,8 +82,8 @@ void InitPclWriterContext(PclWriterContext* context, const VecDrawing* drawing,
 }
 
 int WritePclJob(VecDrawing* drawing, int32_t formatCode, const char* fileName, int32_t options) {
-  // The emitters adjust records (text heights, raster bitmaps): they work on
-  // a copy so that the caller's drawing stays as it was.
+  // The bounds are recomputed on a copy, so that the caller's drawing stays
+  // as it was.
   auto* copy = static_cast<VecDrawing*>(KernelAlloc(kVecDrawingSize));
   if (!copy) return kWriterNoMemory;
   std::memset(copy, 0, kVecDrawingSize);

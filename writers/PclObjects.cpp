@@ -1,6 +1,4 @@
 // WritePclObject: one drawing object of a PCL job, by kind.
-#include <cstring>
-
 #include "host/kernel/Kernel.h"
 #include "host/vector/Vector.h"
 #include "pcl/Numbers.h"
@@ -26,11 +24,8 @@ int WriteFilledOutline(PclWriterContext* context, const ObjectHeader* object,
 
 int WritePolygon(PclWriterContext* context, const PolygonObject* polygon) {
   if (polygon->count < 1 || !polygon->points) return 1;
-  const size_t closedCount = static_cast<size_t>(polygon->count) + 1;
-  auto* closed = static_cast<PointRecord*>(KernelAlloc(closedCount * sizeof(PointRecord)));
+  PointRecord* closed = ClosedPolygonPoints(polygon->points, polygon->count);
   if (!closed) return kWriterNoMemory;
-  std::memcpy(closed, polygon->points, polygon->count * sizeof(PointRecord));
-  closed[polygon->count] = polygon->points[0];
   const int result =
       WritePclPolyline(context, closed, polygon->count + 1, &polygon->pen, kPolylineFull);
   KernelFree(closed);
@@ -49,10 +44,9 @@ int WriteChord(PclWriterContext* context, const PieObject* chord) {
   int result = WritePclArc(context, chord->centre, &chord->pen, &chord->brush, chord->radius,
                            chord->startAngle, chord->sweepAngle);
   if (result != 1) return result;
-  const PointRecord ends[2] = {
-      PointOnCircle(chord->centre, chord->radius, chord->startAngle),
-      PointOnCircle(chord->centre, chord->radius,
-                    ArcEndAngle(chord->startAngle, chord->sweepAngle))};
+  const PointRecord ends[2] = {PointOnCircle(chord->centre, chord->radius, chord->startAngle),
+                               PointOnCircle(chord->centre, chord->radius,
+                                             ArcEndAngle(chord->startAngle, chord->sweepAngle))};
   return WritePclPolyline(context, ends, 2, &chord->pen, kPolylineFull);
 }
 
@@ -95,13 +89,14 @@ int WritePclObject(VecDrawing*, const ObjectHeader* object, void* userData) {
     }
     case kKindPolyBezier:
       return WritePolyBezier(context, reinterpret_cast<const PolylineObject*>(object));
-    case kKindPolygon:
-      return WritePolygon(context, reinterpret_cast<const PolygonObject*>(object));
+    case kKindPolygon: return WritePolygon(context, reinterpret_cast<const PolygonObject*>(object));
     case kKindEllipse:
-      return WriteFilledOutline(context, object, &reinterpret_cast<const EllipseObject*>(object)->pen);
+      return WriteFilledOutline(context, object,
+                                &reinterpret_cast<const EllipseObject*>(object)->pen);
     case kKindClosedCurve:
     case kKindOpenCurve:
-      return WriteFilledOutline(context, object, &reinterpret_cast<const CurveObject*>(object)->pen);
+      return WriteFilledOutline(context, object,
+                                &reinterpret_cast<const CurveObject*>(object)->pen);
     case kKindCircle: {
       auto* circle = reinterpret_cast<const CircleObject*>(object);
       const int result = WritePclAttributes(context, &circle->pen, &circle->brush);
@@ -122,14 +117,11 @@ int WritePclObject(VecDrawing*, const ObjectHeader* object, void* userData) {
                             PclY(context, pie->centre.y), PclRadius(context, pie->radius),
                             ToInt32(pie->startAngle), ToInt32(pie->sweepAngle));
     }
-    case kKindChord:
-      return WriteChord(context, reinterpret_cast<const PieObject*>(object));
+    case kKindChord: return WriteChord(context, reinterpret_cast<const PieObject*>(object));
     case kKindPath:
       return WritePclPathOutline(reinterpret_cast<const PathObject*>(object), context);
-    case kKindText:
-      return WriteText(context, reinterpret_cast<const TextObject*>(object));
-    case kKindRaster:
-      return WritePclRaster(reinterpret_cast<const RasterObject*>(object), context);
+    case kKindText: return WriteText(context, reinterpret_cast<const TextObject*>(object));
+    case kKindRaster: return WritePclRaster(reinterpret_cast<const RasterObject*>(object), context);
     default:  // library paths, groups and unknown kinds are not drawn
       return 1;
   }

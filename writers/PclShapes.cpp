@@ -84,44 +84,12 @@ int WritePclBezier(PclWriterContext* context, const PointRecord* points, const P
   return result;
 }
 
-namespace {
-
-// Walks a path's segments. A segment needs the point before it; a Bezier
-// needs its three points; segments that lack them are passed over.
-template <typename LineFn, typename CurveFn>
-int WalkPath(const PointRecord* points, const uint8_t* types, int count, LineFn line,
-             CurveFn curve) {
-  if (!points || !types) return 1;
-  int result = 1;
-  for (int i = 0; i < count && result == 1;) {
-    switch (types[i]) {
-      case kPathLineTo:
-      case kPathLineTo | kPathCloseFigure:
-        if (i > 0) result = line(&points[i - 1]);
-        i += 1;
-        break;
-      case kPathBezierTo:
-      case kPathBezierTo | kPathCloseFigure:
-        if (i == 0 || i + 2 >= count) return result;
-        result = curve(&points[i - 1]);
-        i += 3;
-        break;
-      default:  // move-to, and codes that mean nothing here
-        i += 1;
-        break;
-    }
-  }
-  return result;
-}
-
-}  // namespace
-
 int WritePclFilledPath(PclWriterContext* context, const PathRecord* path, const PenRecord* pen) {
   int result = WritePclAttributes(context, pen, nullptr);
   if (result != 1) return result;
   result = WriteFormatted(&context->out, "PM0;PM1;");
   if (result == 1)
-    result = WalkPath(
+    result = WalkPathSegments(
         path->points, path->types, path->count,
         [&](const PointRecord* p) { return WritePclPolyline(context, p, 2, pen, kPolylineInner); },
         [&](const PointRecord* p) { return WritePclBezier(context, p, pen, 0.5); });
@@ -139,9 +107,11 @@ int WritePclPathOutline(const PathObject* path, PclWriterContext* context) {
   if (logPen.lopnStyle == kPenNull &&
       (logBrush.lbColor == 0xFFFFFF || logBrush.lbStyle == kBrushHollow))
     return 1;
-  return WalkPath(
+  return WalkPathSegments(
       path->points, path->types, path->count,
-      [&](const PointRecord* p) { return WritePclPolyline(context, p, 2, &path->pen, kPolylineFull); },
+      [&](const PointRecord* p) {
+        return WritePclPolyline(context, p, 2, &path->pen, kPolylineFull);
+      },
       [&](const PointRecord* p) { return WritePclBezier(context, p, &path->pen, 0.1); });
 }
 

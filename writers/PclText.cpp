@@ -53,7 +53,8 @@ int TextLength(const char16_t* text) {
 int WritePclText(const TextObject* object, PclWriterContext* context) {
   const double height = object->height < 0 ? -object->height : object->height;
   const int32_t x = PclX(context, object->position.x);
-  const int32_t y = ToInt32(kPageHeightDots - static_cast<double>(PclY(context, object->position.y)));
+  const int32_t y =
+      ToInt32(kPageHeightDots - static_cast<double>(PclY(context, object->position.y)));
   const char16_t* face = object->font.logFont.lfFaceName;
   const int faceLength = FaceLength(face);
   const char16_t* text = object->text;
@@ -79,8 +80,8 @@ int WritePclText(const TextObject* object, PclWriterContext* context) {
     if (!ansi) return kWriterNoMemory;
     WideCharToMultiByte(CP_ACP, 0, text, length, ansi, length, nullptr, nullptr);
   }
-  int result = WriteFormatted(&context->out, "\033%%A\033(s1p%dv%ds%db%dT\033*p%dx%dY", size,
-                              style, strokeWeight, typeface, x, y);
+  int result = WriteFormatted(&context->out, "\033%%A\033(s1p%dv%ds%db%dT\033*p%dx%dY", size, style,
+                              strokeWeight, typeface, x, y);
   if (result == 1 && length > 0) result = WriteBytes(&context->out, ansi, length);
   KernelFree(ansi);
   const int back = WriteFormatted(&context->out, "\033%%1B");

@@ -14,10 +14,10 @@ inline constexpr int32_t kOptionBezierAsBz = 0x800000;
 
 struct PclWriterContext {
   WriterOutput out;
-  double scaleX, scaleY;   // output units per drawing unit
-  int currentLineType;     // pen style last written as LT, -1 none yet
-  int currentFillType;     // FT value last written, -1 none yet
-  double originX, originY; // minimum corner of the drawing's bounds
+  double scaleX, scaleY;    // output units per drawing unit
+  int currentLineType;      // pen style last written as LT, -1 none yet
+  int currentFillType;      // FT value last written, -1 none yet
+  double originX, originY;  // minimum corner of the drawing's bounds
   int keepText;
   int32_t saveOptions;
 };
@@ -29,8 +29,8 @@ extern const char kPclSetUpFormat[];
 extern const char kPjlEndOfJob[];
 
 // Fills a context for a job on an open output.
-void InitPclWriterContext(PclWriterContext* context, const VecDrawing* drawing,
-                          int32_t formatCode, int32_t options);
+void InitPclWriterContext(PclWriterContext* context, const VecDrawing* drawing, int32_t formatCode,
+                          int32_t options);
 
 // Per-object callback of VecEnumObjects: 1 goes on.
 int WritePclObject(VecDrawing* drawing, const ObjectHeader* object, void* context);

@@ -10,7 +10,7 @@
 
 enum : int {
   kWriterNoMemory = -1,
-  kWriterCannotOpen = -14,   // also: the file stopped taking bytes (disk full)
+  kWriterCannotOpen = -14,  // also: the file stopped taking bytes (disk full)
 };
 
 inline constexpr int kWriterBufferSize = 2048;

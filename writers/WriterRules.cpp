@@ -1,7 +1,9 @@
 #include "writers/WriterRules.h"
 
 #include <cmath>
+#include <cstring>
 
+#include "host/kernel/Kernel.h"
 #include "pcl/Numbers.h"
 
 namespace {
@@ -59,4 +61,13 @@ int LineTypeOfPenStyle(uint32_t style) {
     case kPenDashDotDot: return 6;
     default: return 0;
   }
+}
+
+PointRecord* ClosedPolygonPoints(const PointRecord* points, int count) {
+  const size_t bytes = (static_cast<size_t>(count) + 1) * sizeof(PointRecord);
+  auto* closed = static_cast<PointRecord*>(KernelAlloc(bytes));
+  if (!closed) return nullptr;
+  std::memcpy(closed, points, static_cast<size_t>(count) * sizeof(PointRecord));
+  closed[count] = points[0];
+  return closed;
 }

@@ -22,3 +22,36 @@ int FillTypeOfBrush(const LOGBRUSH& brush);
 // HP-GL/2 line type of a Windows pen style: dash 2, dot 1, dash-dot 4,
 // dash-dot-dot 6; solid, null and unknown styles 0.
 int LineTypeOfPenStyle(uint32_t style);
+
+// A polygon's points with the first repeated at the end, in a block the
+// caller frees with KernelFree; null when out of memory.
+PointRecord* ClosedPolygonPoints(const PointRecord* points, int count);
+
+// Walks a path's segments: line(p) for a line-to from p[0] to p[1],
+// curve(p) for a Bezier-to through p[0]..p[3]; move-tos and unknown codes are
+// passed over, the close-figure bit adds nothing. A segment needs the point
+// before it, a curve its three points; segments that lack them are passed
+// over. Stops at the first result other than 1 and returns it.
+template <typename LineFn, typename CurveFn>
+int WalkPathSegments(const PointRecord* points, const uint8_t* types, int count, LineFn line,
+                     CurveFn curve) {
+  if (!points || !types) return 1;
+  int result = 1;
+  for (int i = 0; i < count && result == 1;) {
+    switch (types[i]) {
+      case kPathLineTo:
+      case kPathLineTo | kPathCloseFigure:
+        if (i > 0) result = line(&points[i - 1]);
+        i += 1;
+        break;
+      case kPathBezierTo:
+      case kPathBezierTo | kPathCloseFigure:
+        if (i == 0 || i + 2 >= count) return result;
+        result = curve(&points[i - 1]);
+        i += 3;
+        break;
+      default: i += 1; break;
+    }
+  }
+  return result;
+}

@@ -5,8 +5,8 @@
 
 // Bilevel preparation modes.
 enum : int {
-  kBilevelThreshold = 0,      // each pixel to black or white by its grey level
-  kBilevelErrorDiffusion = 1, // Floyd-Steinberg: grey areas keep their density
+  kBilevelThreshold = 0,       // each pixel to black or white by its grey level
+  kBilevelErrorDiffusion = 1,  // Floyd-Steinberg: grey areas keep their density
 };
 
 // Prepares a bitmap for reduction to one bit per pixel: replaces it by an

@@ -8,7 +8,8 @@ namespace {
 // A 24-bit bitmap filled with one grey level, its left half or all of it.
 BitmapRecord GreyBitmap(int width, int height, uint8_t level, bool leftHalfOnly = false) {
   BitmapRecord bmp;
-  EXPECT_EQ(KernelCreateBitmap(&bmp, kBitmapRecordSize, 24, width, height, 1, 0, nullptr, 1, 0, 0), 1);
+  EXPECT_EQ(KernelCreateBitmap(&bmp, kBitmapRecordSize, 24, width, height, 1, 0, nullptr, 1, 0, 0),
+            1);
   KernelClearBitmap(&bmp, 0);
   for (int y = 0; y < height; ++y) {
     uint8_t* row = bmp.data + y * bmp.bytesPerRow;
@@ -42,7 +43,10 @@ TEST(ImgPrepareBilevel, BlackAndWhiteStayExactlyAsTheyAre) {
 }
 
 TEST(ImgPrepareBilevel, ErrorDiffusionKeepsTheToneOfGrey) {
-  struct Case { uint8_t level; double darkShare; };
+  struct Case {
+    uint8_t level;
+    double darkShare;
+  };
   for (const Case& c : {Case{64, 0.75}, Case{128, 0.5}, Case{192, 0.25}}) {
     BitmapRecord bmp = GreyBitmap(64, 64, c.level);
     ASSERT_EQ(ImgPrepareBilevel(&bmp, kBilevelErrorDiffusion, 0, 0, 0), 1);

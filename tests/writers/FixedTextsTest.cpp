@@ -16,7 +16,8 @@ const std::string kHeader =
     "@PJL SET HOLD=OFF\r\n@PJL SET RESOLUTION=300\r\n@PJL ENTER LANGUAGE=PCL";
 
 const std::string kSetUp =
-    "\r\n\x1b" "E\x1b&u300D\x1b*t300R\x1b&l0O\x1b&l7H\x1b&l0E\x1b*p11x14Y\x1b*pR\x1b&a0P"
+    "\r\n\x1b"
+    "E\x1b&u300D\x1b*t300R\x1b&l0O\x1b&l7H\x1b&l0E\x1b*p11x14Y\x1b*pR\x1b&a0P"
     "\x1b*p0x0Y\x1b*c0T\x1b%A\x1b&l0O\x1b&l26A\x1b*p0x0Y\x1b*c5954x8417y0T\x1b%1B\x1b%B"
     "INWUAC14,4SP1PW0TD1IWSC0,2480,0,3507,0RO0";
 

@@ -89,7 +89,8 @@ std::vector<Case> Cases() {
       {"NullPenLineIsSolid",
        Record<LineObject>([] { return MakeLine(Pt(1, 2), Pt(3, 4), kPenNull); }),
        "SP1;LT;PU1,2;PD3,4;"},
-      {"DotDashDotDot", Record<LineObject>([] { return MakeLine(Pt(1, 2), Pt(3, 4), kPenDashDotDot); }),
+      {"DotDashDotDot",
+       Record<LineObject>([] { return MakeLine(Pt(1, 2), Pt(3, 4), kPenDashDotDot); }),
        "SP1;LT6;PU1,2;PD3,4;"},
       {"RectangleFillColourPicksThePen", Record<RectangleObject>([] {
          auto rect = MakeObject<RectangleObject>(kKindRectangle);

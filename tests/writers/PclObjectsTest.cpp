@@ -82,7 +82,8 @@ RectangleObject Rectangle(BrushRecord brush) {
 }
 
 std::vector<Case> Cases() {
-  const std::string sq = "PU0,0;PD100,0;PU100,0;PU100,0;PD100,100;PU100,100;PU100,100;PD0,100;PU0,100;";
+  const std::string sq =
+      "PU0,0;PD100,0;PU100,0;PU100,0;PD100,100;PU100,100;PU100,100;PD0,100;PU0,100;";
   return {
       {"VertexIsAZeroLengthLine", Record<VertexObject>([] {
          auto v = MakeObject<VertexObject>(kKindVertex);
@@ -234,11 +235,15 @@ std::vector<Case> Cases() {
       {"PathHeaderBit4IsPassedOver",
        Record<PathObject>([] { return SquarePath(kPenSolid, MakeBrush(kBrushHollow), 4); }), ""},
       {"PathWithBezierAndStrayCodes", Record<PathObject>([] {
-         static PointRecord p[6] = {Pt(9, 9), kStraightCurve[0], kStraightCurve[1],
+         static PointRecord p[6] = {Pt(9, 9),          kStraightCurve[0], kStraightCurve[1],
                                     kStraightCurve[2], kStraightCurve[3], Pt(5, 5)};
          // A line-to with no point before it, a move-to, a curve, an unknown code.
-         static uint8_t t[6] = {kPathLineTo, kPathMoveTo, kPathBezierTo, kPathBezierTo,
-                                kPathBezierTo | kPathCloseFigure, 0x40};
+         static uint8_t t[6] = {kPathLineTo,
+                                kPathMoveTo,
+                                kPathBezierTo,
+                                kPathBezierTo,
+                                kPathBezierTo | kPathCloseFigure,
+                                0x40};
          auto path = MakeObject<PathObject>(kKindPath);
          path.points = p;
          path.count = 6;
@@ -285,7 +290,8 @@ class PclObjectTable : public ::testing::TestWithParam<Case> {};
 TEST_P(PclObjectTable, WritesExactly) {
   const Case& c = GetParam();
   const std::vector<uint8_t> record = c.build();
-  const PclRun run = EmitPcl({reinterpret_cast<const ObjectHeader*>(record.data())}, 251, c.options);
+  const PclRun run =
+      EmitPcl({reinterpret_cast<const ObjectHeader*>(record.data())}, 251, c.options);
   EXPECT_EQ(run.results, std::vector<int>{1});
   EXPECT_EQ(run.bytes, c.expected);
 }
@@ -299,8 +305,8 @@ TEST(PclAttributes, LineAndFillTypesAreRememberedAcrossObjects) {
   auto hollow = Rectangle(MakeBrush(kBrushHollow));
   auto dashed = MakeLine(Pt(1, 2), Pt(3, 4), kPenDash);
   auto solidAgain = Rectangle(MakeBrush(kBrushSolid));
-  const PclRun run = EmitPcl({&solidFill.header, &hatchFill.header, &hollow.header,
-                              &dashed.header, &solidAgain.header});
+  const PclRun run = EmitPcl(
+      {&solidFill.header, &hatchFill.header, &hollow.header, &dashed.header, &solidAgain.header});
   // Same pen style: neither LT nor FT, whatever the brush; SP1 for every
   // visible fill. After the dashed line LT comes back, FT only when changed.
   EXPECT_EQ(run.bytes,

@@ -83,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                  FontSequence(24, 0, 0, 4099, 300, 3307) + "x" + kBack, 1},
         TextCase{"UnknownFaceWithLeadingSpaceIsText", u" x", u"Zzyzx Grotesk", 100, 400, 0, 251,
                  FontSequence(24, 0, 0, 4099, 300, 3307) + " x" + kBack, 1},
-        TextCase{"CharactersGoOutInWindows1252", u"\u20ac\u00e9\u4e00", u"Arial", 100, 400, 0,
-                 251, FontSequence(24, 0, 0, 16602, 300, 3307) + "\x80\xe9?" + kBack, 1}),
+        TextCase{"CharactersGoOutInWindows1252", u"\u20ac\u00e9\u4e00", u"Arial", 100, 400, 0, 251,
+                 FontSequence(24, 0, 0, 16602, 300, 3307) + "\x80\xe9?" + kBack, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------

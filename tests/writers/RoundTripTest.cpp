@@ -61,9 +61,8 @@ Agreement Compare(const InkMap& ours, const InkMap& reference) {
   for (int dy = -10; dy <= 10; ++dy)
     for (int dx = -10; dx <= 10; ++dx) {
       const Agreement a{Covered(ours, reference, -dx, -dy), Covered(reference, ours, dx, dy)};
-      const double f1 = a.precision + a.recall > 0
-                            ? 2 * a.precision * a.recall / (a.precision + a.recall)
-                            : 0;
+      const double f1 =
+          a.precision + a.recall > 0 ? 2 * a.precision * a.recall / (a.precision + a.recall) : 0;
       if (f1 > bestF1) bestF1 = f1, best = a;
     }
   return best;
@@ -108,7 +107,8 @@ int Save(VecDrawing* drawing, const std::string& output, int32_t format) {
 InkMap Render(VecDrawing* drawing, PointRecord minimum, PointRecord maximum) {
   InkMap map{kWidth, kHeight, std::vector<uint8_t>(kWidth * kHeight)};
   BitmapRecord bitmap;
-  if (KernelCreateBitmap(&bitmap, kBitmapRecordSize, 24, kWidth, kHeight, 1, 0, nullptr, 1, 0, 0) != 1)
+  if (KernelCreateBitmap(&bitmap, kBitmapRecordSize, 24, kWidth, kHeight, 1, 0, nullptr, 1, 0, 0) !=
+      1)
     return map;
   KernelClearBitmap(&bitmap, 0);
   KernelDeviceContext* dc = KernelGetBitmapDC(&bitmap);
@@ -121,7 +121,8 @@ InkMap Render(VecDrawing* drawing, PointRecord minimum, PointRecord maximum) {
   VecPaintDrawing(dc, drawing, 1);
   KernelReleaseBitmapDC(dc);
   for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) map.ink[y * kWidth + x] = Luminance(KernelGetPixel(&bitmap, x, y)) < 160;
+    for (int x = 0; x < kWidth; ++x)
+      map.ink[y * kWidth + x] = Luminance(KernelGetPixel(&bitmap, x, y)) < 160;
   KernelFreeBitmap(&bitmap);
   return map;
 }

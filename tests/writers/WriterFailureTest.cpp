@@ -1,7 +1,6 @@
 // Failure paths of both writers: nothing is touched beyond the requested
 // file, and the results say what went wrong.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -90,18 +90,23 @@ TEST(PclJob, LeavesTheCallersDrawingAsItWas) {
   auto raster = MakeObject<RasterObject>(kKindRaster);
   raster.corner = Pt(0, 100);
   raster.opposite = Pt(50, 80);
-  ASSERT_EQ(KernelCreateBitmap(&raster.bitmap, kBitmapRecordSize, 1, 10, 4, 1, 0, nullptr, 1, 0, 0), 1);
+  ASSERT_EQ(KernelCreateBitmap(&raster.bitmap, kBitmapRecordSize, 1, 10, 4, 1, 0, nullptr, 1, 0, 0),
+            1);
   drawing.Add(&raster.header);
   KernelFreeBitmap(&raster.bitmap);
   int result = 0;
   SavePcl(drawing.get(), &result);
   EXPECT_EQ(result, 1);
-  struct Seen { double height = 0; int width = 0, depth = 0; } seen;
+  struct Seen {
+    double height = 0;
+    int width = 0, depth = 0;
+  } seen;
   VecEnumObjects(
       drawing.get(),
       [](VecDrawing*, const ObjectHeader* object, void* user) {
         auto* s = static_cast<Seen*>(user);
-        if (object->kind == kKindText) s->height = reinterpret_cast<const TextObject*>(object)->height;
+        if (object->kind == kKindText)
+          s->height = reinterpret_cast<const TextObject*>(object)->height;
         if (object->kind == kKindRaster) {
           s->width = reinterpret_cast<const RasterObject*>(object)->bitmap.width;
           s->depth = reinterpret_cast<const RasterObject*>(object)->bitmap.bitsPerPixel;
@@ -194,7 +199,8 @@ TEST(WriterFailures, AllocationFailureAnywhereEndsCleanly) {
   auto raster = MakeObject<RasterObject>(kKindRaster);
   raster.corner = Pt(0, 100);
   raster.opposite = Pt(40, 80);
-  ASSERT_EQ(KernelCreateBitmap(&raster.bitmap, kBitmapRecordSize, 1, 16, 8, 1, 0, nullptr, 1, 0, 0), 1);
+  ASSERT_EQ(KernelCreateBitmap(&raster.bitmap, kBitmapRecordSize, 1, 16, 8, 1, 0, nullptr, 1, 0, 0),
+            1);
   drawing.Add(&raster.header);
   KernelFreeBitmap(&raster.bitmap);
   TextFixture text(u"Hi", u"Arial", 100, Pt(300, 200));

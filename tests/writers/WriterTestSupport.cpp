@@ -21,8 +21,8 @@ TextFixture::TextFixture(const std::u16string& content, const std::u16string& fa
   for (size_t i = 0; i < face.size() && i < 31; ++i) object.font.logFont.lfFaceName[i] = face[i];
 }
 
-PclRun EmitPcl(const std::vector<const ObjectHeader*>& objects, int32_t formatCode,
-               int32_t options, PointRecord origin) {
+PclRun EmitPcl(const std::vector<const ObjectHeader*>& objects, int32_t formatCode, int32_t options,
+               PointRecord origin) {
   TempPath path(".pcl");
   PclRun run;
   PclWriterContext context;
@@ -31,7 +31,8 @@ PclRun EmitPcl(const std::vector<const ObjectHeader*>& objects, int32_t formatCo
   std::memset(&bounds, 0, sizeof(bounds));
   bounds.boundsMin = origin;
   InitPclWriterContext(&context, &bounds, formatCode, options);
-  for (const ObjectHeader* object : objects) run.results.push_back(WritePclObject(nullptr, object, &context));
+  for (const ObjectHeader* object : objects)
+    run.results.push_back(WritePclObject(nullptr, object, &context));
   CloseWriterOutput(&context.out, 1);
   run.bytes = ReadWholeFile(path.path());
   return run;
@@ -47,7 +48,8 @@ HpglRun EmitHpgl(const std::vector<const ObjectHeader*>& objects, double scale,
   context.currentPen = context.currentLineType = context.currentFillType = -1;
   context.originX = origin.x;
   context.originY = origin.y;
-  for (const ObjectHeader* object : objects) run.results.push_back(WriteHpglObject(nullptr, object, &context));
+  for (const ObjectHeader* object : objects)
+    run.results.push_back(WriteHpglObject(nullptr, object, &context));
   CloseWriterOutput(&context.out, 1);
   run.bytes = ReadWholeFile(path.path());
   return run;

@@ -90,5 +90,6 @@ class TestDrawing {
 };
 
 // The bytes a writer wrote for a drawing; `result` gets its return value.
-std::string SavePcl(VecDrawing* drawing, int* result, int32_t formatCode = 251, int32_t options = 0);
+std::string SavePcl(VecDrawing* drawing, int* result, int32_t formatCode = 251,
+                    int32_t options = 0);
 std::string SaveHpgl(VecDrawing* drawing, int* result);
