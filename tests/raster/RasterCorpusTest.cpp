@@ -1,0 +1,71 @@
+// Raster pages of real drivers: every row lands in an image of the right size.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "FilterCalls.h"
+#include "RasterFixture.h"
+#include "TempFile.h"
+
+namespace {
+
+struct CorpusCase {
+  const char* file;
+  int page;
+  size_t objects;
+  double rowsInDots;   // sum of the images' heights
+  double widthInDots;  // widest image, at most: the source width rounded up to whole bytes
+};
+
+// Rows and image counts come from the files' ESC * b # W and # Y sequences:
+// a Y offset ends an image, the next row starts a new one.
+const CorpusCase kCases[] = {
+    {"netpbm-pbmtolj-300dpi-packbits_alphabet.pcl", 1, 1, 3508, 2480},
+    {"gs-ljet4pjl-300dpi_annots.pcl", 1, 13, 2011, 2552},
+    {"gs-ljet4pjl-300dpi_annots.pcl", 6, 4, 679, 2552},
+    {"gs-ljet4-600dpi_tiger.pcl", 1, 534, 6282 / 2.0, 2480},
+    {"imagemagick-pcl_tiger.pcl", 1, 1, 789 * 4, 768 * 4},  // 75 dpi: four dots a pixel
+};
+
+TEST(RasterCorpus, ImagesHaveTheirRowsAndStayOnThePage) {
+  for (const CorpusCase& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.file << " page " << c.page);
+    const std::string path = CorpusFile(c.file);
+    if (path.empty()) GTEST_SKIP() << "corpus not present";
+    VecDrawing drawing;
+    std::memset(&drawing, 0, sizeof drawing);
+    ASSERT_EQ(VecInitDrawing(&drawing), 1);
+    auto request = ZeroRecord<LoadRequest>();
+    FileInfo info{};
+    request->fileName = path.c_str();
+    request->fileInfo = &info;
+    request->pageNumber = c.page;
+    request->drawingMode = 1;
+    request->hostDrawing = &drawing;
+    ASSERT_EQ(fltLoad(request.get()), 1);
+    const auto rasters = RastersOf(&drawing);
+    EXPECT_EQ(rasters.size(), c.objects);
+    double rows = 0, widest = 0, left = 1e9, right = -1e9, top = -1e9, bottom = 1e9;
+    for (const RasterSeen& r : rasters) {
+      rows += r.corner.y - r.opposite.y;
+      widest = std::max(widest, r.opposite.x - r.corner.x);
+      left = std::min(left, r.corner.x);
+      right = std::max(right, r.opposite.x);
+      top = std::max(top, r.corner.y);
+      bottom = std::min(bottom, r.opposite.y);
+    }
+    EXPECT_DOUBLE_EQ(rows, c.rowsInDots);
+    EXPECT_LE(widest, c.widthInDots);
+    EXPECT_GT(widest, c.widthInDots / 2);
+    // On an A4 or letter page (2550 x 3508 dots at most).
+    EXPECT_GE(left, -150);  // the drawing keeps 150 dots around the page
+    EXPECT_LE(right, 3100);
+    EXPECT_LE(top, 3508 + 1);
+    EXPECT_GE(bottom, -150);
+    VecFreeDrawing(&drawing);
+  }
+}
+
+}  // namespace

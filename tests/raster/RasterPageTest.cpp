@@ -1,0 +1,71 @@
+// Whole small pages through the filter: raster and fill objects as a host sees them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "DrawingDump.h"
+#include "FilterCalls.h"
+#include "TempFile.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+std::vector<DumpedObject> LoadPage(const std::string& pcl, int page = 1) {
+  TempFile file(pcl, ".pcl");
+  VecDrawing drawing;
+  std::memset(&drawing, 0, sizeof drawing);
+  VecInitDrawing(&drawing);
+  auto request = ZeroRecord<LoadRequest>();
+  FileInfo info{};
+  request->fileName = file.path().c_str();
+  request->fileInfo = &info;
+  request->pageNumber = page;
+  request->drawingMode = 1;
+  request->hostDrawing = &drawing;
+  EXPECT_EQ(fltLoad(request.get()), 1);
+  std::vector<DumpedObject> objects = DumpDrawing(&drawing);
+  VecFreeDrawing(&drawing);
+  return objects;
+}
+
+std::vector<int> Kinds(const std::vector<DumpedObject>& objects) {
+  std::vector<int> kinds;
+  for (const auto& o : objects) kinds.push_back(o.kind);
+  return kinds;
+}
+
+// Under transparent patterns the image goes to the bottom, black fills stay
+// above it and a white fill disappears.
+TEST(RasterPage, TransparentStretchPutsImagesBelowBlackFills) {
+  const std::string pcl = "\x1b" "E\x1b*t300R\x1b*p100x100Y\x1b*c50a50b1P"
+                          "\x1b*r1A\x1b*b1W\xFF\x1b*rB"
+                          "\x1b*p100x300Y\x1b*c20a20b0P"s;
+  const auto objects = LoadPage(pcl);
+  ASSERT_EQ(Kinds(objects), (std::vector<int>{kKindRaster, kKindRectangle}));
+  EXPECT_EQ(objects[1].brushColor, 0u);
+}
+
+// Opaque objects keep their order and come after the transparent stretch.
+TEST(RasterPage, OpaqueObjectsKeepTheirOrder) {
+  const std::string pcl = "\x1b" "E\x1b*t300R\x1b*v1O\x1b*c50a50b1P"
+                          "\x1b*r1A\x1b*b1W\xFF\x1b*rB\x1b*c20a20b0P"s;
+  const auto objects = LoadPage(pcl);
+  ASSERT_EQ(Kinds(objects), (std::vector<int>{kKindRectangle, kKindRaster, kKindRectangle}));
+  EXPECT_EQ(objects[0].brushColor, 0xFFFFFFu);
+}
+
+// A rectangle or image on a page that is not loaded leaves no object but
+// still makes that page count.
+TEST(RasterPage, FillsAndImagesCountPagesWithoutObjects) {
+  const std::string pcl = "\x1b" "E\x1b*c10a10b0P\x1b" "E\x1b*r1A\x1b*b1W\xFF\x1b*rB\x1b" "E"
+                          "\x1b*c30a30b0P"s;
+  EXPECT_EQ(Kinds(LoadPage(pcl, 1)), (std::vector<int>{kKindRectangle}));
+  EXPECT_EQ(Kinds(LoadPage(pcl, 2)), (std::vector<int>{kKindRaster}));
+  TempFile file(pcl, ".pcl");
+  EXPECT_EQ(CallInfo(file.path()).info.pageCount, 3);
+}
+
+}  // namespace
