@@ -29,6 +29,9 @@ void SetHpglPen(const PclInterpreter* state, PenRecord* pen) {
   pen->width = state->hpgl.penWidth;
   pen->reserved = state->hpgl.penReserved;
   pen->color = state->hpgl.penColor;
+  // Inside PCL pen 0 is the white pen: producers draw with it what must not
+  // show (measuring passes for labels).
+  if (IsEmbeddedHpgl(state) && state->hpgl.selectedPen == 0) pen->color = 0xFFFFFF;
 }
 
 void SetHpglBrush(const PclInterpreter* state, BrushRecord* brush) {

@@ -42,6 +42,22 @@ int32_t ParseIntClamped(const char* text) {
   return static_cast<int32_t>(value);
 }
 
+// Moves the pen past a label of `width` dots along the label's direction,
+// as drawn: consecutive labels join up whatever their direction.
+void AdvancePastLabel(PclInterpreter* state, double width) {
+  HpglState& hpgl = state->hpgl;
+  PointRecord start = HpglPoint(hpgl.penPosition.x, hpgl.penPosition.y);
+  const double angle = hpgl.labelDirection * kPi / 180;
+  PointRecord end;
+  if (TransformHpglPoints(state, &start, 1) == 1 &&
+      UntransformHpglPoint(state, start.x + width * std::cos(angle),
+                           start.y + width * std::sin(angle), &end) == 1) {
+    hpgl.penPosition = end;
+    return;
+  }
+  hpgl.penPosition.x += UnscaleHpglWidth(state, width);
+}
+
 // Builds, measures and (on the requested page) adds one label; `wide` is the
 // UTF-16 text, owned by the caller.
 int AddLabel(PclInterpreter* state, char16_t* wide, bool wanted) {
@@ -62,7 +78,7 @@ int AddLabel(PclInterpreter* state, char16_t* wide, bool wanted) {
   double width = 0;
   result = VecMeasureText(state->drawing, &label, &width);
   if (result != 1) return result;
-  hpgl.penPosition.x += UnscaleHpglWidth(state, width);
+  AdvancePastLabel(state, width);
   if (hpgl.charFillOnce) {
     hpgl.charFillOnce = 0;
     label.flags |= kTextAfterCharFill;

@@ -25,6 +25,28 @@ TEST(HpglLabels, LabelAdvancesByItsMeasuredWidth) {
   EXPECT_NEAR(run.hpgl().penPosition.x, 3386 + 2 * width * 3.386, 1e-6);
 }
 
+// The pen moves along the label's direction, so labels in a row join up
+// (a producer measures text by drawing it backwards with an invisible pen).
+TEST(HpglLabels, AdvanceFollowsTheDirection) {
+  HpglRun run;
+  ASSERT_EQ(run.Run("DI0,1;LBab\x03" "LBcd\x03"), 1);
+  std::vector<DumpedObject> objects = run.Objects();
+  ASSERT_EQ(objects.size(), 2u);
+  const double width = objects[1].points[0].y - objects[0].points[0].y;
+  EXPECT_GT(width, 0);
+  EXPECT_NEAR(objects[1].points[0].x, 0, 1e-9);
+  EXPECT_NEAR(run.hpgl().penPosition.y, 2 * width * 3.386, 1e-6);
+
+  HpglRun back(false);
+  back.state()->cursorX = 1000;
+  back.state()->cursorY = 1000;
+  ASSERT_EQ(back.Run("DI-1,0;LBab\x03" "DI1,0;LBab\x03"), 1);
+  objects = back.Objects();
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0].escapement, 1800);
+  EXPECT_NEAR(back.hpgl().penPosition.x, 1000 * 3.386, 1e-6);  // back where it started
+}
+
 TEST(HpglLabels, EmptyLabelDrawsNothingAndStays) {
   HpglRun run;
   ASSERT_EQ(run.Run("PA100,0;LB\x03"), 1);

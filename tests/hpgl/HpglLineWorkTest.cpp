@@ -84,6 +84,16 @@ TEST(HpglLineWork, InsidePclThePenColourIsTheCurrentPen) {
   EXPECT_EQ(run.Lines(), Lines{"line (0,0) (1000,0) pen=solid/1/000000"});
 }
 
+TEST(HpglLineWork, InsidePclPenZeroIsWhite) {
+  HpglRun run(false);
+  ASSERT_EQ(run.Run("IN;PA0,0;SP0;PD3386,0;LBa\x03SP1;PD0,0;"), 1);
+  std::vector<DumpedObject> objects = run.Objects();
+  ASSERT_EQ(objects.size(), 3u);
+  EXPECT_EQ(objects[0].penColor, 0xFFFFFFu);
+  EXPECT_EQ(objects[1].penColor, 0xFFFFFFu);
+  EXPECT_EQ(objects[2].penColor, 0u);
+}
+
 // Inside PCL the pen and the PCL cursor stand for the same place on the
 // page: the pen starts at the cursor, in whatever units the plot uses, and
 // relative moves carry the cursor along.
