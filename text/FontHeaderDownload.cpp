@@ -18,8 +18,6 @@ constexpr int32_t kMinimumHeader = 20;  // up to and including the height field
 constexpr int32_t kNameOffset = 48;
 constexpr int32_t kMaxNameBytes = 62;   // leaves the face name's last unit zero
 
-int32_t Unsigned16(const uint8_t* p) { return (p[0] << 8) | p[1]; }
-
 bool IsScalable(uint8_t format) { return format == 10 || format == 11 || format == 15; }
 
 // Dots of the drawing (300 per inch). Scalable headers carry no usable height

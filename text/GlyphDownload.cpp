@@ -12,9 +12,6 @@ namespace {
 
 constexpr int32_t kDescriptorSize = 16;
 
-int32_t Signed16(const uint8_t* p) { return static_cast<int16_t>((p[0] << 8) | p[1]); }
-int32_t Unsigned16(const uint8_t* p) { return (p[0] << 8) | p[1]; }
-
 // A glyph whose rows do not fit its width and height, or that has no area,
 // is left without a bitmap.
 void StoreGlyph(SoftGlyph* glyph, const uint8_t* data, int32_t length) {

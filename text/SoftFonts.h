@@ -6,6 +6,10 @@
 struct PclInterpreter;
 struct InputStream;
 
+// Big-endian fields of downloaded descriptors and headers.
+inline int32_t Signed16(const uint8_t* p) { return static_cast<int16_t>((p[0] << 8) | p[1]); }
+inline int32_t Unsigned16(const uint8_t* p) { return (p[0] << 8) | p[1]; }
+
 // Reads a command's data block of `length` bytes into a new buffer (*data,
 // released by the caller; null for an empty block). A block longer than the
 // file still holds is never allocated: the read ends the stream (-6).

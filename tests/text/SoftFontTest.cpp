@@ -8,37 +8,8 @@
 
 namespace {
 
-void Put16(std::string& s, size_t at, int value) {
-  s[at] = static_cast<char>((value >> 8) & 0xFF);
-  s[at + 1] = static_cast<char>(value & 0xFF);
-}
-
-// A bitmap character descriptor (format 4) followed by its rows.
-std::string Descriptor(int left, int top, int width, int height, int deltaX, const std::string& rows) {
-  std::string d(16, '\0');
-  d[0] = 4;
-  d[2] = 14;
-  d[3] = 1;
-  Put16(d, 6, left);
-  Put16(d, 8, top);
-  Put16(d, 10, width);
-  Put16(d, 12, height);
-  Put16(d, 14, deltaX);
-  return d + rows;
-}
-
-// A 64-byte font header.
-std::string Header(int format, int cellWidth, int quarterDots, const std::string& name) {
-  std::string h(64, '\0');
-  Put16(h, 0, 64);
-  h[2] = static_cast<char>(format);
-  Put16(h, 8, cellWidth);
-  Put16(h, 18, quarterDots);
-  h.replace(48, name.size(), name);
-  return h;
-}
-
 const std::string kRowsA("\x18\x24\x42\x42\x7E\x42\x42\x00", 8);
+const std::string kNoRows;
 
 int Download(PclInterpreter* state, const std::string& bytes) {
   TestStream stream(bytes);
@@ -83,13 +54,13 @@ TEST_F(SoftFontTest, FontsAndCodesAreFoundOrAppended) {
 TEST_F(SoftFontTest, CharacterCodeWithoutFontDoesNothing) {
   EXPECT_EQ(SelectCharacterCodeValue(s.get(), 65), 1);
   EXPECT_EQ(s->softFont.softFonts, nullptr);
-  EXPECT_EQ(Download(s.get(), Descriptor(0, 8, 8, 8, 32, kRowsA)), 1);
+  EXPECT_EQ(Download(s.get(), GlyphDescriptor(0, 8, 8, 8, 32, &kRowsA)), 1);
 }
 
 TEST_F(SoftFontTest, DescriptorBecomesOneBitBitmap) {
   SelectFont(s.get(), 5);
   SelectCharacterCodeValue(s.get(), 65);
-  ASSERT_EQ(Download(s.get(), Descriptor(-2, 6, 5, 8, 40, kRowsA)), 1);
+  ASSERT_EQ(Download(s.get(), GlyphDescriptor(-2, 6, 5, 8, 40, &kRowsA)), 1);
   SoftGlyph* g = CurrentGlyph(s.get());
   ASSERT_EQ(g->hasBitmap, 1);
   EXPECT_EQ(g->bitmap.width, 5);  // the unrounded character width
@@ -107,19 +78,19 @@ TEST_F(SoftFontTest, DescriptorBecomesOneBitBitmap) {
     EXPECT_EQ(row[1] | row[2] | row[3], 0) << y;
   }
   // Downloading again replaces the bitmap.
-  ASSERT_EQ(Download(s.get(), Descriptor(0, 1, 8, 1, 0, "\xFF")), 1);
+  ASSERT_EQ(Download(s.get(), GlyphDescriptor(0, 1, 8, 1, 0)), 1);
   EXPECT_EQ(g->bitmap.height, 1);
 }
 
 TEST_F(SoftFontTest, MalformedDescriptorsAreRefused) {
   SelectFont(s.get(), 5);
   SelectCharacterCodeValue(s.get(), 65);
-  ASSERT_EQ(Download(s.get(), Descriptor(0, 8, 8, 8, 0, kRowsA)), 1);
+  ASSERT_EQ(Download(s.get(), GlyphDescriptor(0, 8, 8, 8, 0, &kRowsA)), 1);
   SoftGlyph* g = CurrentGlyph(s.get());
 
-  std::string notBitmap = Descriptor(0, 8, 8, 8, 0, kRowsA);
+  std::string notBitmap = GlyphDescriptor(0, 8, 8, 8, 0, &kRowsA);
   notBitmap[0] = 10;
-  std::string continuation = Descriptor(0, 8, 8, 8, 0, kRowsA);
+  std::string continuation = GlyphDescriptor(0, 8, 8, 8, 0, &kRowsA);
   continuation[1] = 1;
   const std::string ignored[] = {notBitmap, continuation, std::string("\x04\x00\x0E", 3)};
   for (const std::string& bytes : ignored) {
@@ -128,9 +99,10 @@ TEST_F(SoftFontTest, MalformedDescriptorsAreRefused) {
     EXPECT_EQ(g->bitmap.height, 8);
   }
   // Rows that do not fit width x height leave the glyph without a bitmap.
-  EXPECT_EQ(Download(s.get(), Descriptor(0, 8, 8, 8, 0, kRowsA + "x")), 1);
+  const std::string rowsPlusOne = kRowsA + "x";
+  EXPECT_EQ(Download(s.get(), GlyphDescriptor(0, 8, 8, 8, 0, &rowsPlusOne)), 1);
   EXPECT_EQ(g->hasBitmap, 0);
-  EXPECT_EQ(Download(s.get(), Descriptor(0, 8, 65535, 65535, 0, "")), 1);
+  EXPECT_EQ(Download(s.get(), GlyphDescriptor(0, 8, 65535, 65535, 0, &kNoRows)), 1);
   EXPECT_EQ(g->hasBitmap, 0);
 }
 
@@ -139,7 +111,7 @@ TEST_F(SoftFontTest, MalformedDescriptorsAreRefused) {
 TEST_F(SoftFontTest, PayloadBeyondTheFileIsNotAllocated) {
   SelectFont(s.get(), 5);
   SelectCharacterCodeValue(s.get(), 65);
-  TestStream stream(Descriptor(0, 8, 8, 8, 0, kRowsA));
+  TestStream stream(GlyphDescriptor(0, 8, 8, 8, 0, &kRowsA));
   KernelFailAllocationAfter(1);  // any allocation would fail the call with -1
   EXPECT_EQ(DownloadGlyph(s.get(), stream.get(), 2000000000), kEndOfStream);
   EXPECT_EQ(DownloadFontHeader(s.get(), stream.get(), 2000000000), kEndOfStream);
@@ -172,7 +144,7 @@ LOGFONTW HeaderFont(PclInterpreter* state, const std::string& header) {
 
 TEST_F(SoftFontTest, HeaderGivesHeightWidthAndSingleByteName) {
   s->currentFontId = 5;
-  LOGFONTW font = HeaderFont(s.get(), Header(0, 30, 200, "Helv12"));
+  LOGFONTW font = HeaderFont(s.get(), FontHeader(0, 30, 200, "Helv12"));
   EXPECT_EQ(font.lfHeight, 50);  // 200 quarter dots
   EXPECT_EQ(font.lfWidth, 30);
   EXPECT_EQ(std::memcmp(font.lfFaceName, "Helv12", 7), 0);
@@ -188,7 +160,7 @@ TEST_F(SoftFontTest, HeaderGivesHeightWidthAndSingleByteName) {
 
   // Same ID again: replaced, not appended.
   s->currentFontId = 5;
-  font = HeaderFont(s.get(), Header(0, 30, 400, "Other"));
+  font = HeaderFont(s.get(), FontHeader(0, 30, 400, "Other"));
   EXPECT_EQ(font.lfHeight, 100);
   EXPECT_EQ(s->softFont.fontHeaderCount, 1);
 }
@@ -211,13 +183,13 @@ TEST_F(SoftFontTest, HeaderHeightByFormatAndUnit) {
     t->unitScale = c.unitScale;
     t->font.pointSize = 30;
     t->currentFontId = 1;
-    LOGFONTW font = HeaderFont(t.get(), Header(c.format, 30, c.quarterDots, "X"));
+    LOGFONTW font = HeaderFont(t.get(), FontHeader(c.format, 30, c.quarterDots, "X"));
     EXPECT_EQ(font.lfHeight, c.height) << c.format;
     EXPECT_EQ(font.lfWidth, c.width) << c.format;
     ReleaseFontHeaders(t.get());
   }
   // Format 20 states its resolution (bytes 64-65).
-  std::string h = Header(20, 30, 800, "R") + std::string(4, '\0');
+  std::string h = FontHeader(20, 30, 800, "R") + std::string(4, '\0');
   Put16(h, 64, 600);
   LOGFONTW font = HeaderFont(s.get(), h);
   EXPECT_EQ(font.lfHeight, 100);
@@ -230,7 +202,7 @@ TEST_F(SoftFontTest, ShortHeaderIsRefused) {
   EXPECT_EQ(s->softFont.fontHeaderCount, 0);
   // A header cut short before its name still gives its height, and no
   // byte past the payload is read.
-  LOGFONTW font = HeaderFont(s.get(), Header(0, 10, 100, "NAME").substr(0, 50));
+  LOGFONTW font = HeaderFont(s.get(), FontHeader(0, 10, 100, "NAME").substr(0, 50));
   EXPECT_EQ(font.lfHeight, 25);
   EXPECT_EQ(std::memcmp(font.lfFaceName, "NA", 3), 0);
 }
@@ -241,9 +213,9 @@ TEST_F(SoftFontTest, GlyphsOffTheRequestedPageMarkAndAdvance) {
   s->requestedPage = 2;
   SelectFont(s.get(), 5);
   SelectCharacterCodeValue(s.get(), 32);  // a blank space that advances 20 dots
-  ASSERT_EQ(Download(s.get(), Descriptor(0, 0, 0, 0, 80, "")), 1);
+  ASSERT_EQ(Download(s.get(), GlyphDescriptor(0, 0, 0, 0, 80)), 1);
   SelectCharacterCodeValue(s.get(), 65);
-  ASSERT_EQ(Download(s.get(), Descriptor(0, 8, 8, 8, 160, kRowsA)), 1);
+  ASSERT_EQ(Download(s.get(), GlyphDescriptor(0, 8, 8, 8, 160, &kRowsA)), 1);
 
   s->cursorX = 100;
   EXPECT_EQ(DrawSoftFontText(s.get(), reinterpret_cast<const uint8_t*>(" "), 1), 2);
@@ -260,7 +232,7 @@ TEST_F(SoftFontTest, GlyphsOffTheRequestedPageMarkAndAdvance) {
 TEST_F(SoftFontTest, BytesWithoutGlyphsUseTheHeaderSpaceWidth) {
   s->requestedPage = 2;
   SelectFont(s.get(), 5);
-  TestStream stream(Header(0, 30, 200, "H"));
+  TestStream stream(FontHeader(0, 30, 200, "H"));
   ASSERT_EQ(DownloadFontHeader(s.get(), stream.get(), 64), 1);
   s->cursorX = 0;
   EXPECT_EQ(DrawSoftFontText(s.get(), reinterpret_cast<const uint8_t*>("  "), 2), 2);

@@ -7,33 +7,18 @@
 #include "DrawingDump.h"
 #include "FilterCalls.h"
 #include "TempFile.h"
+#include "TextTestState.h"
 #include "host/vector/Vector.h"
 
 namespace {
 
 const std::string E = "\x1b";
 
-void Put16(std::string& s, size_t at, int value) {
-  s[at] = static_cast<char>((value >> 8) & 0xFF);
-  s[at + 1] = static_cast<char>(value & 0xFF);
-}
-
 // ESC * c #D, a font header, and one 8 x 8 glyph for code 65.
 std::string SoftFontA(int fontId) {
-  std::string header(64, '\0');
-  Put16(header, 0, 64);
-  Put16(header, 8, 40);    // cell width: spaces advance 20
-  Put16(header, 18, 200);  // 50 dots high
-  header.replace(48, 4, "Soft");
-  std::string glyph(16, '\0');
-  glyph[0] = 4;
-  Put16(glyph, 8, 8);
-  Put16(glyph, 10, 8);
-  Put16(glyph, 12, 8);
-  Put16(glyph, 14, 40);
-  glyph += std::string("\x18\x24\x42\x42\x7E\x42\x42\x00", 8);
-  return E + "*c" + std::to_string(fontId) + "D" + E + ")s64W" + header + E + "*c65E" + E +
-         "(s24W" + glyph;
+  const std::string rows("\x18\x24\x42\x42\x7E\x42\x42\x00", 8);
+  return E + "*c" + std::to_string(fontId) + "D" + E + ")s64W" + FontHeader(0, 40, 200, "Soft") +
+         E + "*c65E" + E + "(s24W" + GlyphDescriptor(0, 8, 8, 8, 40, &rows);
 }
 
 // The universal exit and PJL white space make the probe take any job for PCL.

@@ -33,15 +33,6 @@ int Record(VecDrawing*, const ObjectHeader* header, void* user) {
   return 1;
 }
 
-void FreePageObjects(PclInterpreter* state) {
-  for (PageObjectNode* node = state->pageObjectsHead; node;) {
-    PageObjectNode* next = node->next;
-    KernelFree(node);
-    node = next;
-  }
-  state->pageObjectsHead = state->pageObjectsTail = nullptr;
-}
-
 struct TextObjectTest : testing::Test {
   TextTestState s;
   alignas(8) uint8_t drawingBlock[kVecDrawingSize] = {};
@@ -94,6 +85,10 @@ TEST_F(TextObjectTest, PlainTextObjectFields) {
   EXPECT_EQ(std::u16string(t.font.logFont.lfFaceName), u"Courier New");
   EXPECT_EQ(t.font.logFont.lfHeight, 45);
   EXPECT_EQ(s->pageHasContent, 1);
+  ASSERT_NE(s->pageObjectsHead, nullptr);
+  EXPECT_EQ(s->pageObjectsHead->kind, kKindText);
+  EXPECT_EQ(s->pageObjectsHead->colour, 0u);
+  EXPECT_EQ(s->pageObjectsHead->next, nullptr);
   // The cursor ends at the measured right edge.
   EXPECT_GT(s->cursorX, 300 + 4 * 22);
   EXPECT_NEAR(s->lastTextWidth, s->cursorX - 300, 1e-9);
@@ -170,22 +165,8 @@ TEST_F(TextObjectTest, WhiteUnderWhiteFillUntilHpglWasEntered) {
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0].text.pen.color, 0xFFFFFFu);
   EXPECT_EQ(texts[1].text.pen.color, 0u);
-}
-
-void Put16(std::string& d, size_t at, int value) {
-  d[at] = static_cast<char>((value >> 8) & 0xFF);
-  d[at + 1] = static_cast<char>(value & 0xFF);
-}
-
-std::string Descriptor(int left, int top, int width, int height, int deltaX) {
-  std::string d(16, '\0');
-  d[0] = 4;
-  Put16(d, 6, left);
-  Put16(d, 8, top);
-  Put16(d, 10, width);
-  Put16(d, 12, height);
-  Put16(d, 14, deltaX);
-  return d + std::string(static_cast<size_t>((width + 7) / 8 * height), '\xFF');
+  ASSERT_NE(s->pageObjectsHead, nullptr);
+  EXPECT_EQ(s->pageObjectsHead->colour, 0xFFFFFFu);
 }
 
 struct SoftFontObjectTest : TextObjectTest {
@@ -201,7 +182,7 @@ struct SoftFontObjectTest : TextObjectTest {
 };
 
 TEST_F(SoftFontObjectTest, GlyphBecomesRasterObjectAtTheCursor) {
-  Glyph(65, Descriptor(0, 8, 8, 8, 0));
+  Glyph(65, GlyphDescriptor(0, 8, 8, 8, 0));
   s->cursorX = 200;
   s->cursorY = 1000;
   Output("A");
@@ -217,13 +198,15 @@ TEST_F(SoftFontObjectTest, GlyphBecomesRasterObjectAtTheCursor) {
   EXPECT_EQ(r.bitmap.height, 8);
   EXPECT_EQ(s->softGlyphDrawn, 1);
   EXPECT_EQ(s->pageHasContent, 1);
+  ASSERT_NE(s->pageObjectsHead, nullptr);
+  EXPECT_EQ(s->pageObjectsHead->kind, kKindRaster);
 }
 
 // Without delta X the next glyph follows by width plus left offset while the
 // cursor stays; with delta X the cursor moves by it.
 TEST_F(SoftFontObjectTest, GlyphPlacementAlongTheRun) {
-  Glyph(65, Descriptor(1, 8, 8, 8, 0));
-  Glyph(66, Descriptor(0, 6, 8, 8, 40));  // descent 2, 10 dots advance
+  Glyph(65, GlyphDescriptor(1, 8, 8, 8, 0));
+  Glyph(66, GlyphDescriptor(0, 6, 8, 8, 40));  // descent 2, 10 dots advance
   s->cursorX = 100;
   s->cursorY = 1000;
   Output("AAB");
@@ -239,7 +222,7 @@ TEST_F(SoftFontObjectTest, GlyphPlacementAlongTheRun) {
 
 // Only A has a glyph: B draws nothing and no text object is made.
 TEST_F(SoftFontObjectTest, MissingGlyphsDrawNothingOnceOneIsDrawn) {
-  Glyph(65, Descriptor(0, 8, 8, 8, 32));
+  Glyph(65, GlyphDescriptor(0, 8, 8, 8, 32));
   Output("AB");
   auto objects = Objects();
   ASSERT_EQ(objects.size(), 1u);
@@ -248,7 +231,7 @@ TEST_F(SoftFontObjectTest, MissingGlyphsDrawNothingOnceOneIsDrawn) {
 
 // No glyph at all: the run becomes a text object, with 0xB3 as '|'.
 TEST_F(SoftFontObjectTest, RunWithoutGlyphsFallsBackToText) {
-  Glyph(65, Descriptor(0, 8, 8, 8, 32));
+  Glyph(65, GlyphDescriptor(0, 8, 8, 8, 32));
   Output("x\xB3y");
   auto texts = Texts();
   ASSERT_EQ(texts.size(), 1u);
@@ -259,8 +242,8 @@ TEST_F(SoftFontObjectTest, RunWithoutGlyphsFallsBackToText) {
 // A blank glyph (a space downloaded with no rows) neither draws nor hides
 // the glyphs downloaded after it.
 TEST_F(SoftFontObjectTest, BlankGlyphAdvancesAndDoesNotHideLaterGlyphs) {
-  Glyph(32, Descriptor(0, 0, 0, 0, 80));
-  Glyph(65, Descriptor(0, 8, 8, 8, 40));
+  Glyph(32, GlyphDescriptor(0, 0, 0, 0, 80));
+  Glyph(65, GlyphDescriptor(0, 8, 8, 8, 40));
   s->cursorX = 100;
   Output("A A");
   auto objects = Objects();
@@ -273,7 +256,7 @@ TEST_F(SoftFontObjectTest, BlankGlyphAdvancesAndDoesNotHideLaterGlyphs) {
 // use the exact scale.
 TEST_F(SoftFontObjectTest, FineUnitScaleDoesNotDivideByZero) {
   s->unitScale = 0.5;  // 150 units per inch
-  Glyph(65, Descriptor(0, 6, 8, 8, 0));
+  Glyph(65, GlyphDescriptor(0, 6, 8, 8, 0));
   s->cursorY = 1000;
   Output("A");
   auto objects = Objects();

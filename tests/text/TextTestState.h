@@ -1,5 +1,6 @@
-// A zeroed interpreter state for text tests, with a parameter list to fill
-// and an optional input stream over given bytes.
+// Fixtures of the text tests: a zeroed interpreter state with a parameter
+// list to fill, an input stream over given bytes, and downloaded-font
+// payloads.
 #pragma once
 
 #include <memory>
@@ -47,3 +48,45 @@ struct TestStream {
   ~TestStream() { KernelCloseFile(handle); }
   InputStream* get() { return &stream; }
 };
+
+inline void Put16(std::string& bytes, size_t at, int value) {
+  bytes[at] = static_cast<char>((value >> 8) & 0xFF);
+  bytes[at + 1] = static_cast<char>(value & 0xFF);
+}
+
+// A bitmap character descriptor (format 4) followed by its rows; without
+// rows given, every pixel is set.
+inline std::string GlyphDescriptor(int left, int top, int width, int height, int deltaX,
+                                   const std::string* rows = nullptr) {
+  std::string d(16, '\0');
+  d[0] = 4;
+  d[2] = 14;
+  d[3] = 1;
+  Put16(d, 6, left);
+  Put16(d, 8, top);
+  Put16(d, 10, width);
+  Put16(d, 12, height);
+  Put16(d, 14, deltaX);
+  return d + (rows ? *rows : std::string(static_cast<size_t>((width + 7) / 8 * height), '\xFF'));
+}
+
+// A 64-byte font header.
+inline std::string FontHeader(int format, int cellWidth, int quarterDots, const std::string& name) {
+  std::string h(64, '\0');
+  Put16(h, 0, 64);
+  h[2] = static_cast<char>(format);
+  Put16(h, 8, cellWidth);
+  Put16(h, 18, quarterDots);
+  h.replace(48, name.size(), name);
+  return h;
+}
+
+// Releases the page object list that text runs appended to.
+inline void FreePageObjects(PclInterpreter* state) {
+  for (PageObjectNode* node = state->pageObjectsHead; node;) {
+    PageObjectNode* next = node->next;
+    KernelFree(node);
+    node = next;
+  }
+  state->pageObjectsHead = state->pageObjectsTail = nullptr;
+}
