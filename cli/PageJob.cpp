@@ -32,7 +32,20 @@ bool Span(const FilterPage& page, double* spanX, double* spanY) {
   return std::isfinite(*spanX) && std::isfinite(*spanY);
 }
 
-double Points(double drawingUnits) { return drawingUnits * 72.0 / 300.0; }
+// Page size in points for PDF and SVG: the drawing's size, scaled down to
+// the largest page a PDF may have (200 inches) and at least one point.
+void VectorPageSize(double spanX, double spanY, double* width, double* height) {
+  constexpr double kLargest = 14400;
+  *width = spanX * 72.0 / 300.0;
+  *height = spanY * 72.0 / 300.0;
+  const double largest = std::fmax(*width, *height);
+  if (largest > kLargest) {
+    *width *= kLargest / largest;
+    *height *= kLargest / largest;
+  }
+  *width = std::fmin(std::fmax(*width, 1.0), kLargest);
+  *height = std::fmin(std::fmax(*height, 1.0), kLargest);
+}
 
 std::string RenderRaster(FilterPage* page, const PageJobOptions& options, const std::string& file) {
   double spanX, spanY;
@@ -64,13 +77,15 @@ std::string PaintVectorPage(FilterPage* page, const PageJobOptions& options,
                             VecVectorDocument** document, const std::string& file) {
   double spanX, spanY;
   if (!Span(*page, &spanX, &spanY)) return "the page is empty";
+  double width, height;
+  VectorPageSize(spanX, spanY, &width, &height);
   VecSetAntialias(page->drawing(), options.antialias ? 1 : 0);
   if (!*document) {
     *document = VecOpenVectorDocument(file.c_str(), options.kind == OutputKind::kSvg ? 1 : 0,
-                                      Points(spanX), Points(spanY));
+                                      width, height);
     if (!*document) return "cannot create the document";
   }
-  const int result = VecPaintToVectorPage(*document, page->drawing(), Points(spanX), Points(spanY));
+  const int result = VecPaintToVectorPage(*document, page->drawing(), width, height);
   return result == 1 ? "" : ResultWords(result);
 }
 

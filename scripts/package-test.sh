@@ -21,15 +21,13 @@ fi
 
 cmake -S examples -B "$WORK/cmake" -DCMAKE_PREFIX_PATH="$PREFIX" >/dev/null
 cmake --build "$WORK/cmake" >/dev/null
-"$WORK/cmake/pclinfo" "$SAMPLE" >/dev/null 2>&1 || [ $? -eq 1 ]
-"$WORK/cmake/pclinfo_static" "$SAMPLE" >/dev/null 2>&1 || [ $? -eq 1 ]
+"$WORK/cmake/pclinfo" "$SAMPLE" >/dev/null
+"$WORK/cmake/pclinfo_static" "$SAMPLE" >/dev/null
 
 PCDIR=$(dirname "$(ls "$PREFIX"/lib*/pkgconfig/pclfilter.pc)")
 LIBDIR=$(dirname "$PCDIR")
 # shellcheck disable=SC2046
 c++ -std=c++20 -o "$WORK/pclinfo-pc" examples/pclinfo.cpp \
   $(PKG_CONFIG_PATH="$PCDIR" pkg-config --cflags --libs pclfilter) -Wl,-rpath,"$LIBDIR"
-"$WORK/pclinfo-pc" "$SAMPLE" >/dev/null 2>&1 || [ $? -eq 1 ]
-# The usage line (exit 2) proves the binaries load and run.
-"$WORK/pclinfo-pc" >/dev/null 2>&1 || [ $? -eq 2 ]
+"$WORK/pclinfo-pc" "$SAMPLE" >/dev/null
 echo "package: ok"

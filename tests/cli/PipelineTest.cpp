@@ -1,0 +1,171 @@
+// The tool end to end on fixtures that load: page counts, output files and
+// their sizes, page patterns, refusal to overwrite, dump's JSON, conversions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "TempFile.h"
+#include "ToolRun.h"
+
+namespace {
+
+const std::string kThreePages = Fixture("pjl-3pages.pcl");  // letter pages
+const std::string kPlot = Fixture("plot.hpgl");
+
+// Page extent (drawing units) of a page, read back through dump.
+bool PageSpan(const std::string& file, int page, double* spanX, double* spanY) {
+  const ToolRun run = RunTool({"dump", file, "-p", std::to_string(page)});
+  const size_t at = run.out.find("\"bounds\": [");
+  if (run.status != 0 || at == std::string::npos) return false;
+  double b[4];
+  if (std::sscanf(run.out.c_str() + at + 11, "%lf, %lf, %lf, %lf", &b[0], &b[1], &b[2], &b[3]) != 4) {
+    return false;
+  }
+  *spanX = b[2] - b[0];
+  *spanY = b[3] - b[1];
+  return true;
+}
+
+TEST(Pipeline, InfoCountsPages) {
+  const ToolRun run = RunTool({"info", kThreePages, kPlot});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("pjl-3pages.pcl: PCL (format 251), 3 pages, 8.50 x 11.00 in"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("plot.hpgl: HP-GL/2 (format 137), 1 page,"), std::string::npos) << run.out;
+  const ToolRun json = RunTool({"info", "--json", kThreePages});
+  EXPECT_EQ(JsonProblem(json.out, "assert d[0]['pages'] == 3 and d[0]['formatCode'] == 251\n"
+                                  "assert abs(d[0]['pageWidth'] - 8.5) < 1e-9\n"),
+            "")
+      << json.out;
+}
+
+TEST(Pipeline, PngSizeFollowsResolution) {
+  for (const std::string& file : {kThreePages, kPlot}) {
+    double spanX = 0, spanY = 0;
+    ASSERT_TRUE(PageSpan(file, 1, &spanX, &spanY)) << file;
+    for (int dpi : {75, 150}) {
+      TempDir dir;
+      const ToolRun run = RunTool({"render", file, "-l", "1", "-r", std::to_string(dpi), "-o", "p.png"}, dir.path());
+      ASSERT_EQ(run.status, 0) << run.err;
+      int w = 0, h = 0;
+      ASSERT_TRUE(PngSize(dir.File("p.png"), &w, &h));
+      // The library's fitting keeps the aspect ratio and may take a pixel off one side.
+      EXPECT_NEAR(w, spanX * dpi / 300, 1.0) << file << " at " << dpi;
+      EXPECT_NEAR(h, spanY * dpi / 300, 1.0) << file << " at " << dpi;
+    }
+  }
+  TempDir dir;  // a letter page at 75 dpi, and --size fitting it into a box
+  ASSERT_EQ(RunTool({"render", kThreePages, "-f", "2", "-l", "2", "-r", "75", "-o", "a.png"}, dir.path()).status, 0);
+  ASSERT_EQ(RunTool({"render", kThreePages, "-l", "1", "--size", "200x200", "-o", "b.ppm"}, dir.path()).status, 0);
+  int w = 0, h = 0;
+  ASSERT_TRUE(PngSize(dir.File("a.png"), &w, &h));
+  EXPECT_EQ(w, 638);
+  EXPECT_EQ(h, 825);
+  EXPECT_EQ(ReadWholeFile(dir.File("b.ppm")).substr(0, 15), "P6\n155 200\n255\n");
+}
+
+TEST(Pipeline, SeveralPagesNeedAPatternAndFollowTheSelection) {
+  TempDir dir;
+  ToolRun run = RunTool({"render", kThreePages, "-o", "page.png"}, dir.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("3 pages selected but \"page.png\" names one file"), std::string::npos) << run.err;
+  EXPECT_TRUE(dir.Names().empty());
+
+  run = RunTool({"render", kThreePages, "--pages", "1,3", "-o", "page-%02d.png", "-q"}, dir.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"page-01.png", "page-03.png"}));
+
+  run = RunTool({"render", kThreePages, "--pages", "2,5", "-o", "x%d.pgm"}, dir.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("page 5 is past the last page (3)"), std::string::npos) << run.err;
+  EXPECT_TRUE(FileExists(dir.File("x2.pgm")));
+
+  TempDir names;  // without -o: named after the input, in the current directory
+  run = RunTool({"render", kThreePages, kPlot, "--format", "pbm"}, names.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(names.Names(), (std::vector<std::string>{"pjl-3pages-1.pbm", "pjl-3pages-2.pbm",
+                                                     "pjl-3pages-3.pbm", "plot.pbm"}));
+}
+
+TEST(Pipeline, NeverOverwritesWithoutForce) {
+  TempDir dir;
+  WriteFile(dir.File("page-1.png"), "keep");
+  ToolRun run = RunTool({"render", kThreePages, "-o", "page-%d.png"}, dir.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("page-1.png: exists (use --force to overwrite)"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadWholeFile(dir.File("page-1.png")), "keep");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"page-1.png", "page-2.png", "page-3.png"}));
+
+  run = RunTool({"render", kThreePages, "-l", "1", "-o", "page-%d.png", "--force"}, dir.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  int w = 0, h = 0;
+  EXPECT_TRUE(PngSize(dir.File("page-1.png"), &w, &h));
+
+  WriteFile(dir.File("out.pcl"), "keep");
+  run = RunTool({"convert", kPlot, "out.pcl"}, dir.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(ReadWholeFile(dir.File("out.pcl")), "keep");
+  EXPECT_EQ(dir.Names().size(), 4u);  // no temporary files left behind
+}
+
+TEST(Pipeline, DumpWritesTheDrawingAsJson) {
+  const ToolRun run = RunTool({"dump", kPlot});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(JsonProblem(run.out,
+                        "assert set(['file', 'format', 'page', 'pages', 'bounds', 'penColors', 'objects']) <= set(d)\n"
+                        "assert d['format'] == 137 and d['page'] == 1 and d['pages'] == 1\n"
+                        "assert len(d['bounds']) == 4 and len(d['penColors']) == 8\n"
+                        "assert d['penColors'][1] == 0 and d['penColors'][2] == 255\n"
+                        "kinds = [o['kind'] for o in d['objects']]\n"
+                        "assert 8 in kinds and 14 in kinds, kinds\n"
+                        "for o in d['objects']:\n"
+                        "    assert isinstance(o['header'], int) and 'points' in o\n"
+                        "    if o['kind'] != 15: assert set(o['pen']) == {'style', 'width', 'color'}\n"
+                        "    if o['kind'] == 8: assert o['radius'] > 0 and 'brush' in o\n"
+                        "    if o['kind'] == 14:\n"
+                        "        assert o['text'] == 'plot label', o['text']\n"
+                        "        assert set(o['font']) >= {'face', 'height', 'width', 'weight', 'italic', 'underline', 'escapement'}\n"
+                        "        assert 'height' in o and 'flags' in o and 'brush' in o\n"),
+            "")
+      << run.out;
+
+  const ToolRun past = RunTool({"dump", kThreePages, "-p", "4"});
+  EXPECT_EQ(past.status, 1);
+  EXPECT_NE(past.err.find("page 4 is past the last page (3)"), std::string::npos) << past.err;
+  const ToolRun second = RunTool({"dump", kThreePages, "-p", "2"});
+  EXPECT_EQ(JsonProblem(second.out, "assert d['page'] == 2 and d['pages'] == 3 and d['format'] == 251\n"), "");
+}
+
+TEST(Pipeline, ConvertWritesPclAndPlotFiles) {
+  TempDir dir;
+  ToolRun run = RunTool({"convert", kPlot, "plot.pcl"}, dir.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(dir.File("plot.pcl")).substr(0, 9), "\x1b%-12345X");
+  run = RunTool({"convert", kThreePages, "-f", "2", "-l", "2", "p2.plt"}, dir.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  run = RunTool({"info", dir.File("plot.pcl"), dir.File("p2.plt")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("p2.plt: HP-GL/2 (format 137), 1 page"), std::string::npos) << run.out;
+  run = RunTool({"convert", kThreePages, "all.pcl"}, dir.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("3 pages selected"), std::string::npos) << run.err;
+}
+
+TEST(Pipeline, PdfHoldsEverySelectedPageAndSvgOnePage) {
+  TempDir dir;
+  ToolRun run = RunTool({"render", kThreePages, "-o", "all.pdf"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string pdf = ReadWholeFile(dir.File("all.pdf"));
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  int pages = 0;
+  for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1)) {
+    pages += pdf.compare(at, 12, "/Type /Pages") != 0;
+  }
+  EXPECT_EQ(pages, 3);
+  run = RunTool({"render", kPlot, "-o", "plot.svg"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(ReadWholeFile(dir.File("plot.svg")).find("<svg"), std::string::npos);
+}
+
+}  // namespace
