@@ -89,10 +89,10 @@ void RunMacro(PclInterpreter* state, InputStream* stream) {
   if (state->macroBytesReplayed + replay > ReplayBudget(stream)) return;
   state->macroBytesReplayed += replay;
   MacroFrame& frame = state->macroFrames[state->macroDepth++];
+  frame.startPos = macro->startPos;
   frame.returnPos = InputStreamPosition(stream);
   frame.remaining = stream->remaining;
   frame.running = macro;
-  macro->returnPos = frame.returnPos <= INT32_MAX ? static_cast<int32_t>(frame.returnPos) : 0;
   stream->remaining = SaturatingAdd(stream->remaining, replay);
   SeekInputStream(stream, macro->startPos);
   state->macroRunning = 1;
@@ -103,6 +103,11 @@ void RunMacro(PclInterpreter* state, InputStream* stream) {
 void StopMacro(PclInterpreter* state, InputStream* stream) {
   if (state->macroDepth > 0) {
     const MacroFrame& frame = state->macroFrames[--state->macroDepth];
+    // A replay that read past its body (a stop hidden in data, say) is
+    // charged for what it read, so such runs cannot repeat without bound.
+    const int64_t read = InputStreamPosition(stream) - frame.startPos;
+    const int64_t charged = static_cast<int64_t>(frame.running->length) + 1;
+    if (read > charged) state->macroBytesReplayed += read - charged;
     SeekInputStream(stream, frame.returnPos);
     stream->remaining = frame.remaining;
     if (state->macroDepth > 0) state->currentMacro = state->macroFrames[state->macroDepth - 1].running;

@@ -109,7 +109,6 @@ void HpglStep(Loop* loop, uint8_t ch) {
 void TextRun(Loop* loop, uint8_t ch) {
   PclInterpreter* state = loop->state;
   InputStream* stream = &loop->stream;
-  bool outOfMemory = false;
   while (loop->result == 1 && ch != kEsc) {
     if (ch == kFormFeed) {
       FlushRaster(state);
@@ -131,15 +130,11 @@ void TextRun(Loop* loop, uint8_t ch) {
       continue;
     }
     if (!AppendText(&loop->run, ch)) {
-      outOfMemory = true;
-      break;
+      FreeTextBuffer(&loop->run);
+      loop->result = kNoMemory;
+      return;
     }
     loop->result = ReadByte(stream, &ch);
-  }
-  if (outOfMemory) {
-    FreeTextBuffer(&loop->run);
-    loop->result = kNoMemory;
-    return;
   }
   if (loop->run.length > 0) {
     FlushRaster(state);

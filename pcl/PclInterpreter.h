@@ -34,6 +34,7 @@ struct MacroRecord {
 
 // One macro run in progress: where the stream goes on when it ends.
 struct MacroFrame {
+  int64_t startPos;      // where the replay began
   int64_t returnPos;
   int32_t remaining;     // the stream's count to restore on return
   MacroRecord* running;  // the macro this run interprets

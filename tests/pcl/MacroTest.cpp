@@ -59,6 +59,22 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"OneXWithoutAmpF", Define(5, E + "*p+21X") + Run(5), 21}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A body whose stop command hides in skipped data reads on past its end, to
+// the next real stop: every run then re-reads everything up to it. Such runs
+// are charged for what they read, so a file cannot multiply its own size
+// without bound; past the allowance further calls are ignored.
+TEST(MacroRuns, ReplaysPastTheBodyAreBounded) {
+  const int calls = 20000;
+  std::string bytes = E + "&f1Y" + E + "&f0X" + Right(1) + E + "*o5W" + E + "&f1X";
+  bytes += E + "*o50000W" + std::string(50000, 'x') + E + "&f1X";
+  for (int i = 0; i < calls; ++i) bytes += E + "&f2X";
+  const Interpreted run = Interpret(bytes + kLastRow);
+  EXPECT_EQ(run.result, 1);
+  EXPECT_GT(run.state->cursorX, 10);
+  EXPECT_LT(run.state->cursorX, calls / 10);
+  EXPECT_EQ(run.state->cursorY, 250 + run.state->baselineOffset);
+}
+
 TEST(MacroDefinition, FileEndingInsideItEndsThePageNormally) {
   const Interpreted run = Interpret(E + "*p100X" + E + "&f5Y" + E + "&f0X" + Right(10));
   EXPECT_EQ(run.result, 1);

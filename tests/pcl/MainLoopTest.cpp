@@ -63,6 +63,20 @@ TEST(Modes, EndInsideASequenceStopsWithSuccess) {
   EXPECT_EQ(Texts(run), "Text");
 }
 
+// A driver may send a page as one combined ESC * b sequence of thousands of
+// row transfers; the load takes it and the image has every row.
+TEST(LongSequences, SixThousandCombinedRowTransfersLoad) {
+  std::string rows;
+  for (int i = 0; i < 5999; ++i) rows += "1w\xff";
+  const Interpreted run =
+      Interpret(E + "&l0O" + E + "*t300R" + E + "*r1A" + E + "*b" + rows + "1W\xff" + E + "*rB");
+  EXPECT_EQ(run.result, 1);
+  int height = 0;
+  for (const DumpedObject& o : DumpDrawing(run.state->drawing))
+    if (o.kind == kKindRaster) height += o.rasterHeight;
+  EXPECT_EQ(height, 6000);
+}
+
 // The invisible frame stays only for PCL3GUI jobs, sized to the page; the
 // bounds get the page extent whenever PJL named a language.
 TEST(PageFrame, KeptForPcl3GuiOnly) {
