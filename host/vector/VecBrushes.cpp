@@ -8,7 +8,8 @@
 
 namespace {
 
-// Hatch lines every 16 dots (about 19 per inch), at least 4 pen widths apart.
+// Hatch lines every 16 dots (about 19 per inch), and at least six line widths
+// apart so that a hatch stays a hatch in low-resolution previews.
 constexpr double kHatchSpacing = 16;
 constexpr int kMaxHatchLines = 20000;
 
@@ -44,7 +45,7 @@ void FillHatched(VecPainter* p, const BrushRecord* brush) {
   double ax = p->anchorX, ay = p->anchorY;
   cairo_matrix_transform_point(&p->toDevice, &ax, &ay);
   const double width = std::fmax(p->minLineWidth, 1.5 * p->scale);
-  const double period = std::fmax(kHatchSpacing * p->scale, 4 * width);
+  const double period = std::fmax(kHatchSpacing * p->scale, 6 * width);
   const int hatch = static_cast<int>(brush->hatch);
   cairo_new_path(cr);
   if (hatch == kHatchHorizontal || hatch == kHatchCross) HatchFamily(cr, box, 0, 1, ay, period);

@@ -30,13 +30,18 @@ int VecSetDrawingBounds(VecDrawing* drawing, const PointRecord* minimum, const P
 int VecSetDrawingPalette(VecDrawing* drawing, const KernelPalette* palette);
 const KernelPalette* VecGetDrawingPalette(const VecDrawing* drawing);
 // In: the largest width and height wanted; out: the render size that keeps the
-// drawing's aspect ratio within them.
+// drawing's aspect ratio within them (the box VecPaintDrawing maps). A drawing
+// with neither bounds nor objects keeps the sizes; `mode` is not used.
 int VecGetRenderSize(VecDrawing* drawing, int mode, int* width, int* height);
 int VecSetViewOffset(VecDrawing* drawing, const int32_t offset[2]);
 int VecUpdateView(VecDrawing* drawing, int flags);
 int VecResetView(VecDrawing* drawing, int flags);
 // Maps the drawing's bounds onto its view rectangle (y up in the drawing, y
-// down in the bitmap), keeping the aspect ratio, and paints every object.
+// down in the bitmap), keeping the aspect ratio and centring, and paints every
+// object over the 24- or 32-bit bitmap's pixels. Bounds that span no area
+// give way to the objects' extents; without either nothing is painted. The
+// invisible page frame (a path with header field 16) is never painted.
+// -1 when memory ran out (what could be painted is).
 int VecPaintDrawing(KernelDeviceContext* dc, VecDrawing* drawing, int flags);
 // Anti-aliasing of VecPaintDrawing and the vector exports (on by default).
 void VecSetAntialias(VecDrawing* drawing, int on);
@@ -57,10 +62,27 @@ int VecSetActiveLayer(VecDrawing* drawing, const VecLayerRef* layer);
 
 // --- Objects ----------------------------------------------------------------
 
-int VecInitObject(void* record);  // prepares an ObjectHeader-led record
+// Object records are read by `kind` (the header's kind is set to it); kinds
+// without a layout of their own are kept as opaque records of their header's
+// size (at most 4096 bytes). Texts: the position is the start of the
+// baseline; a negative height is the em size, a positive one the cell height
+// (ascent + descent); flag 0x01 ends the text at the position, 0x02 centres it
+// there; the font's escapement (tenths of a degree) turns it about the
+// position; face, weight, italic, underline and strike-out are honoured and
+// the pen colour paints the glyphs. Raster bitmaps are stretched over the
+// rectangle between their corners, top row at the larger y, in their own
+// palette (white pixels are painted). A brush of style 3 keeps a copy of the
+// pattern bitmap its handle named when the object was added or updated.
+
+int VecInitObject(void* record);  // clears the 32-byte header
+// `layer` 0: the active layer, else the first one; when the drawing has no
+// layer at all, one is made (it does not become the active layer). n > 0:
+// the n-th layer. The reference stays valid until the object is deleted.
 int VecAddObject(VecDrawing* drawing, int layer, int kind, const void* record,
                  VecObjectRef* reference);  // reference may be null
 // Fills `record` with a deep copy; release it with VecFreeObjectData.
+// kVecNotFound for a deleted or unknown reference, kVecBadArgument when
+// `kind` is not the object's.
 int VecGetObject(VecDrawing* drawing, const VecObjectRef* reference, int kind, void* record);
 int VecUpdateObject(VecDrawing* drawing, const VecObjectRef* reference, int kind,
                     const void* record);
@@ -77,6 +99,10 @@ int VecMeasureText(VecDrawing* drawing, const TextObject* text, double* width);
 // fontconfig's match, else a sans fallback), as UTF-8 in `buffer`.
 const char* VecFontFamilyFor(const char16_t* faceName, int bold, int italic, char* buffer,
                              int capacity);
+// Turns an object by rotation->z degrees (counter-clockwise) about `centre`
+// (null: the middle of its extent). Rectangles and ellipses at other than
+// right angles become a polygon (kind 6) and a path (kind 13); rasters and
+// opaque kinds cannot turn (kVecBadArgument).
 int VecRotateObject(VecDrawing* drawing, const VecRotation* rotation,
                     const VecObjectRef* reference, const PointRecord* centre, int flags);
 int VecQueryDrawing(VecDrawing* drawing, int32_t record[7]);
@@ -88,7 +114,9 @@ typedef int (*VecEnumCallback)(VecDrawing* drawing, const ObjectHeader* record, 
 int VecEnumObjects(VecDrawing* drawing, VecEnumCallback callback, void* userData, int flags);
 
 // Outline of an object as a path (point types 6/2/4, +1 closes): lines,
-// rectangles, ellipses and arcs as Beziers, polygons, texts as glyph outlines.
+// rectangles, ellipses and arcs as Beziers, polygons, texts as glyph outlines
+// (with underline and strike-out bars). Rasters and opaque kinds have none
+// (kVecBadArgument). An empty text gives a path of 0 points.
 int VecObjectToPath(const ObjectHeader* object, PathRecord* path);
 void VecFreePath(PathRecord* path);
 // The outline the library keeps for an object of kind 10; null when none.
