@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawingDump.h"
 #include "FilterCalls.h"
 #include "TempFile.h"
 #include "host/kernel/Kernel.h"
@@ -184,5 +185,58 @@ INSTANTIATE_TEST_SUITE_P(
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return name + (info.param.format == 137 ? "_AsPlot" : "_AsPcl");
     });
+
+// Where both formats have the object, it comes back as that object: the
+// plot's circle, rectangle and label through a PCL job, its lines through
+// both writers.
+TEST(RoundTripObjects, ShapesAndTextsSurviveWhereTheFormatsHaveThem) {
+  LoadedPage original(std::string(PCLFILTER_FIXTURE_DIR) + "/plot.hpgl");
+  ASSERT_NE(original.drawing(), nullptr);
+  auto kinds = [](VecDrawing* drawing) {
+    std::vector<int> seen;
+    for (const DumpedObject& o : DumpDrawing(drawing)) seen.push_back(o.kind);
+    return seen;
+  };
+  ASSERT_EQ(kinds(original.drawing()),
+            (std::vector<int>{kKindPolyline, kKindCircle, kKindLine, kKindRectangle, kKindText}));
+  TempPath job(".pcl"), plot(".plt");
+  ASSERT_EQ(Save(original.drawing(), job.path(), 251), 1);
+  ASSERT_EQ(Save(original.drawing(), plot.path(), 137), 1);
+
+  LoadedPage fromJob(job.path());
+  ASSERT_NE(fromJob.drawing(), nullptr);
+  const std::vector<DumpedObject> back = DumpDrawing(fromJob.drawing());
+  const DumpedObject circle = DumpDrawing(original.drawing())[1];
+  int circles = 0, rectangles = 0, texts = 0, lines = 0;
+  for (const DumpedObject& o : back) {
+    if (o.kind == kKindCircle) {
+      ++circles;
+      EXPECT_NEAR(o.radius, circle.radius, 1.0);
+    }
+    rectangles += o.kind == kKindRectangle;
+    lines += o.kind == kKindLine || o.kind == kKindPolyline;
+    if (o.kind == kKindText) {
+      ++texts;
+      EXPECT_EQ(o.text, "plot label");
+    }
+  }
+  EXPECT_EQ(circles, 1);
+  EXPECT_EQ(rectangles, 1);
+  EXPECT_EQ(texts, 1);
+  EXPECT_GE(lines, 2);
+
+  // The plot file: lines, the circle, the rectangle; the text as traced lines.
+  LoadedPage fromPlot(plot.path());
+  ASSERT_NE(fromPlot.drawing(), nullptr);
+  int plotCircles = 0, plotLines = 0, plotTexts = 0;
+  for (const DumpedObject& o : DumpDrawing(fromPlot.drawing())) {
+    plotCircles += o.kind == kKindCircle;
+    plotLines += o.kind == kKindLine || o.kind == kKindPolyline;
+    plotTexts += o.kind == kKindText;
+  }
+  EXPECT_EQ(plotCircles, 1);
+  EXPECT_GT(plotLines, 20);
+  EXPECT_EQ(plotTexts, 0);
+}
 
 }  // namespace
