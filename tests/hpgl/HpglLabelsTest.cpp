@@ -51,7 +51,7 @@ TEST(HpglLabels, EmptyLabelDrawsNothingAndStays) {
   HpglRun run;
   ASSERT_EQ(run.Run("PA100,0;LB\x03"), 1);
   EXPECT_TRUE(run.Objects().empty());
-  EXPECT_EQ(run.hpgl().penPosition.x, 100);
+  EXPECT_DOUBLE_EQ(run.hpgl().penPosition.x, 100);
 }
 
 TEST(HpglLabels, TerminatorChosenByDefineTerminator) {

@@ -76,7 +76,8 @@ TEST(HpglPages, StateStillMovesOnAnotherPage) {
   EXPECT_EQ(run.hpgl().charFillOnce, 0);
   // The arc turned the pen to (-3386, 0), the label advanced it, and the
   // three encoded segments of (2, 2) each moved it on.
-  EXPECT_GT(run.hpgl().penPosition.x, -3386 + 6 + 1);
+  const double x = run.hpgl().penPosition.x;  // a copy: the field is packed
+  EXPECT_GT(x, -3386 + 6 + 1);
   EXPECT_NEAR(run.hpgl().penPosition.y, 6, 1e-6);
 }
 

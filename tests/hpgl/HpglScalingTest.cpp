@@ -95,26 +95,26 @@ TEST(HpglScaling, InputP1P2) {
   HpglState& hpgl = run.hpgl();
   hpgl.scaleMin = HpglPoint(7, 8);
   ASSERT_EQ(ApplyInstruction(run.state(), HpglCode::IP, {}), 1);
-  EXPECT_EQ(hpgl.scaleP2.x, 400);
-  EXPECT_EQ(hpgl.scaleP2.y, 400);
-  EXPECT_EQ(hpgl.scaleMin.x, 0);
-  EXPECT_EQ(hpgl.scaleMin.y, 0);
+  EXPECT_DOUBLE_EQ(hpgl.scaleP2.x, 400);
+  EXPECT_DOUBLE_EQ(hpgl.scaleP2.y, 400);
+  EXPECT_DOUBLE_EQ(hpgl.scaleMin.x, 0);
+  EXPECT_DOUBLE_EQ(hpgl.scaleMin.y, 0);
   ASSERT_EQ(ApplyInstruction(run.state(), HpglCode::IP, {10, 20, 30}), 1);  // P2 kept
-  EXPECT_EQ(hpgl.scaleP1.x, 10);
-  EXPECT_EQ(hpgl.scaleP2.x, 400);
+  EXPECT_DOUBLE_EQ(hpgl.scaleP1.x, 10);
+  EXPECT_DOUBLE_EQ(hpgl.scaleP2.x, 400);
 
   run.state()->frameWidth = 7200;
   run.state()->frameHeight = 10080;
   hpgl.scaleP1 = HpglPoint(0, 0);
   hpgl.scaleP2 = HpglPoint(1000, 1000);
   ASSERT_EQ(ApplyInstruction(run.state(), HpglCode::IR, {50, 50}), 1);
-  EXPECT_EQ(hpgl.scaleP1.x, 3600);
-  EXPECT_EQ(hpgl.scaleP1.y, 5040);
-  EXPECT_EQ(hpgl.scaleP2.x, 4600);
-  EXPECT_EQ(hpgl.scaleP2.y, 6040);
+  EXPECT_DOUBLE_EQ(hpgl.scaleP1.x, 3600);
+  EXPECT_DOUBLE_EQ(hpgl.scaleP1.y, 5040);
+  EXPECT_DOUBLE_EQ(hpgl.scaleP2.x, 4600);
+  EXPECT_DOUBLE_EQ(hpgl.scaleP2.y, 6040);
   ASSERT_EQ(ApplyInstruction(run.state(), HpglCode::IR, {}), 1);
-  EXPECT_EQ(hpgl.scaleP2.x, 7200);
-  EXPECT_EQ(hpgl.scaleP2.y, 10080);
+  EXPECT_DOUBLE_EQ(hpgl.scaleP2.x, 7200);
+  EXPECT_DOUBLE_EQ(hpgl.scaleP2.y, 10080);
 }
 
 TEST(HpglScaling, FourParameterScaleSetsTheFlip) {

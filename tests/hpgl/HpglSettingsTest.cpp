@@ -238,10 +238,10 @@ TEST(HpglSettings, OriginFillFlagAndCharacterPlot) {
   hpgl.labelCharHeight = 20;
   hpgl.penPosition = HpglPoint(100, 100);
   ApplyInstruction(run.state(), HpglCode::CP, {2, 1});
-  EXPECT_EQ(hpgl.penPosition.x, 120);
-  EXPECT_EQ(hpgl.penPosition.y, 120);
+  EXPECT_DOUBLE_EQ(hpgl.penPosition.x, 120);
+  EXPECT_DOUBLE_EQ(hpgl.penPosition.y, 120);
   ApplyInstruction(run.state(), HpglCode::CP, {});
-  EXPECT_EQ(hpgl.penPosition.x, 120);
+  EXPECT_DOUBLE_EQ(hpgl.penPosition.x, 120);
 }
 
 }  // namespace
