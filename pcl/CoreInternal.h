@@ -17,6 +17,10 @@ int DispatchCommand(PclInterpreter* state, InputStream* stream, int code);
 // -1 when memory ran out on the way (the page then lacks objects), else 1.
 int FinishPage(PclInterpreter* state, const VecObjectRef* frame, bool frameAdded, bool pclSeen);
 
+// Hands a finished page of a walk to the page handler and starts the next
+// page on a fresh drawing, keeping everything else the stream set up.
+int HandOverPage(PclInterpreter* state, VecObjectRef* frame, bool* frameAdded, bool pclSeen);
+
 // Sizes or removes the page frame and sets the drawing's bounds.
 void FitFrameAndBounds(PclInterpreter* state, const VecObjectRef* frame, bool frameAdded,
                        bool pclSeen);

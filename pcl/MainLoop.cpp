@@ -189,7 +189,7 @@ int RunInterpreter(PclInterpreter* state, FileInfo* fileInfo, int fileHandle) {
   state->pageBreakArmed = 1;
 
   VecObjectRef frame = {};
-  const bool frameAdded = AddPageFrame(state, &frame) == 1;
+  bool frameAdded = AddPageFrame(state, &frame) == 1;
   if (!OpenTextBuffer(&loop.pjl) || !OpenTextBuffer(&loop.hpgl)) {
     FreeTextBuffer(&loop.pjl);
     FreeTextBuffer(&loop.hpgl);
@@ -208,15 +208,25 @@ int RunInterpreter(PclInterpreter* state, FileInfo* fileInfo, int fileHandle) {
       case Mode::kPcl: PclStep(&loop, ch); break;
       case Mode::kHpgl: HpglStep(&loop, ch); break;
     }
-    if ((state->countAllPages == 0 && state->pageCount > state->requestedPage) ||
-        state->stopRequested)
-      break;
+    if (state->stopRequested) break;
+    if (state->countAllPages == 0 && state->pageCount > state->requestedPage) {
+      if (!state->pageHandler) break;
+      loop.result = HandOverPage(state, &frame, &frameAdded, loop.pclSeen);
+    }
   }
 
   FreeTextBuffer(&loop.pjl);
   FreeTextBuffer(&loop.hpgl);
   FreeTextBuffer(&loop.run);
   const int finished = FinishPage(state, &frame, frameAdded, loop.pclSeen);
-  const int result = loop.result == kEndOfStream ? 1 : loop.result;
-  return result == 1 ? finished : result;
+  int result = loop.result == kEndOfStream ? 1 : loop.result;
+  if (result == 1) result = finished;
+  // A walk hands over its last page too, unless it was an empty page after a
+  // break, which does not count; a handler's early stop is success.
+  if (state->pageHandler && result == 1 && !state->pageWalkStopped &&
+      state->requestedPage <= state->pageCount) {
+    result = state->pageHandler(state->requestedPage, state->drawing, state->pageHandlerData);
+    if (result == 0) result = 1;
+  }
+  return result;
 }

@@ -48,6 +48,11 @@ struct CursorStackEntry {
   CursorStackEntry* down;  // older
 };
 
+struct PclInterpreter;
+// Receives a finished page: 1 goes on, 0 ends the walk early (with success),
+// a negative value ends it with that result.
+typedef int (*PclPageHandler)(int32_t page, VecDrawing* drawing, void* data);
+
 struct PclInterpreter {
   int32_t pclLevel;  // 3 (PCL3GUI) or 5
 
@@ -163,6 +168,12 @@ struct PclInterpreter {
   int32_t cursorStackDepth;
   int32_t macroCount;
   int32_t outOfMemory;  // the tokenizer's code 0 came from a failed allocation
+
+  // Set for a walk over all pages: each finished page's drawing goes to the
+  // handler, and the loop goes on with the next page on a fresh drawing.
+  PclPageHandler pageHandler;
+  void* pageHandlerData;
+  int32_t pageWalkStopped;  // the handler asked to stop
 };
 
 // Interprets the open file (the probe has run) for the requested page.

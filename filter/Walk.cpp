@@ -1,0 +1,58 @@
+#include <cstring>
+
+#include "filter/Detect.h"
+#include "filter/pclfilter.h"
+#include "host/kernel/Kernel.h"
+#include "host/vector/Vector.h"
+#include "pcl/PclInterpreter.h"
+
+namespace {
+
+struct Forward {
+  PageCallback callback;
+  void* userData;
+};
+
+int ForwardPage(int32_t page, VecDrawing* drawing, void* data) {
+  const auto* forward = static_cast<const Forward*>(data);
+  return forward->callback(page, drawing, forward->userData);
+}
+
+}  // namespace
+
+extern "C" int32_t PCLF_STDCALL fltWalkPages(const char* fileName, int32_t firstPage,
+                                             const LoadOptionsBlock* options,
+                                             PageCallback callback, void* userData) {
+  if (!callback) return -9;
+  auto* state = static_cast<PclInterpreter*>(KernelAlloc(sizeof(PclInterpreter)));
+  if (!state) return -1;
+  std::memset(state, 0, sizeof(PclInterpreter));
+  auto* drawing = static_cast<VecDrawing*>(KernelAlloc(sizeof(VecDrawing)));
+  if (!drawing) {
+    KernelFree(state);
+    return -1;
+  }
+  std::memset(drawing, 0, sizeof(VecDrawing));
+  drawing->flags = 0x2002;
+  int result = VecInitDrawing(drawing);
+  const int file = result == 1 ? KernelOpenFile(fileName, kOpenBinary, 0x100) : -1;
+  if (result == 1 && file < 0) result = -14;
+  if (result == 1 && ProbeFormat(state, file) != 1) result = -9;
+  if (result == 1) {
+    Forward forward = {callback, userData};
+    state->drawing = drawing;
+    state->ownsDrawing = 1;
+    if (options) std::memcpy(&state->loadOptions, options, sizeof(LoadOptionsBlock));
+    state->requestedPage = firstPage > 0 ? firstPage : 1;
+    state->pageHandler = ForwardPage;
+    state->pageHandlerData = &forward;
+    FileInfo info = {};
+    result = RunInterpreter(state, &info, file);
+    CleanUpState(state);
+  }
+  if (file >= 0) KernelCloseFile(file);
+  VecFreeDrawing(drawing);
+  KernelFree(drawing);
+  KernelFree(state);
+  return result;
+}
