@@ -15,8 +15,7 @@ double RasterDotsPerPixel(const PclInterpreter* state) {
 
 int StartRaster(PclInterpreter* state) {
   RasterState& r = state->raster;
-  const int result = FlushRaster(state);
-  ReleaseRasterData(state);
+  const int result = FlushRaster(state);  // also releases the rows
   r.rasterOriginX = state->cursorX;
   r.rasterOriginY = state->cursorY;
   r.rasterActive = 1;
