@@ -8,6 +8,9 @@ struct InputStream;
 
 // One filled rectangle at the cursor, `patternType` as in ESC * c # P.
 int FillRectangle(PclInterpreter* state, int32_t patternType);
+// Deletes the pattern bitmaps of the PCL brush and of the HP-GL/2 fill,
+// leaving them solid without a handle.
+void ReleasePatternBitmaps(PclInterpreter* state);
 // Brushes for the current patternId, stored in state->pclPattern.
 int MakeShadingBrush(PclInterpreter* state);
 void MakeHatchBrush(PclInterpreter* state);

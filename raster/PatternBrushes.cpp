@@ -10,9 +10,9 @@
 
 namespace {
 
-// Black pixels of a w x w shading cell per level range. The cell sides are
-// those the fill has always used (2, 4, 8, 16); a 2 x 2 cell cannot show
-// 2 % to 35 % apart, so those ranges share one dot.
+// Black pixels of a w x w shading cell per level range. The side grows with
+// the level (2, 4, 8, 16); a 2 x 2 cell cannot tell 2 % from 35 %, so those
+// ranges share one dot.
 struct ShadingRange {
   int32_t lastLevel;
   int32_t side;
@@ -32,14 +32,6 @@ const ShadingRange& RangeOf(int32_t level) {
   for (const ShadingRange& range : kShadingRanges)
     if (unsignedLevel <= static_cast<uint32_t>(range.lastLevel)) return range;
   return kFull;  // 100 and above, and negative levels read as unsigned
-}
-
-void ReleaseBitmapBrush(int32_t* kind, uint32_t* handle) {
-  if (*kind == kBrushPattern && *handle) DeleteObject(*handle);
-  if (*kind == kBrushPattern) {
-    *kind = kBrushSolid;
-    *handle = 0;
-  }
 }
 
 }  // namespace
@@ -118,13 +110,27 @@ int MakeUserPatternBrush(PclInterpreter* state, int32_t id, uint32_t brush[3]) {
   return 1;
 }
 
+void ReleasePatternBitmaps(PclInterpreter* state) {
+  PclPatternBrush& pattern = state->pclPattern;
+  if (pattern.kind == kBrushPattern && pattern.handle) {
+    DeleteObject(pattern.handle);
+    pattern.kind = kBrushSolid;
+    pattern.handle = 0;
+  }
+  HpglState& hpgl = state->hpgl;
+  if (hpgl.fillKind == kBrushPattern && hpgl.fillHatch) {
+    DeleteObject(hpgl.fillHatch);
+    hpgl.fillKind = kBrushSolid;
+    hpgl.fillHatch = 0;
+  }
+}
+
 void ReleasePatterns(PclInterpreter* state) {
   for (int32_t i = 0; i < state->userPatternCount; ++i) KernelFree(state->userPatterns[i].data);
   KernelFree(state->userPatterns);
   state->userPatterns = nullptr;
   state->userPatternCount = 0;
-  ReleaseBitmapBrush(&state->pclPattern.kind, &state->pclPattern.handle);
-  ReleaseBitmapBrush(&state->hpgl.fillKind, &state->hpgl.fillHatch);
+  ReleasePatternBitmaps(state);
   KernelFree(state->raster.colourRow);
   state->raster.colourRow = nullptr;
   state->raster.colourRowLength = 0;

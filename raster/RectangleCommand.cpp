@@ -26,21 +26,6 @@ double RectangleUnits(const PclInterpreter* state, double value) {
   return std::max(0, ToInt32(value)) / UnitScale(state);
 }
 
-void ReleaseBitmapBrushes(PclInterpreter* state) {
-  PclPatternBrush& pattern = state->pclPattern;
-  if (pattern.kind == kBrushPattern && pattern.handle) {
-    DeleteObject(pattern.handle);
-    pattern.kind = kBrushSolid;
-    pattern.handle = 0;
-  }
-  HpglState& hpgl = state->hpgl;
-  if (hpgl.fillKind == kBrushPattern && hpgl.fillHatch) {
-    DeleteObject(hpgl.fillHatch);
-    hpgl.fillKind = 0;
-    hpgl.fillHatch = 0;
-  }
-}
-
 // Reads the `length` data bytes that follow a command into a new buffer;
 // -6 without allocating when the stream ends before them.
 int ReadCommandData(InputStream* stream, int32_t length, uint8_t** data) {
@@ -80,7 +65,7 @@ void ResetRasterColour(PclInterpreter* state) { state->raster.pixelBytes = 0; }
 int FillRectangle(PclInterpreter* state, int32_t patternType) {
   state->pageHasContent = 1;
   if (state->pageCount != state->requestedPage) return 1;
-  ReleaseBitmapBrushes(state);
+  ReleasePatternBitmaps(state);
   PclPatternBrush& pattern = state->pclPattern;
   int result = 1;
   switch (patternType) {
