@@ -13,11 +13,10 @@ bool Finite(const VecOutline& o) {
   return true;
 }
 
-// Builds the outline as the current path, in device space.
+// Adds the outline to the current path, in device space.
 void AppendOutline(VecPainter* p) {
   cairo_t* cr = p->cr;
   const VecOutline& o = p->outline;
-  cairo_new_path(cr);
   for (int i = 0; i < o.count; ++i) {
     const uint8_t type = o.types[i];
     double x, y;
@@ -81,6 +80,24 @@ void Stroke(VecPainter* p, const PenRecord* pen) {
   cairo_stroke(cr);
 }
 
+bool SamePen(const PenRecord& a, const PenRecord& b) {
+  return a.style == b.style && a.width == b.width && a.color == b.color;
+}
+
+// Strokes the lines gathered so far with their common pen.
+void FlushStrokes(VecPainter* p) {
+  if (!p->strokesPending) return;
+  p->strokesPending = false;
+  Stroke(p, &p->pendingPen);
+}
+
+// Kinds that are only stroked: runs of them with one pen become one path,
+// stroked once (much faster, and overlaps do not darken twice at the edges).
+bool StrokedOnly(int kind) {
+  return kind == kKindLine || kind == kKindPolyline || kind == kKindPolyBezier ||
+         kind == kKindArc || kind == kKindOpenCurve;
+}
+
 void PaintVertex(VecPainter* p, const VertexObject* v) {
   if (v->pen.style == kPenNull || !std::isfinite(v->point.x) || !std::isfinite(v->point.y))
     return;
@@ -101,17 +118,30 @@ void PaintShape(VecPainter* p, const VecNode* node) {
   if (built != 1 || p->outline.count == 0 || !Finite(p->outline)) return;
   const PenRecord* pen = VecPenOf(node->kind, node->record);
   const BrushRecord* brush = VecBrushOf(node->kind, node->record);
+  if (StrokedOnly(node->kind)) {
+    if (pen->style == kPenNull) return;
+    if (p->strokesPending && !SamePen(*pen, p->pendingPen)) FlushStrokes(p);
+    if (!p->strokesPending) cairo_new_path(p->cr);
+    AppendOutline(p);
+    p->strokesPending = true;
+    p->pendingPen = *pen;
+    return;
+  }
+  FlushStrokes(p);
   if (VecKindIsFilled(node->kind) && brush && brush->style != kBrushHollow) {
+    cairo_new_path(p->cr);
     AppendOutline(p);
     VecFillWithBrush(p, brush, node->pattern);
   }
   if (pen && pen->style != kPenNull) {
+    cairo_new_path(p->cr);
     AppendOutline(p);
     Stroke(p, pen);
   }
 }
 
 void PaintNode(VecPainter* p, const VecNode* node) {
+  if (!StrokedOnly(node->kind)) FlushStrokes(p);
   switch (node->kind) {
     case kKindVertex:
       PaintVertex(p, static_cast<const VertexObject*>(node->record));
@@ -193,6 +223,7 @@ int VecPainterPaint(VecPainter* p, VecDrawing* drawing, cairo_t* cr, double shif
     for (int i = 0; i < layer.count; ++i)
       if (!layer.nodes[i]->deleted) PaintNode(p, layer.nodes[i]);
   }
+  FlushStrokes(p);
   --data->enumerating;
   p->toDevice = base;
   p->cr = nullptr;

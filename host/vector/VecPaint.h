@@ -15,6 +15,8 @@ struct VecPainter {
   double anchorX, anchorY;  // drawing point where hatches and patterns start
   bool vectorTarget;        // a PDF or SVG page: Cairo keeps image sources past the paint
   int failed;  // an allocation failed: something was left out
+  bool strokesPending;  // the current path holds lines still to be stroked
+  PenRecord pendingPen;
   VecOutline outline;
   cairo_surface_t** patternSurfaces;  // per pattern snapshot, made on first use
   uint8_t** patternPixels;

@@ -483,3 +483,31 @@ TEST(Paint, HostileGeometryPaintsWithoutHarm) {
 }
 
 }  // namespace
+
+namespace {
+
+LineObject Segment(double x0, double y0, double x1, double y1, PenRecord pen) {
+  auto r = Prepared<LineObject>(kKindLine);
+  r.start = Pt(x0, y0);
+  r.end = Pt(x1, y1);
+  r.pen = pen;
+  return r;
+}
+
+TEST(Paint, RunsOfLinesKeepTheirOrderAndDashes) {
+  ScopedDrawing d;
+  Add(&d.drawing, kKindLine, Segment(0, 50, 100, 50, Pen(kPenSolid, 4, kRed)));
+  Add(&d.drawing, kKindLine, Segment(50, 0, 50, 100, Pen(kPenSolid, 4, kBlue)));
+  Add(&d.drawing, kKindLine, Segment(0, 20, 100, 20, Pen(kPenSolid, 4, kRed)));
+  // Each dashed line starts with a dash of its own.
+  Add(&d.drawing, kKindLine, Segment(3, 80, 100, 80, Pen(kPenDash, 2)));
+  Add(&d.drawing, kKindLine, Segment(3, 90, 100, 90, Pen(kPenDash, 2)));
+  Canvas canvas(&d.drawing, 100, 100);
+  EXPECT_EQ(canvas.At(50, 50), kBlue);  // drawn after the first red line
+  EXPECT_EQ(canvas.At(20, 50), kRed);
+  EXPECT_EQ(canvas.At(50, 20), kRed);   // drawn after the blue one
+  EXPECT_EQ(canvas.At(4, 80), kBlack);
+  EXPECT_EQ(canvas.At(4, 90), kBlack);
+}
+
+}  // namespace
