@@ -50,8 +50,8 @@ int WritePclFilledPath(PclWriterContext* context, const PathRecord* path, const 
 int WritePclPathOutline(const PathObject* path, PclWriterContext* context);
 
 // 1 written; 2 the face is unknown and the text may not go out as PCL text
-// (the caller then fills its outlines); -1 out of memory; or the output's
-// failure.
+// (only then does the caller fill its outlines instead); -1 out of memory, or
+// the output's failure, which end the job.
 int WritePclText(const TextObject* text, PclWriterContext* context);
 int WritePclRaster(const RasterObject* raster, PclWriterContext* context);
 
