@@ -73,16 +73,16 @@ int ReadPayload(InputStream* stream, double value, uint8_t** data) {
 }
 
 // ESC ( and ESC ) without a group character designate a symbol set: up to
-// five digits and a letter form its identifier (8U -> 277). Returns 1, or
-// the end-of-stream code 1 when the file ends inside the digits.
-int ReadSymbolSetDesignation(PclInterpreter* state, InputStream* stream, uint8_t first) {
+// five digits and a letter form its identifier (8U -> 277). False when the
+// file ends inside the digits.
+bool ReadSymbolSetDesignation(PclInterpreter* state, InputStream* stream, uint8_t first) {
   int number = 0;
   int digits = 0;
   uint8_t t = first;
   while (IsDigit(t)) {
     number = number * 10 + (t - '0');
     if (++digits == 5) break;
-    if (ReadByte(stream, &t) != 1) return kCmdEndInSequence;
+    if (ReadByte(stream, &t) != 1) return false;
   }
   if (t >= 'a' && t <= 'z') t = static_cast<uint8_t>(t - 32);
   if (t == 'X') {
@@ -94,7 +94,7 @@ int ReadSymbolSetDesignation(PclInterpreter* state, InputStream* stream, uint8_t
     else state->primarySymbolSet = identifier;
   }
   UnreadByte(stream);
-  return 1;
+  return true;
 }
 
 int Classify(const PclInterpreter* state) {
@@ -239,7 +239,7 @@ int TokenizeEscape(PclInterpreter* state, InputStream* stream) {
   if (g >= 0x60 && g <= 0x7E) {
     state->groupChar = g;
   } else if (c == '(' || c == ')') {
-    if (ReadSymbolSetDesignation(state, stream, g) != 1) return kCmdEndInSequence;
+    if (!ReadSymbolSetDesignation(state, stream, g)) return kCmdEndInSequence;
   } else {
     UnreadByte(stream);
   }
