@@ -1,8 +1,6 @@
 // The switch from the tokenizer's command codes to the handlers.
-#include "hpgl/Hpgl.h"
 #include "pcl/CoreInternal.h"
 #include "pcl/PclInterpreter.h"
-#include "pcl/Tokenizer.h"
 #include "raster/Raster.h"
 #include "text/Text.h"
 

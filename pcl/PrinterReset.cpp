@@ -2,7 +2,6 @@
 // and the commands that have no effect here beyond ending a raster image.
 #include <cstring>
 
-#include "host/kernel/Kernel.h"
 #include "pcl/InputStream.h"
 #include "pcl/Numbers.h"
 #include "pcl/PclInterpreter.h"
