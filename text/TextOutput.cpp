@@ -32,7 +32,11 @@ void BuildTextObject(const PclInterpreter* state, const LOGFONTW& font, char16_t
   object->position.y = state->pageHeightDots - state->cursorY;
   object->text = text;
   object->flags = kTextPcl;
-  object->height = font.lfHeight;
+  // A PCL point size is the em of the font: 12-point Courier advances 30
+  // dots a character at 10 characters per inch. A negative height tells the
+  // library it is the em, not the cell, so text keeps its printed size and
+  // the cursor moves as far as a printer moves it.
+  object->height = -std::fabs(static_cast<double>(font.lfHeight));
   object->pen.size = sizeof(PenRecord);
   object->pen.width = 1;
   object->pen.color = colour;

@@ -75,7 +75,7 @@ TEST_F(TextObjectTest, PlainTextObjectFields) {
   const TextObject& t = texts[0].text;
   EXPECT_EQ(texts[0].string, u"Hello");
   EXPECT_EQ(t.flags, kTextPcl);
-  EXPECT_DOUBLE_EQ(t.height, 45);
+  EXPECT_DOUBLE_EQ(t.height, -45);  // the em, as printers size text
   EXPECT_DOUBLE_EQ(t.position.x, 300);
   EXPECT_DOUBLE_EQ(t.position.y, 3300 - 400);
   EXPECT_EQ(t.pen.size, 64);
@@ -111,7 +111,7 @@ TEST_F(TextObjectTest, FontAttributesGoIntoTheObject) {
   EXPECT_EQ(f.lfUnderline, 1);
   EXPECT_EQ(f.lfEscapement, 900);
   EXPECT_EQ(f.lfOrientation, 900);
-  EXPECT_DOUBLE_EQ(texts[0].text.height, 50);
+  EXPECT_DOUBLE_EQ(texts[0].text.height, -50);
 }
 
 TEST_F(TextObjectTest, TextIsConvertedOrMapped) {
@@ -264,6 +264,28 @@ TEST_F(SoftFontObjectTest, FineUnitScaleDoesNotDivideByZero) {
   EXPECT_DOUBLE_EQ(objects[0].raster.corner.y, 3300 - (1000 + 4));
   EXPECT_DOUBLE_EQ(objects[0].raster.opposite.y, 3300 - (1000 - 12));
   EXPECT_DOUBLE_EQ(objects[0].raster.opposite.x, objects[0].raster.corner.x + 16);
+}
+
+}  // namespace
+
+namespace {
+
+// Fixed-pitch text advances as a printer moves: 12-point Courier is 10
+// characters per inch, 30 dots each; 24-point Courier at 5 per inch, 60.
+TEST_F(TextObjectTest, CourierAdvancesAtItsPitch) {
+  const struct {
+    int points;
+    double perCharacter;
+  } cases[] = {{12, 30.0}, {24, 60.0}};
+  for (const auto& c : cases) {
+    s->font.typeface = 4099;
+    s->font.pointSize = c.points;
+    s->font.primaryPointSize = c.points;
+    s->cursorX = 300;
+    s->cursorY = 400;
+    Output("ABCDEFGHIJ");
+    EXPECT_NEAR(s->cursorX - 300, 10 * c.perCharacter, 2.0) << c.points << " points";
+  }
 }
 
 }  // namespace
