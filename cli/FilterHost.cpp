@@ -16,14 +16,6 @@ struct FilterPage::Records {
 
 namespace {
 
-void FillOptionsBlock(LoadOptionsBlock* block, const LoadSettings& settings) {
-  std::memset(block, 0, sizeof(*block));
-  block->blockSize = sizeof(LoadOptionsBlock);
-  std::memcpy(block->penColors, settings.penColors, sizeof(block->penColors));
-  // Lets PC instructions of a plot file change the pen colours.
-  block->flag = 1;
-}
-
 // Rows arrive bottom row first, as B, G, R bytes.
 int32_t PCLF_STDCALL TakeRow(FileInfo*, BitmapRecord* target, const uint8_t* row, int32_t,
                              int32_t index, int32_t, void* userData) {
@@ -40,6 +32,13 @@ int32_t PCLF_STDCALL TakeRow(FileInfo*, BitmapRecord* target, const uint8_t* row
 }
 
 }  // namespace
+
+void FillOptionsBlock(LoadOptionsBlock* block, const LoadSettings& settings) {
+  std::memset(block, 0, sizeof(*block));
+  block->blockSize = sizeof(LoadOptionsBlock);
+  std::memcpy(block->penColors, settings.penColors, sizeof(block->penColors));
+  block->flag = 1;
+}
 
 LoadSettings DefaultLoadSettings() {
   return LoadSettings{{0xFFFFFF, 0x000000, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF,
@@ -80,6 +79,19 @@ int FilterPage::Identify(const char* path, int page, bool countPages,
   const int result = fltInfo(&r.infoRequest);
   KernelCloseFile(file);
   return result;
+}
+
+int FilterPage::Borrow(const char* path, int page, VecDrawing* drawing) {
+  path_ = path;
+  page_ = page;
+  fltFreeData(records_->options.cachedDrawing, 0);
+  // fltFreeData releases this record only: the drawing is not owned.
+  auto* cached = static_cast<CachedDrawing*>(KernelAlloc(sizeof(CachedDrawing)));
+  if (!cached) return -1;
+  cached->drawing = drawing;
+  cached->owned = 0;
+  records_->options.cachedDrawing = cached;
+  return 1;
 }
 
 bool FilterPage::Bounds(double* minX, double* minY, double* maxX, double* maxY) const {

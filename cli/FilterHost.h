@@ -19,6 +19,10 @@ struct LoadSettings {
 // White, black, red, green, yellow, blue, magenta, cyan: pens 0 to 7.
 LoadSettings DefaultLoadSettings();
 
+// The 72-byte options block of the requests: the pen colours, and PC
+// instructions of a plot file allowed to change them.
+void FillOptionsBlock(LoadOptionsBlock* block, const LoadSettings& settings);
+
 // One page of one file, identified by fltInfo. The drawing fltInfo cached
 // belongs to this object and is released with fltFreeData.
 class FilterPage {
@@ -31,6 +35,10 @@ class FilterPage {
   // fltInfo for `page` of `path`, counting all pages when asked. Returns the
   // filter's result (1 success); -14 when the file cannot be opened.
   int Identify(const char* path, int page, bool countPages, const LoadSettings& settings);
+
+  // Takes `drawing` (a page of fltWalkPages, which keeps owning it) as
+  // though fltInfo had cached it, so that Render and Save work on it.
+  int Borrow(const char* path, int page, VecDrawing* drawing);
 
   const FileInfo& info() const;
   VecDrawing* drawing() const;  // null until Identify succeeded

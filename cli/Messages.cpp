@@ -1,5 +1,7 @@
 #include "cli/Messages.h"
 
+#include "cli/Progress.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,7 +45,11 @@ std::string InputProblem(const char* path) {
 }
 
 void Complain(const std::string& subject, const std::string& reason) {
+  ClearProgressLine();
   std::fprintf(stderr, "pclfilter: %s: %s\n", subject.c_str(), reason.c_str());
 }
 
-void Complain(const std::string& reason) { std::fprintf(stderr, "pclfilter: %s\n", reason.c_str()); }
+void Complain(const std::string& reason) {
+  ClearProgressLine();
+  std::fprintf(stderr, "pclfilter: %s\n", reason.c_str());
+}

@@ -221,6 +221,96 @@ void RasterSize(const PageJobOptions& options, double spanX, double spanY, int* 
   if (*height < 1) *height = 1;
 }
 
+namespace {
+
+// Writes the selected pages of one input as they come, from fltInfo one at
+// a time or from a walk over the whole file.
+class PageWriter {
+ public:
+  PageWriter(const std::string& input, const PageJobOptions& options, OutputFiles* outputs,
+             const std::string& pattern, bool oneDocument, int total)
+      : input_(input), options_(options), outputs_(outputs), pattern_(pattern),
+        oneDocument_(oneDocument), progress_(options.quiet, total) {}
+
+  // One loaded page; false when it failed (the failure is reported).
+  bool Write(FilterPage* page, int number) {
+    progress_.Show(input_, number, done_++);
+    if (!oneDocument_) {
+      const std::string name = ExpandOutputPattern(pattern_, number);
+      const std::string refusal = outputs_->Refusal(name);
+      if (!refusal.empty()) {
+        Complain(name, refusal);
+        return false;
+      }
+      return WriteOnePage(page, options_, name, outputs_);
+    }
+    std::string error;
+    if (documentTemp_.empty() && !outputs_->Begin(pattern_, &documentTemp_, &error)) {
+      Complain(pattern_, error);
+      return false;
+    }
+    error = PaintVectorPage(page, options_, &document_, documentTemp_);
+    if (!error.empty()) {
+      Complain(input_ + ": page " + std::to_string(number), error);
+      return false;
+    }
+    ++painted_;
+    return true;
+  }
+
+  // Completes the PDF of all pages; false when it could not be written.
+  bool Finish() {
+    progress_.Clear();
+    if (!oneDocument_ || documentTemp_.empty()) return true;
+    std::string error = document_ ? CloseVectorDocument(document_) : "";
+    document_ = nullptr;
+    if (painted_ == 0 || !error.empty()) {
+      outputs_->Abandon(documentTemp_);
+      if (!error.empty()) Complain(pattern_, error);
+      return false;
+    }
+    if (!outputs_->Commit(documentTemp_, pattern_, &error)) {
+      Complain(pattern_, error);
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  const std::string& input_;
+  const PageJobOptions& options_;
+  OutputFiles* outputs_;
+  const std::string pattern_;
+  const bool oneDocument_;
+  Progress progress_;
+  int done_ = 0;
+  VecVectorDocument* document_ = nullptr;
+  std::string documentTemp_;
+  int painted_ = 0;
+};
+
+struct WalkContext {
+  const std::string* input;
+  const std::vector<int>* pages;
+  PageWriter* writer;
+  size_t next = 0;  // index of the next selected page
+  bool failed = false;
+};
+
+int32_t PCLF_STDCALL TakeWalkedPage(int32_t number, VecDrawing* drawing, void* userData) {
+  auto* walk = static_cast<WalkContext*>(userData);
+  if (walk->next >= walk->pages->size()) return 0;
+  if (number != (*walk->pages)[walk->next]) return 1;
+  ++walk->next;
+  FilterPage page;
+  const int result = page.Borrow(walk->input->c_str(), number, drawing);
+  if (result != 1) return result;
+  if (!walk->writer->Write(&page, number)) walk->failed = true;
+  return walk->next < walk->pages->size() ? 1 : 0;
+}
+
+}  // namespace
+
 int RunPageJob(const std::string& input, const PageJobOptions& options, OutputFiles* outputs) {
   const std::string problem = InputProblem(input.c_str());
   if (!problem.empty()) {
@@ -267,59 +357,32 @@ int RunPageJob(const std::string& input, const PageJobOptions& options, OutputFi
     }
   }
 
-  Progress progress(options.quiet, static_cast<int>(pages.size()));
-  VecVectorDocument* document = nullptr;
-  std::string documentTemp;
-  int painted = 0;
-  for (size_t i = 0; i < pages.size(); ++i) {
-    const int number = pages[i];
-    progress.Show(input, number, static_cast<int>(i));
-    const std::string name = oneDocument ? pattern : ExpandOutputPattern(pattern, number);
-    const std::string refusal = oneDocument ? "" : outputs->Refusal(name);
-    if (!refusal.empty()) {
-      progress.Clear();
-      Complain(name, refusal);
-      status = kExitFailed;
-      continue;
-    }
+  PageWriter writer(input, options, outputs, pattern, oneDocument, static_cast<int>(pages.size()));
+  if (pages.size() == 1) {
+    // One page: identified and loaded as any host does.
     FilterPage page;
-    const int result = page.Identify(input.c_str(), number, false, options.settings);
+    const int result = page.Identify(input.c_str(), pages[0], false, options.settings);
     if (result != 1) {
-      progress.Clear();
-      Complain(input + ": page " + std::to_string(number), FailureReason(page, result));
+      Complain(input + ": page " + std::to_string(pages[0]), FailureReason(page, result));
       status = kExitFailed;
-      continue;
-    }
-    if (!oneDocument) {
-      progress.Clear();
-      if (!WriteOnePage(&page, options, name, outputs)) status = kExitFailed;
-      continue;
-    }
-    if (!document && documentTemp.empty() && !outputs->Begin(pattern, &documentTemp, &error)) {
-      Complain(pattern, error);
-      return kExitFailed;
-    }
-    error = PaintVectorPage(&page, options, &document, documentTemp);
-    if (!error.empty()) {
-      progress.Clear();
-      Complain(input + ": page " + std::to_string(number), error);
+    } else if (!writer.Write(&page, pages[0])) {
       status = kExitFailed;
-    } else {
-      ++painted;
     }
+  } else {
+    // Several pages: one pass over the file instead of one load per page.
+    WalkContext walk{&input, &pages, &writer};
+    LoadOptionsBlock block;
+    FillOptionsBlock(&block, options.settings);
+    const int result = fltWalkPages(input.c_str(), pages[0], &block, TakeWalkedPage, &walk);
+    if (result != 1) {
+      Complain(input, ResultWords(result));
+      status = kExitFailed;
+    }
+    if (result == 1 && walk.next < pages.size()) {
+      Complain(input, "the file ended before page " + std::to_string(pages[walk.next]));
+    }
+    if (walk.failed || walk.next < pages.size()) status = kExitFailed;
   }
-  progress.Clear();
-  if (oneDocument && !documentTemp.empty()) {
-    error = document ? CloseVectorDocument(document) : "";
-    if (painted == 0 || !error.empty()) {
-      outputs->Abandon(documentTemp);
-      if (!error.empty()) Complain(pattern, error);
-      return kExitFailed;
-    }
-    if (!outputs->Commit(documentTemp, pattern, &error)) {
-      Complain(pattern, error);
-      return kExitFailed;
-    }
-  }
+  if (!writer.Finish()) status = kExitFailed;
   return status;
 }

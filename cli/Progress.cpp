@@ -4,10 +4,23 @@
 
 #include <cstdio>
 
+namespace {
+
+Progress* gShowing = nullptr;
+
+}  // namespace
+
+void ClearProgressLine() {
+  if (gShowing) gShowing->Clear();
+}
+
 Progress::Progress(bool quiet, int total)
     : enabled_(!quiet && total > 1 && ::isatty(STDERR_FILENO)), total_(total) {}
 
-Progress::~Progress() { Clear(); }
+Progress::~Progress() {
+  Clear();
+  if (gShowing == this) gShowing = nullptr;
+}
 
 void Progress::Show(const std::string& file, int page, int done) {
   if (!enabled_) return;
@@ -15,6 +28,7 @@ void Progress::Show(const std::string& file, int page, int done) {
                total_);
   std::fflush(stderr);
   shown_ = true;
+  gShowing = this;
 }
 
 void Progress::Clear() {

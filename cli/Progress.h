@@ -4,6 +4,10 @@
 
 #include <string>
 
+// Clears the line of the progress display that is showing, if any, so that a
+// message starts on a clean line.
+void ClearProgressLine();
+
 class Progress {
  public:
   Progress(bool quiet, int total);

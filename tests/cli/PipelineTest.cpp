@@ -88,6 +88,19 @@ TEST(Pipeline, SeveralPagesNeedAPatternAndFollowTheSelection) {
                                                      "pjl-3pages-3.pbm", "plot.pbm"}));
 }
 
+TEST(Pipeline, PagesOfOnePassMatchPagesLoadedOneByOne) {
+  TempDir dir;
+  ASSERT_EQ(RunTool({"render", kThreePages, "-r", "50", "-o", "all-%d.ppm"}, dir.path()).status, 0);
+  for (int page = 1; page <= 3; ++page) {
+    const std::string n = std::to_string(page);
+    ASSERT_EQ(RunTool({"render", kThreePages, "-r", "50", "-f", n, "-l", n, "-o", "one-" + n + ".ppm"}, dir.path()).status, 0);
+    const std::string one = ReadWholeFile(dir.File("one-" + n + ".ppm"));
+    EXPECT_GT(one.size(), 100u);
+    EXPECT_EQ(ReadWholeFile(dir.File("all-" + n + ".ppm")), one) << "page " << page;
+  }
+  EXPECT_NE(ReadWholeFile(dir.File("one-1.ppm")), ReadWholeFile(dir.File("one-2.ppm")));
+}
+
 TEST(Pipeline, NeverOverwritesWithoutForce) {
   TempDir dir;
   WriteFile(dir.File("page-1.png"), "keep");
