@@ -46,6 +46,7 @@ int PrinterReset(PclInterpreter* state, InputStream*) {
   state->raster.rasterWidth = 6000;
   state->raster.rasterHeight = -1;
   state->raster.rasterActive = 0;
+  ResetRasterColour(state);
   if (state->pclLevel == 0) state->pclLevel = 5;
 
   ReleaseFontHeaders(state);

@@ -19,5 +19,5 @@ double ShadingBlackShare(int32_t level);
 // ESC * c # W: reads `length` bytes of pattern for state->patternId.
 int DownloadUserPattern(PclInterpreter* state, InputStream* stream, int32_t length);
 
-// Pattern identifiers a download may use; larger data is read and ignored.
+// Downloads past these limits (identifier, bytes) are read past and ignored.
 enum : int32_t { kMaxPatternId = 32767, kMaxUserPatternBytes = 12 + 4096 * 512 };

@@ -79,4 +79,10 @@ TEST_F(ColourRasterTest, RgbRowsBecomeDitheredInk) {
   EXPECT_EQ(ink, 32);
 }
 
+TEST_F(ColourRasterTest, PrinterResetReturnsToOneBitRows) {
+  ASSERT_EQ(Configure(kRgb), 1);
+  ASSERT_EQ(PrinterReset(state, nullptr), 1);
+  EXPECT_EQ(state->raster.pixelBytes, 0);
+}
+
 }  // namespace
