@@ -45,26 +45,10 @@ int CopyContent(VecDrawingData* destination, const VecDrawingData* source) {
       to.capacity = from.count - from.deletedCount;
     }
     for (int i = 0; i < from.count; ++i) {
-      const VecNode* node = from.nodes[i];
-      if (node->deleted) continue;
-      auto* copy = static_cast<VecNode*>(KernelAlloc(sizeof(VecNode)));
-      if (!copy) return kVecNoMemory;
-      *copy = *node;
-      copy->record = KernelAlloc(node->recordSize);
-      if (!copy->record) {
-        KernelFree(copy);
-        return kVecNoMemory;
-      }
-      const int r = VecDeepCopyRecord(node->kind, node->record, copy->record, node->recordSize);
-      if (r != kVecOk) {
-        KernelFree(copy->record);
-        KernelFree(copy);
-        return r;
-      }
-      if (node->kind == kKindCompoundPath) {
-        const auto* path = static_cast<const CompoundPathObject*>(copy->record);
-        copy->path = PathRecord{path->count, path->points, path->types};
-      }
+      if (from.nodes[i]->deleted) continue;
+      int r;
+      VecNode* copy = VecCloneNode(from.nodes[i], &r);
+      if (!copy) return r;
       to.nodes[to.count++] = copy;
     }
   }

@@ -88,6 +88,8 @@ VecNode* VecFindNode(VecDrawingData* data, const VecObjectRef* reference);
 // The node an enumerated or fetched record belongs to (by the id stamped into
 // its header), or null.
 VecNode* VecFindNodeOfRecord(VecDrawingData* data, const ObjectHeader* record);
+// A node with a deep copy of the record (same id); null with *result set.
+VecNode* VecCloneNode(const VecNode* node, int* result);
 void VecFreeNode(VecNode* node);
 void VecFreeLayers(VecDrawingData* data);
 // Index of the layer new objects go to, creating a default layer when the

@@ -102,6 +102,22 @@ VecNode* VecFindNodeOfRecord(VecDrawingData* data, const ObjectHeader* record) {
   return FindById(data, stamp.layer, stamp.id);
 }
 
+VecNode* VecCloneNode(const VecNode* node, int* result) {
+  auto* copy = static_cast<VecNode*>(KernelAlloc(sizeof(VecNode)));
+  if (!copy) {
+    *result = kVecNoMemory;
+    return nullptr;
+  }
+  *copy = *node;
+  copy->record = CopyIn(node->kind, node->record, node->recordSize, result);
+  if (!copy->record) {
+    KernelFree(copy);
+    return nullptr;
+  }
+  SetNodeRecord(copy, node->kind, copy->record, node->recordSize, node->pattern);
+  return copy;
+}
+
 void VecFreeNode(VecNode* node) {
   if (!node) return;
   if (node->record) {

@@ -511,3 +511,45 @@ TEST(Paint, RunsOfLinesKeepTheirOrderAndDashes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Paint, PatternsOfNeighbouringFillsLineUp) {
+  uint8_t rows[8];
+  for (int y = 0; y < 8; ++y) rows[y] = static_cast<uint8_t>(0x80 >> y);  // one diagonal
+  const uint32_t handle = CreatePatternBitmap(8, 8, 1, rows, kBlack, kWhite);
+  ScopedDrawing d;
+  Add(&d.drawing, kKindRectangle,
+      Rect(0, 0, 45, 100, Pen(kPenNull), Brush(kBrushPattern, 0, handle)));
+  Add(&d.drawing, kKindRectangle,
+      Rect(45, 0, 100, 100, Pen(kPenNull), Brush(kBrushPattern, 0, handle)));
+  DeleteObject(handle);
+  Canvas canvas(&d.drawing, 100, 100);
+  // One period further along, the picture repeats, across the seam too.
+  int mismatches = 0;
+  for (int y = 8; y < 92; ++y)
+    for (int x = 36; x < 50; ++x) mismatches += canvas.At(x, y) != canvas.At(x + 8, y);
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_GT(canvas.Count(kBlack, 0, 0, 100, 100), 1000);
+}
+
+TEST(Paint, ViewRectangleChoosesWhereTheDrawingGoes) {
+  ScopedDrawing d;
+  PointRecord lo = Pt(0, 0), hi = Pt(10, 10);
+  VecSetDrawingBounds(&d.drawing, &lo, &hi);
+  Add(&d.drawing, kKindRectangle, Rect(0, 0, 10, 10, Pen(kPenNull), Brush()));
+  BitmapRecord bmp;
+  KernelCreateBitmap(&bmp, kBitmapRecordSize, 24, 100, 100, 1, 0, nullptr, 1, 0, 0);
+  KernelClearBitmap(&bmp, 0);
+  SetRect(&d.drawing.view, 20, 30, 60, 70);
+  KernelDeviceContext* dc = KernelGetBitmapDC(&bmp);
+  ASSERT_EQ(VecPaintDrawing(dc, &d.drawing, 1), 1);
+  KernelReleaseBitmapDC(dc);
+  EXPECT_EQ(KernelGetPixel(&bmp, 21, 31), kBlack);
+  EXPECT_EQ(KernelGetPixel(&bmp, 58, 68), kBlack);
+  EXPECT_EQ(KernelGetPixel(&bmp, 18, 50), kWhite);
+  EXPECT_EQ(KernelGetPixel(&bmp, 40, 72), kWhite);
+  KernelFreeBitmap(&bmp);
+}
+
+}  // namespace
