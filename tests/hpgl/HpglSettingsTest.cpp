@@ -144,6 +144,19 @@ TEST(HpglSettings, FillTypeReleasesPatternBitmaps) {
   EXPECT_EQ(run.state()->pclPattern.kind, kBrushSolid);
 }
 
+// A pattern fill still in force at the end of a load gives its bitmap back.
+TEST(HpglSettings, ReleasingTheStateReleasesThePatternFill) {
+  const uint8_t bits[4] = {0xAA, 0, 0, 0};
+  const int before = LivePatternBitmaps();
+  {
+    HpglRun run;
+    run.hpgl().fillKind = kBrushPattern;
+    run.hpgl().fillHatch = CreatePatternBitmap(8, 1, 4, bits, 0, 0xFFFFFF);
+    EXPECT_EQ(LivePatternBitmaps(), before + 1);
+  }
+  EXPECT_EQ(LivePatternBitmaps(), before);
+}
+
 TEST(HpglSettings, Transparency) {
   HpglRun run;
   ApplyInstruction(run.state(), HpglCode::TR, {0});
