@@ -23,7 +23,13 @@ bool IsTerminator(uint8_t c) { return c >= 0x40 && c <= 0x5E; }
 
 // The digits of a value, parsed as a 32-bit float whatever the locale says
 // about decimal points. Too large for a float: the largest float.
-double ParseValue(const char* text, int length, bool negative) {
+double ParseValue(const char* text, int length, bool negative, bool pointSeen) {
+  // Whole numbers of up to seven digits are exact in a float.
+  if (!pointSeen && length <= 7) {
+    int32_t whole = 0;
+    for (int i = 0; i < length; ++i) whole = whole * 10 + (text[i] - '0');
+    return negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+  }
   float value = 0.0f;
   const auto parsed = std::from_chars(text, text + length, value, std::chars_format::fixed);
   if (parsed.ec == std::errc::result_out_of_range) value = FLT_MAX;
@@ -194,7 +200,7 @@ int ReadParameters(PclInterpreter* state, InputStream* stream) {
     }
     PclParam& param = state->params[state->paramCount];
     param.letter = IsTerminator(b) ? static_cast<uint8_t>(b + 32) : b;
-    param.value = length ? ParseValue(text, length, negative) : 0.0;
+    param.value = length ? ParseValue(text, length, negative, pointSeen) : 0.0;
     param.data = nullptr;
     param.isSigned = isSigned ? 1 : 0;
     ++state->paramCount;
