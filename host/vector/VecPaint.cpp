@@ -98,15 +98,22 @@ bool StrokedOnly(int kind) {
          kind == kKindArc || kind == kKindOpenCurve;
 }
 
-void PaintVertex(VecPainter* p, const VertexObject* v) {
-  if (v->pen.style == kPenNull || !std::isfinite(v->point.x) || !std::isfinite(v->point.y))
-    return;
+// A dot as wide as the pen: vertices, and lines that start where they end
+// (plotters and printers mark those; a stroke of no length would not).
+void PaintDot(VecPainter* p, const PointRecord& point, const PenRecord& pen) {
+  if (pen.style == kPenNull || !std::isfinite(point.x) || !std::isfinite(point.y)) return;
   double x, y;
-  VecToDevice(p, v->point, &x, &y);
+  VecToDevice(p, point, &x, &y);
   cairo_new_path(p->cr);
-  cairo_arc(p->cr, x, y, DeviceWidth(p, &v->pen) / 2, 0, 2 * 3.14159265358979323846);
-  VecSetColor(p->cr, v->pen.color);
+  cairo_arc(p->cr, x, y, DeviceWidth(p, &pen) / 2, 0, 2 * 3.14159265358979323846);
+  VecSetColor(p->cr, pen.color);
   cairo_fill(p->cr);
+}
+
+bool AllOnePoint(const VecOutline& o) {
+  for (int i = 1; i < o.count; ++i)
+    if (o.points[i].x != o.points[0].x || o.points[i].y != o.points[0].y) return false;
+  return true;
 }
 
 void PaintShape(VecPainter* p, const VecNode* node) {
@@ -120,6 +127,11 @@ void PaintShape(VecPainter* p, const VecNode* node) {
   const BrushRecord* brush = VecBrushOf(node->kind, node->record);
   if (StrokedOnly(node->kind)) {
     if (pen->style == kPenNull) return;
+    if (AllOnePoint(p->outline)) {
+      FlushStrokes(p);
+      PaintDot(p, p->outline.points[0], *pen);
+      return;
+    }
     if (p->strokesPending && !SamePen(*pen, p->pendingPen)) FlushStrokes(p);
     if (!p->strokesPending) cairo_new_path(p->cr);
     AppendOutline(p);
@@ -143,9 +155,11 @@ void PaintShape(VecPainter* p, const VecNode* node) {
 void PaintNode(VecPainter* p, const VecNode* node) {
   if (!StrokedOnly(node->kind)) FlushStrokes(p);
   switch (node->kind) {
-    case kKindVertex:
-      PaintVertex(p, static_cast<const VertexObject*>(node->record));
+    case kKindVertex: {
+      const auto* vertex = static_cast<const VertexObject*>(node->record);
+      PaintDot(p, vertex->point, vertex->pen);
       return;
+    }
     case kKindText:
       VecPaintText(p, static_cast<const TextObject*>(node->record));
       return;

@@ -553,3 +553,20 @@ TEST(Paint, ViewRectangleChoosesWhereTheDrawingGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Paint, LinesOfNoLengthAndVerticesAreDots) {
+  ScopedDrawing d;
+  Add(&d.drawing, kKindLine, Segment(20, 20, 20, 20, Pen(kPenSolid, 6)));
+  auto vertex = Prepared<VertexObject>(kKindVertex);
+  vertex.point = Pt(70, 70);
+  vertex.pen = Pen(kPenSolid, 6, kRed);
+  Add(&d.drawing, kKindVertex, vertex);
+  Canvas canvas(&d.drawing, 100, 100);
+  EXPECT_EQ(canvas.At(20, 20), kBlack);
+  EXPECT_EQ(canvas.At(70, 70), kRed);
+  EXPECT_EQ(canvas.At(26, 20), kWhite);
+}
+
+}  // namespace
