@@ -196,23 +196,9 @@ int DumpCommand(Args* args) {
   }
   if (file.empty()) return UsageError("dump needs a FILE", kDumpUsage);
 
-  const std::string problem = InputProblem(file.c_str());
-  if (!problem.empty()) {
-    Complain(file, problem);
-    return kExitFailed;
-  }
-  int format = 0, pages = 0;
-  {
-    FilterPage counter;
-    const int result = counter.Identify(file.c_str(), 1, true, settings);
-    if (result != 1) {
-      Complain(file, counter.info().infoFlags & kInfoPostScriptJob ? "a PostScript job, not PCL"
-                                                                  : ResultWords(result));
-      return kExitFailed;
-    }
-    format = counter.info().format;
-    pages = counter.info().pageCount;
-  }
+  FileInfo info;
+  if (!CountPages(file, settings, &info)) return kExitFailed;
+  const int format = info.format, pages = info.pageCount;
   if (pageNumber > pages) {
     Complain(file, "page " + std::to_string(pageNumber) + " is past the last page (" +
                        std::to_string(pages) + ")");
@@ -221,7 +207,7 @@ int DumpCommand(Args* args) {
   FilterPage page;
   const int result = page.Identify(file.c_str(), static_cast<int>(pageNumber), false, settings);
   if (result != 1) {
-    Complain(file + ": page " + std::to_string(pageNumber), ResultWords(result));
+    Complain(file + ": page " + std::to_string(pageNumber), FailureWords(page, result));
     return kExitFailed;
   }
   VecDrawing* drawing = page.drawing();

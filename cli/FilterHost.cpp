@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "cli/Messages.h"
 #include "cli/RgbImage.h"
 #include "host/kernel/Kernel.h"
 
@@ -137,4 +138,25 @@ int FilterPage::Save(const char* fileName, int formatCode, int32_t saveOptions) 
   save.drawing = drawing();
   save.saveOptions = saveOptions;
   return fltSave(&save);
+}
+
+std::string FailureWords(const FilterPage& page, int result) {
+  if (page.info().infoFlags & kInfoPostScriptJob) return "a PostScript job, not PCL";
+  return ResultWords(result);
+}
+
+bool CountPages(const std::string& path, const LoadSettings& settings, FileInfo* info) {
+  const std::string problem = InputProblem(path.c_str());
+  if (!problem.empty()) {
+    Complain(path, problem);
+    return false;
+  }
+  FilterPage counter;
+  const int result = counter.Identify(path.c_str(), 1, true, settings);
+  if (result != 1) {
+    Complain(path, FailureWords(counter, result));
+    return false;
+  }
+  *info = counter.info();
+  return true;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "filter/pclfilter.h"
 
@@ -60,3 +61,10 @@ class FilterPage {
   const char* path_ = nullptr;
   int page_ = 0;
 };
+
+// The reason a request on `page` failed with `result`, in words.
+std::string FailureWords(const FilterPage& page, int result);
+
+// Checks that `path` is a readable file and identifies it with page
+// counting; false after reporting why not.
+bool CountPages(const std::string& path, const LoadSettings& settings, FileInfo* info);

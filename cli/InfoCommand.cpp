@@ -37,8 +37,7 @@ InfoLine Identify(const std::string& path, const LoadSettings& settings) {
   line.result = page.Identify(path.c_str(), 1, true, settings);
   const FileInfo& info = page.info();
   if (line.result != 1) {
-    line.error = info.infoFlags & kInfoPostScriptJob ? "a PostScript job, not PCL"
-                                                     : ResultWords(line.result);
+    line.error = FailureWords(page, line.result);
     return line;
   }
   line.format = info.format;

@@ -18,11 +18,6 @@ constexpr int kMaxSide = 32767;
 constexpr double kMaxPixels = 150e6;
 constexpr int32_t kSaveBezierCurves = 0x800000;
 
-std::string FailureReason(const FilterPage& page, int result) {
-  if (page.info().infoFlags & kInfoPostScriptJob) return "a PostScript job, not PCL";
-  return ResultWords(result);
-}
-
 // Page extent in drawing units; false for an empty drawing.
 bool Span(const FilterPage& page, double* spanX, double* spanY) {
   double minX, minY, maxX, maxY;
@@ -312,23 +307,10 @@ int32_t PCLF_STDCALL TakeWalkedPage(int32_t number, VecDrawing* drawing, void* u
 }  // namespace
 
 int RunPageJob(const std::string& input, const PageJobOptions& options, OutputFiles* outputs) {
-  const std::string problem = InputProblem(input.c_str());
-  if (!problem.empty()) {
-    Complain(input, problem);
-    return kExitFailed;
-  }
-  int pageCount = 0;
-  {
-    FilterPage counter;
-    const int result = counter.Identify(input.c_str(), 1, true, options.settings);
-    if (result != 1) {
-      Complain(input, FailureReason(counter, result));
-      return kExitFailed;
-    }
-    pageCount = counter.info().pageCount;
-  }
+  FileInfo info;
+  if (!CountPages(input, options.settings, &info)) return kExitFailed;
   std::string error;
-  const std::vector<int> pages = ResolvePages(options.selection, pageCount, &error);
+  const std::vector<int> pages = ResolvePages(options.selection, info.pageCount, &error);
   int status = kExitOk;
   if (!error.empty()) {
     Complain(input, error);
@@ -363,7 +345,7 @@ int RunPageJob(const std::string& input, const PageJobOptions& options, OutputFi
     FilterPage page;
     const int result = page.Identify(input.c_str(), pages[0], false, options.settings);
     if (result != 1) {
-      Complain(input + ": page " + std::to_string(pages[0]), FailureReason(page, result));
+      Complain(input + ": page " + std::to_string(pages[0]), FailureWords(page, result));
       status = kExitFailed;
     } else if (!writer.Write(&page, pages[0])) {
       status = kExitFailed;

@@ -68,6 +68,9 @@ class BadInputs : public ::testing::Test {
     WriteFile(dir.File("empty.pcl"), "");
     WriteFile(dir.File("short.pcl"), "\x1b" "E\x1b&l0O");
     WriteFile(dir.File("garbage.bin"), std::string(200, 'q') + "\x01\x02 not a printer stream at all");
+    WriteFile(dir.File("job.ps"),
+              "\x1b%-12345X@PJL JOB\r\n@PJL ENTER LANGUAGE = POSTSCRIPT\r\n%!PS-Adobe-3.0\n"
+              "72 72 moveto (hi) show showpage\n\x1b%-12345X");
     inputs = {
         {dir.File("missing.pcl"), "no such file"},
         {dir.path(), "is a directory"},
@@ -75,6 +78,7 @@ class BadInputs : public ::testing::Test {
         {dir.File("empty.pcl"), "empty file"},
         {dir.File("short.pcl"), "not a PCL 5 or HP-GL/2 stream"},
         {dir.File("garbage.bin"), "not a PCL 5 or HP-GL/2 stream"},
+        {dir.File("job.ps"), "a PostScript job, not PCL"},
     };
   }
   TempDir dir;
