@@ -27,6 +27,29 @@ int CursorCommand(PclInterpreter* state, InputStream*) {
       case 'p':
         state->printDirection = ToInt32(param.value);
         break;
+      // Horizontal moves by column and by decipoints: measured from the left
+      // edge of the logical page like ESC * p X, relative with a sign. Jobs
+      // from word processors place most of their text this way.
+      case 'c': {
+        const double d = param.value * state->hmi;
+        if (param.isSigned) {
+          state->cursorX += d;
+        } else {
+          state->cursorX = d + state->leftOffset;
+          state->lastTextWidth = 0;
+        }
+        break;
+      }
+      case 'h': {
+        const double d = DecipointsToDots(param.value);
+        if (param.isSigned) {
+          state->cursorX += d;
+        } else {
+          state->cursorX = d + state->leftOffset;
+          state->lastTextWidth = 0;
+        }
+        break;
+      }
       case 'r':
         // A sign does not make a row move relative.
         state->cursorY = param.value * state->vmi + state->topOffset + state->baselineOffset;

@@ -78,7 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
         CursorCase{"LineSpacingEightPerInch", E + "&l6C" + E + "&a2R", 0, 75.5},
         CursorCase{"TopOffset", E + "&l72Z" + E + "*p0Y", 0, 30.5},
         CursorCase{"LeftOffset", E + "&l72U" + E + "*p0X", 30, 0},
-        CursorCase{"ColumnsAndHorizontalDecipointsDoNothing", E + "&a5c720H", 0, 0},
+        CursorCase{"ColumnsFromTheLogicalPageEdge", E + "&a5C", 140, 0},
+        CursorCase{"HorizontalDecipoints", E + "&a720H", 375, 0},
+        CursorCase{"RelativeHorizontalMoves", E + "&a720H" + E + "&a+360H" + E + "&a-2C", 499, 0},
+        CursorCase{"CombinedHorizontalAndVertical", E + "&a5c720h720V", 375, 350.5},
         CursorCase{"ResetHomesTheCursor", E + "*p100x100Y" + E + "E", 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
