@@ -97,7 +97,8 @@ int AddLabel(PclInterpreter* state, char16_t* wide, bool wanted) {
 
 }  // namespace
 
-// LB text: drawn at the current position, which moves along x by its width.
+// LB text: drawn at the current position, which moves past it along the
+// label direction.
 int HandleLB(PclInterpreter* state, const HpglInstruction* ins) {
   const size_t length = std::strlen(ins->text);
   if (length == 0) return 1;
