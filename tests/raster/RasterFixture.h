@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/kernel/Kernel.h"
+#include "DrawingDump.h"
 #include "host/vector/Vector.h"
 #include "pcl/PclInterpreter.h"
 #include "raster/Raster.h"
@@ -91,7 +92,7 @@ struct RasterFixture {
 
 // The raster objects of a drawing with their pixels (1 = black).
 struct RasterSeen {
-  PointRecord corner, opposite;
+  DumpedPoint corner, opposite;  // plain doubles: PointRecord is packed
   int width, height;
   uint32_t palette[2];
   std::vector<std::vector<int>> pixels;  // [y][x], y = 0 the top row
@@ -105,7 +106,9 @@ inline std::vector<RasterSeen> RastersOf(VecDrawing* drawing) {
         if (header->kind != kKindRaster) return 1;
         const auto* raster = reinterpret_cast<const RasterObject*>(header);
         const BitmapRecord& bmp = raster->bitmap;
-        RasterSeen r{raster->corner, raster->opposite, bmp.width, bmp.height,
+        RasterSeen r{{raster->corner.x, raster->corner.y},
+                     {raster->opposite.x, raster->opposite.y},
+                     bmp.width, bmp.height,
                      {bmp.palette[0], bmp.palette[1]}, {}};
         for (int y = 0; y < bmp.height; ++y) {
           std::vector<int> row(bmp.width);
