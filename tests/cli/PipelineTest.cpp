@@ -160,6 +160,10 @@ TEST(Pipeline, ConvertWritesPclAndPlotFiles) {
   run = RunTool({"info", dir.File("plot.pcl"), dir.File("p2.plt")});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("p2.plt: HP-GL/2 (format 137), 1 page"), std::string::npos) << run.out;
+  run = RunTool({"convert", kPlot, "plot.png", "-r", "30"}, dir.path());  // pictures as render makes them
+  int w = 0, h = 0;
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(PngSize(dir.File("plot.png"), &w, &h));
   run = RunTool({"convert", kThreePages, "all.pcl"}, dir.path());
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("3 pages selected"), std::string::npos) << run.err;
