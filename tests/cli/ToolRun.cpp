@@ -25,8 +25,6 @@ ToolRun RunProgram(const std::string& program, const std::vector<std::string>& a
     const int in = ::open("/dev/null", O_RDONLY);
     ::dup2(in, 0);
     if (!directory.empty() && ::chdir(directory.c_str()) != 0) ::_exit(127);
-    // Only matters in the sanitizer build.
-    ::setenv("LSAN_OPTIONS", "suppressions=" PCLFILTER_LSAN_SUPPRESSIONS ":print_suppressions=0", 1);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
