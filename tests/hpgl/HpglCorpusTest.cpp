@@ -1,0 +1,96 @@
+// Real producers' plot files and PCL jobs with HP-GL/2, loaded end to end.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "DrawingDump.h"
+#include "TempFile.h"
+#include "filter/Detect.h"
+#include "host/kernel/Kernel.h"
+#include "host/vector/Vector.h"
+#include "pcl/PclInterpreter.h"
+
+namespace {
+
+struct Loaded {
+  int result = 0;
+  std::vector<DumpedObject> objects;
+  std::map<int, int> kinds;  // kind -> count
+};
+
+// Probes and interprets page 1 the way fltLoad does, on a drawing of its own.
+Loaded LoadFirstPage(const std::string& path) {
+  Loaded out;
+  auto* state = static_cast<PclInterpreter*>(KernelAlloc(sizeof(PclInterpreter)));
+  std::memset(state, 0, sizeof(PclInterpreter));
+  VecDrawing drawing{};
+  VecInitDrawing(&drawing);
+  state->drawing = &drawing;
+  state->requestedPage = 1;
+  FileInfo info{};
+  const int file = KernelOpenFile(path.c_str(), kOpenBinary, 0x100);
+  if (ProbeFormat(state, file) == 1) out.result = RunInterpreter(state, &info, file);
+  KernelCloseFile(file);
+  out.objects = DumpDrawing(&drawing);
+  for (const DumpedObject& object : out.objects) ++out.kinds[object.kind];
+  CleanUpState(state);
+  VecFreeDrawing(&drawing);
+  KernelFree(state);
+  return out;
+}
+
+struct Case {
+  const char* file;
+  std::map<int, int> atLeast;  // kind -> minimum count
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.file; }
+
+class ProducerFiles : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ProducerFiles, LoadWithTheirLineWorkFillsAndLabels) {
+  const std::string path = CorpusFile(GetParam().file);
+  if (path.empty()) GTEST_SKIP() << "corpus not present";
+  Loaded loaded = LoadFirstPage(path);
+  ASSERT_EQ(loaded.result, 1);
+  for (const auto& [kind, minimum] : GetParam().atLeast)
+    EXPECT_GE(loaded.kinds[kind], minimum) << "kind " << kind;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corpus, ProducerFiles,
+    ::testing::Values(
+        Case{"plotutils-graph-hpgl2_lorenz.hpgl", {{kKindPolyline, 150}, {kKindLine, 100}}},
+        Case{"plotutils-pic2plot-hpgl2_shapes.hpgl",
+             {{kKindPolyline, 100}, {kKindCircle, 2}, {kKindArc, 2}, {kKindPie, 1},
+              {kKindRectangle, 2}}},
+        Case{"gnuplot-pcl5_lines.pcl",
+             {{kKindCircle, 200}, {kKindRectangle, 200}, {kKindPath, 20}, {kKindText, 20}}},
+        Case{"gnuplot-pcl5_multipage-5p.pcl", {{kKindPath, 10}, {kKindText, 20}}},
+        Case{"groff-lj4_pic-shapes.pcl",
+             {{kKindLine, 100}, {kKindCircle, 3}, {kKindArc, 2}, {kKindPie, 2}}}));
+
+// groff places each shape by the PCL cursor and draws it in relative moves
+// of 1/1200 inch. Its CI480 at the cursor (4170, 1100) must be a circle of
+// 120 dots whose centre stands to the text "serv", set at the cursor
+// (3964, 1136), as the two cursor positions do: 51.5 dots right, 9 dots up.
+TEST(ProducerFiles, ShapesInsidePclStandAtTheCursor) {
+  const std::string path = CorpusFile("groff-lj4_pic-shapes.pcl");
+  if (path.empty()) GTEST_SKIP() << "corpus not present";
+  Loaded loaded = LoadFirstPage(path);
+  ASSERT_EQ(loaded.result, 1);
+  const DumpedObject* text = nullptr;
+  const DumpedObject* circle = nullptr;
+  for (const DumpedObject& object : loaded.objects) {
+    if (object.kind == kKindText && object.text == "serv") text = &object;
+    if (object.kind == kKindCircle && !circle) circle = &object;
+  }
+  ASSERT_TRUE(text && circle);
+  EXPECT_NEAR(circle->radius, 120, 0.1);
+  EXPECT_NEAR(circle->points[0].x - text->points[0].x, 51.5, 0.01);
+  EXPECT_NEAR(circle->points[0].y - text->points[0].y, 9, 0.01);
+}
+
+}  // namespace
