@@ -139,7 +139,6 @@ void PaintShape(VecPainter* p, const VecNode* node) {
     p->pendingPen = *pen;
     return;
   }
-  FlushStrokes(p);
   if (VecKindIsFilled(node->kind) && brush && brush->style != kBrushHollow) {
     cairo_new_path(p->cr);
     AppendOutline(p);
