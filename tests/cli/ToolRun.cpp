@@ -16,6 +16,10 @@ ToolRun RunProgram(const std::string& program, const std::vector<std::string>& a
                    const std::string& directory) {
   TempPath outPath, errPath;
   ToolRun run;
+  // Under the leak checker: its report of suppressed blocks would be part of
+  // the tool's messages.
+  const char* leakOptions = std::getenv("LSAN_OPTIONS");
+  const std::string quietLeakOptions = std::string(leakOptions ? leakOptions : "") + ":print_suppressions=0";
   const pid_t child = fork();
   if (child == 0) {
     const int out = ::open(outPath.path().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -25,6 +29,7 @@ ToolRun RunProgram(const std::string& program, const std::vector<std::string>& a
     const int in = ::open("/dev/null", O_RDONLY);
     ::dup2(in, 0);
     if (!directory.empty() && ::chdir(directory.c_str()) != 0) ::_exit(127);
+    if (leakOptions) ::setenv("LSAN_OPTIONS", quietLeakOptions.c_str(), 1);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
