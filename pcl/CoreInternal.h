@@ -6,6 +6,9 @@
 #include "host/records/Records.h"
 
 struct PclInterpreter;
+
+// Dots from the left edge of the page to the logical page's left edge.
+inline constexpr double kDefaultLeftOffset = 75;
 struct InputStream;
 
 // Runs the handler of a command code (not 0, 1, 32, 33: those belong to the

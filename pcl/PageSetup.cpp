@@ -1,6 +1,7 @@
 // ESC & l (page size, orientation, offsets, line spacing, page breaks) and
 // ESC & u (unit of measure). Positions are 300-dpi dots; decipoints
 // (1/720 inch) convert by 300/720.
+#include "pcl/CoreInternal.h"
 #include "pcl/InputStream.h"
 #include "pcl/Numbers.h"
 #include "pcl/PclInterpreter.h"
@@ -104,7 +105,10 @@ int PageSetupCommand(PclInterpreter* state, InputStream*) {
         PageBreakCommand(state);
         break;
       case 'u':
-        state->leftOffset = param.value * 300 / 720;
+        // A registration shift of the logical page from where it normally
+        // sits, not a new left edge: drivers send ESC & l 0 U to mean "no
+        // shift", and the page must not lose its quarter inch.
+        state->leftOffset = kDefaultLeftOffset + param.value * 300 / 720;
         break;
       case 'z':
         state->topOffset = param.value * 300 / 720;

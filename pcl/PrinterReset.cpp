@@ -2,6 +2,7 @@
 // and the commands that have no effect here beyond ending a raster image.
 #include <cstring>
 
+#include "pcl/CoreInternal.h"
 #include "pcl/InputStream.h"
 #include "pcl/Numbers.h"
 #include "pcl/PclInterpreter.h"
@@ -34,7 +35,7 @@ int PrinterReset(PclInterpreter* state, InputStream*) {
   if (state->pageHeightDots == 0) state->pageHeightDots = 3507;
   state->hpgl.unitsPerDotX = 3.386;
   state->hpgl.unitsPerDotY = 3.386;
-  state->leftOffset = 75;
+  state->leftOffset = kDefaultLeftOffset;
   state->vmi = 50;
   state->hmi = 13;
   state->patternTransparent = 0;

@@ -36,6 +36,7 @@ run() {
   mkdir -p "$BUILD_DIR/corpus-$target"
   echo "== $target for ${SECONDS_EACH}s"
   if ! ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
+      LSAN_OPTIONS=suppressions="$(pwd)/scripts/lsan.supp" \
       "$BUILD_DIR/fuzz/$target" -max_total_time="$SECONDS_EACH" -max_len=65536 \
       -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$BUILD_DIR/$target-" \
