@@ -89,8 +89,9 @@ TEST(PageFrame, KeptForPcl3GuiOnly) {
     const Interpreted run = Interpret(E + "%-12345X@PJL ENTER LANGUAGE = " + c.language + "\r\n" +
                                       E + "E" + E + "&l26A" + "Text");
     EXPECT_EQ(Frames(run), c.frames);
-    EXPECT_EQ(run.state->drawing->boundsMax.x, 2480);
-    EXPECT_EQ(run.state->drawing->boundsMax.y, 3507);
+    const PointRecord boundsMax = run.state->drawing->boundsMax;  // a copy: the field is packed
+    EXPECT_EQ(boundsMax.x, 2480);
+    EXPECT_EQ(boundsMax.y, 3507);
     if (c.frames == 1) {
       const DumpedObject frame = DumpDrawing(run.state->drawing)[0];
       ASSERT_EQ(frame.points.size(), 4u);

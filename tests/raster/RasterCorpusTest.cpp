@@ -49,12 +49,14 @@ TEST(RasterCorpus, ImagesHaveTheirRowsAndStayOnThePage) {
     EXPECT_EQ(rasters.size(), c.objects);
     double rows = 0, widest = 0, left = 1e9, right = -1e9, top = -1e9, bottom = 1e9;
     for (const RasterSeen& r : rasters) {
-      rows += r.corner.y - r.opposite.y;
-      widest = std::max(widest, r.opposite.x - r.corner.x);
-      left = std::min(left, r.corner.x);
-      right = std::max(right, r.opposite.x);
-      top = std::max(top, r.corner.y);
-      bottom = std::min(bottom, r.opposite.y);
+      // Copies: std::min and std::max must not bind to the packed fields.
+      const double x0 = r.corner.x, y0 = r.corner.y, x1 = r.opposite.x, y1 = r.opposite.y;
+      rows += y0 - y1;
+      widest = std::max(widest, x1 - x0);
+      left = std::min(left, x0);
+      right = std::max(right, x1);
+      top = std::max(top, y0);
+      bottom = std::min(bottom, y1);
     }
     EXPECT_DOUBLE_EQ(rows, c.rowsInDots);
     EXPECT_LE(widest, c.widthInDots);
