@@ -2,7 +2,7 @@
 // scalars.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <string>
 
 // A JSON string literal of UTF-8 text; bytes that are not valid UTF-8 become

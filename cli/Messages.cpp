@@ -48,8 +48,3 @@ void Complain(const std::string& subject, const std::string& reason) {
   ClearProgressLine();
   std::fprintf(stderr, "pclfilter: %s: %s\n", subject.c_str(), reason.c_str());
 }
-
-void Complain(const std::string& reason) {
-  ClearProgressLine();
-  std::fprintf(stderr, "pclfilter: %s\n", reason.c_str());
-}

@@ -12,5 +12,3 @@ std::string InputProblem(const char* path);
 
 // Prints "pclfilter: SUBJECT: reason" on standard error.
 void Complain(const std::string& subject, const std::string& reason);
-// Prints "pclfilter: reason" on standard error.
-void Complain(const std::string& reason);

@@ -143,6 +143,17 @@ TEST(Pipeline, DumpWritesTheDrawingAsJson) {
             "")
       << run.out;
 
+  // Raster rows top first as hex: unencoded, then run-length encoded.
+  const ToolRun raster = RunTool({"dump", Fixture("raster.pcl")});
+  EXPECT_EQ(JsonProblem(raster.out,
+                        "r = [o for o in d['objects'] if o['kind'] == 15][0]\n"
+                        "b = r['bitmap']\n"
+                        "assert len(r['points']) == 2 and 'pen' not in r\n"
+                        "assert b['width'] == 64 and len(b['rows']) == b['height'], b\n"
+                        "assert b['rows'][:2] == ['aa55aa55aa55aa55', 'ffffffff0f0f0000'], b['rows']\n"),
+            "")
+      << raster.out;
+
   const ToolRun past = RunTool({"dump", kThreePages, "-p", "4"});
   EXPECT_EQ(past.status, 1);
   EXPECT_NE(past.err.find("page 4 is past the last page (3)"), std::string::npos) << past.err;
