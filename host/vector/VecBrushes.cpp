@@ -71,7 +71,36 @@ cairo_surface_t* PatternSurface(VecPainter* p, int index) {
   return p->patternSurfaces[index];
 }
 
+// The pattern's mean colour: what a device pixel covering many pattern
+// pixels shows.
+bool PatternMean(VecPainter* p, int index, double* r, double* g, double* b) {
+  if (index < 0 || index >= p->data->patternCount) return false;
+  const BitmapRecord* bmp = &p->data->patterns[index]->bitmap;
+  if (bmp->width <= 0 || bmp->height <= 0 || !bmp->data) return false;
+  double sr = 0, sg = 0, sb = 0;
+  for (int y = 0; y < bmp->height; ++y)
+    for (int x = 0; x < bmp->width; ++x) {
+      const uint32_t c = KernelGetPixel(bmp, x, y);
+      sr += c & 0xFF;
+      sg += (c >> 8) & 0xFF;
+      sb += (c >> 16) & 0xFF;
+    }
+  const double n = 255.0 * bmp->width * bmp->height;
+  *r = sr / n;
+  *g = sg / n;
+  *b = sb / n;
+  return true;
+}
+
 void FillPattern(VecPainter* p, int index) {
+  // Well below one device pixel per pattern pixel, filtering the repeated
+  // pattern costs much and shows no more than its mean colour.
+  double r, g, b;
+  if (!p->vectorTarget && p->scale < 0.5 && PatternMean(p, index, &r, &g, &b)) {
+    cairo_set_source_rgb(p->cr, r, g, b);
+    cairo_fill(p->cr);
+    return;
+  }
   cairo_surface_t* surface = PatternSurface(p, index);
   if (!surface) {
     cairo_new_path(p->cr);  // a pattern that cannot be had paints nothing
