@@ -33,7 +33,7 @@ enum : int32_t {
   kMaxRasterRows = 16384,   // rows kept per image; further rows only move the cursor
 };
 // Row data and bitmaps one load may make; past it rows are dropped.
-inline constexpr double kMaxRasterBytesPerLoad = 512.0 * 1024 * 1024;
+inline constexpr double kMaxRasterBytesPerLoad = 128.0 * 1024 * 1024;
 
 // The current PCL fill brush: kind 0 solid, 2 hatched (handle = hatch style),
 // 3 pattern bitmap (handle of host/win, owned by the state).

@@ -21,6 +21,9 @@ void KernelFailAllocationAfter(long n);
 // Allocations made by this thread since the start (for sweeps and leak checks).
 long KernelAllocationCount();
 long KernelLiveBlocks();
+// Most bytes held at once by this thread's blocks since the last reset.
+size_t KernelPeakBytes();
+void KernelResetPeakBytes();
 
 // --- Files ----------------------------------------------------------------
 

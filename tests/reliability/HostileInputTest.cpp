@@ -1,0 +1,95 @@
+// Crafted files that try to make the interpreter loop, re-read or allocate
+// without bound: each ends with a clear result, in memory bounded by the
+// limits the README states.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FilterCalls.h"
+#include "TempFile.h"
+#include "host/kernel/Kernel.h"
+
+namespace {
+
+const std::string E = "\x1b";
+const std::string kJob = E + "%-12345X@PJL ENTER LANGUAGE = PCL\r\n" + E + "E";
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string out;
+  out.reserve(piece.size() * times);
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// An adaptive-compression block: one row, then a duplicate-row command that
+// asks for 65535 copies of it.
+std::string AmplifiedRows() {
+  std::string block = std::string("\x00\x00\x10", 3) + std::string(16, '\xAA');
+  block += std::string("\x05\xFF\xFF", 3);
+  return E + "*r16384S" + E + "*r1A" + E + "*b5M" + E + "*b" + std::to_string(block.size()) + "W" +
+         block;
+}
+
+struct Case {
+  const char* name;
+  std::string bytes;
+  int info;  // expected fltInfo result
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class HostileInput : public ::testing::TestWithParam<Case> {};
+
+TEST_P(HostileInput, EndsWithItsResultInBoundedMemory) {
+  TempFile file(GetParam().bytes);
+  const size_t size = GetParam().bytes.size();
+  const long live = KernelLiveBlocks();
+  KernelResetPeakBytes();
+  const InfoResult info = CallInfo(file.path());
+  EXPECT_EQ(info.result, GetParam().info);
+  const LoadResult load = CallLoad(file.path(), 1, 16, 16);
+  EXPECT_EQ(load.result, GetParam().info);
+  EXPECT_EQ(KernelLiveBlocks(), live);
+  // The stated bound: 64 times the file, plus 512 MiB for one page's raster
+  // images and the drawing's copies of them.
+  EXPECT_LE(KernelPeakBytes(), 64 * size + (size_t{512} << 20)) << KernelPeakBytes();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Crafted, HostileInput,
+    ::testing::Values(
+        Case{"SelfCallingMacro",
+             kJob + E + "&f1Y" + E + "&f0X" + "loop" + E + "&f1Y" + E + "&f3X" + E + "&f1X" + E +
+                 "&f1Y" + E + "&f3X" + "end",
+             1},
+        Case{"MutuallyCallingMacros",
+             kJob + E + "&f1Y" + E + "&f0X" + E + "&f2Y" + E + "&f3X" + E + "&f1X" + E + "&f2Y" +
+                 E + "&f0X" + E + "&f1Y" + E + "&f3X" + E + "&f1X" + Repeat(E + "&f1Y" + E + "&f3X", 50),
+             1},
+        Case{"TwoGigabytePayloadLength", kJob + E + "*r1A" + E + "*b2000000000W" + "abc", 1},
+        Case{"NegativePayloadLength", kJob + E + "*b-5W" + "abc" + E + "(s-2000000000W", 1},
+        Case{"BillionPixelRasterWidth",
+             kJob + E + "*r1000000000S" + E + "*r1A" + Repeat(E + "*b20W" + std::string(20, '\xFF'), 100) +
+                 E + "*rB",
+             1},
+        Case{"AmplifiedAdaptiveRows", kJob + Repeat(AmplifiedRows(), 40) + E + "*rB", 1},
+        Case{"HugeAnnouncedRasterHeight", kJob + E + "*r2000000000T" + E + "*r1A" + E + "*b2W\xFF\xFF" + E + "*rB", 1},
+        Case{"FontHeaderLongerThanTheFile", kJob + E + ")s1000000000W" + "xx", 1},
+        Case{"HugeUserPattern", kJob + E + "*c1g2000000000W" + "xx", 1},
+        Case{"LongHpglParameterList",
+             kJob + E + "%1BIN;PD" + Repeat("1,", 200000) + "1;" + E + "%0A", 1},
+        Case{"HugeHpglNumbers", kJob + E + "%1BIN;SC-1e308,1e308,-1e308,1e308;PD1e300,1e300;CI1e300;" + E + "%0A", 1},
+        Case{"LongLabel", kJob + E + "%1BIN;LB" + std::string(300000, 'x') + E + "%0A", 1},
+        Case{"EncodedPolylineRun", kJob + E + "%1BIN;PE" + Repeat("<=_p4O?3", 20000) + ";" + E + "%0A", 1},
+        Case{"ManyParameters", kJob + E + "*p" + Repeat("1x", 100000) + "1Y" + "text", 1},
+        Case{"DeepCursorStack", kJob + Repeat(E + "&f0S", 100000) + Repeat(E + "&f1S", 100000), 1},
+        Case{"ManyMacroIds", kJob + Repeat(E + "&f1Y" + E + "&f0X" + E + "&f1X", 1) +
+                                 [] {
+                                   std::string s;
+                                   for (int i = 0; i < 5000; ++i)
+                                     s += "\x1b&f" + std::to_string(i) + "Y\x1b&f0Xa\x1b&f1X";
+                                   return s;
+                                 }(),
+             1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
