@@ -149,7 +149,12 @@ bool MatchFont(const char* faceName, bool bold, bool italic, Match* out) {
 
 std::mutex gLock;
 FT_Library gLibrary = nullptr;
+// Loaded fonts by file, face index and synthesis: bounded by what is
+// installed. Requested names point into it; names come from the files being
+// read (downloaded font headers), so only so many are remembered.
 std::map<std::string, VecFont*>* gFonts = nullptr;
+std::map<std::string, VecFont*>* gNames = nullptr;
+constexpr size_t kMaxRememberedNames = 512;
 const cairo_user_data_key_t kFaceKey = {0};
 
 void DoneFace(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
@@ -270,13 +275,24 @@ const VecFont* VecFindFont(const LOGFONTW* logFont) {
     std::string key = std::string(name) + (bold ? "|b" : "|r") + (italic ? "i" : "u");
     std::lock_guard<std::mutex> hold(gLock);
     if (!gFonts) gFonts = new std::map<std::string, VecFont*>();
-    auto found = gFonts->find(key);
-    if (found != gFonts->end()) return found->second;
+    if (!gNames) gNames = new std::map<std::string, VecFont*>();
+    auto found = gNames->find(key);
+    if (found != gNames->end()) return found->second;
+    // The loaded font of a match, loading it on first use.
+    const auto load = [](const Match& match) -> VecFont* {
+      const std::string fileKey = match.file + "#" + std::to_string(match.index) +
+                                  (match.synthBold ? "b" : "") + (match.synthItalic ? "i" : "");
+      auto loaded = gFonts->find(fileKey);
+      if (loaded != gFonts->end()) return loaded->second;
+      VecFont* font = LoadFont(match);
+      if (font) (*gFonts)[fileKey] = font;
+      return font;
+    };
     Match match;
     VecFont* font = nullptr;
-    if (MatchFont(name, bold, italic, &match)) font = LoadFont(match);
-    if (!font && MatchFont(kFallbackFamily, bold, italic, &match)) font = LoadFont(match);
-    if (font) (*gFonts)[key] = font;
+    if (MatchFont(name, bold, italic, &match)) font = load(match);
+    if (!font && MatchFont(kFallbackFamily, bold, italic, &match)) font = load(match);
+    if (font && gNames->size() < kMaxRememberedNames) (*gNames)[key] = font;
     return font;
   } catch (...) {
     return nullptr;

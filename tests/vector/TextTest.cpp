@@ -225,3 +225,28 @@ TEST(VectorText, EmptyAndNullTextsMeasureZero) {
 }
 
 }  // namespace
+
+#include "host/vector/VecFonts.h"
+
+namespace {
+
+// Face names come from the files being read: thousands of distinct unknown
+// names share the one fallback font instead of loading a face each.
+TEST(VectorFonts, UnknownNamesShareTheFallbackFont) {
+  LOGFONTW font{};
+  font.lfWeight = 400;
+  const VecFont* first = nullptr;
+  for (int i = 0; i < 2000; ++i) {
+    const std::u16string name = u"NoSuchFace" + std::u16string(1, char16_t(u'A' + i % 26)) +
+                                std::u16string(1, char16_t(u'a' + i / 26 % 26)) +
+                                std::u16string(1, char16_t(u'a' + i / 676));
+    std::memset(font.lfFaceName, 0, sizeof(font.lfFaceName));
+    std::memcpy(font.lfFaceName, name.data(), name.size() * sizeof(char16_t));
+    const VecFont* found = VecFindFont(&font);
+    ASSERT_NE(found, nullptr) << i;
+    if (!first) first = found;
+    EXPECT_EQ(found, first) << i;
+  }
+}
+
+}  // namespace
