@@ -26,7 +26,8 @@ measure() {
     return
   }
   mean=$(python3 -c "import json;print(json.load(open('$OUT/h.json'))['results'][0]['mean'])")
-  peak=$( { /usr/bin/time -f %M sh -c "$cmd" > /dev/null 2>/dev/null; } 2>&1 | tail -1)
+  /usr/bin/time -o "$OUT/peak" -f %M sh -c "$cmd" > /dev/null 2>&1 || true
+  peak=$(tail -1 "$OUT/peak")
   python3 -c "
 m=$mean; mb=$mb; p=$pages; kb=$peak
 print('%-34s %8.3f s %9.1f MB/s %8.1f pages/s %8.1f MB peak' % ('$name', m, mb/m, p/m, kb/1024))"
@@ -42,10 +43,10 @@ measure "info raster-200p-600dpi" "$TOOL info $R" "$(size_mb "$R")" 200
 measure "cat raster-200p-600dpi" "cat $R" "$(size_mb "$R")" 200
 measure "info text-50p" "$TOOL info $T" "$(size_mb "$T")" 50
 measure "info plot-1m" "$TOOL info $P" "$(size_mb "$P")" 1
-measure "render raster page 1 at 75 dpi" "$TOOL render $R -f 1 -l 1 -r 75 -y -o $OUT/r%d.png" "$(size_mb "$R")" 1
-measure "render raster all pages at 75 dpi" "$TOOL render $R -r 75 -y -o $OUT/r%d.png" "$(size_mb "$R")" 200
-measure "render text all pages at 75 dpi" "$TOOL render $T -r 75 -y -o $OUT/t%d.png" "$(size_mb "$T")" 50
-measure "render plot at 75 dpi" "$TOOL render $P -r 75 -y -o $OUT/p%d.png" "$(size_mb "$P")" 1
+measure "render raster page 1 at 75 dpi" "$TOOL render $R -f 1 -l 1 -r 75 --force -q -o $OUT/r%d.png" "$(size_mb "$R")" 1
+measure "render raster all pages at 75 dpi" "$TOOL render $R -r 75 --force -q -o $OUT/r%d.png" "$(size_mb "$R")" 200
+measure "render text all pages at 75 dpi" "$TOOL render $T -r 75 --force -q -o $OUT/t%d.png" "$(size_mb "$T")" 50
+measure "render plot at 75 dpi" "$TOOL render $P -r 75 --force -q -o $OUT/p%d.png" "$(size_mb "$P")" 1
 
 if [ -d "$BUILD_DIR/bench" ]; then
   for b in "$BUILD_DIR"/bench/bench_*; do

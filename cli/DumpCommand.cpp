@@ -12,7 +12,9 @@
 namespace {
 
 std::string Point(const PointRecord& p) {
-  return "[" + JsonNumber(p.x) + ", " + JsonNumber(p.y) + "]";
+  std::string out = "[";
+  out.append(JsonNumber(p.x)).append(", ").append(JsonNumber(p.y)).append("]");
+  return out;
 }
 
 std::string Points(const PointRecord* points, int32_t count) {

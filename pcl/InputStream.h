@@ -10,7 +10,9 @@
 #include <cstdint>
 
 enum : int { kEndOfStream = -6 };
-enum : int { kInputWindowSize = 8 * 1024 };  // small enough for any thread's stack
+// Large enough that the kernel reads it straight from the file, small enough
+// for any thread's stack.
+enum : int { kInputWindowSize = 16 * 1024 };
 
 struct InputStream {
   int32_t fileHandle;

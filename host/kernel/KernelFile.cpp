@@ -14,6 +14,9 @@
 namespace {
 
 constexpr int kReadBufferSize = 64 * 1024;
+// Reads at least this long go straight into the caller's buffer: copying
+// them through ours would only add a pass over the bytes.
+constexpr int kDirectReadSize = 16 * 1024;
 
 struct OpenFile {
   int fd = -1;
@@ -105,7 +108,7 @@ int KernelReadFile(int handle, void* buffer, int count) {
       continue;
     }
     // Large reads bypass the buffer.
-    if (count - done >= kReadBufferSize) {
+    if (count - done >= kDirectReadSize) {
       ssize_t n = ::pread(f->fd, out + done, count - done, f->position);
       if (n <= 0) break;
       done += static_cast<int>(n);
