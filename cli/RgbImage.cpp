@@ -1,6 +1,7 @@
 #include "cli/RgbImage.h"
 
 #include <cairo.h>
+#include <png.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -80,12 +81,70 @@ std::string WritePnm(const RgbImage& image, ImageFormat format, const char* file
   return "";
 }
 
+// True when every pixel is a shade of grey: most printed pages are, and a
+// grey PNG is a third of the data to compress.
+bool IsGrey(const RgbImage& image) {
+  for (int y = 0; y < image.height; ++y) {
+    const uint32_t* row = image.Row(y);
+    for (int x = 0; x < image.width; ++x) {
+      const uint32_t p = row[x];
+      if (((p >> 16) & 0xFF) != (p & 0xFF) || ((p >> 8) & 0xFF) != (p & 0xFF)) return false;
+    }
+  }
+  return true;
+}
+
+// Compressing dominates the time of a PNG page; a low zlib level with the
+// Sub filter keeps files small for pages of text, lines and halftones at a
+// fraction of the default's cost.
+std::string WritePng(const RgbImage& image, const char* fileName) {
+  std::FILE* out = std::fopen(fileName, "wb");
+  if (!out) return std::strerror(errno);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    std::fclose(out);
+    return "out of memory";
+  }
+  std::vector<uint8_t> line;
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(out);
+    return "write error";
+  }
+  const bool grey = IsGrey(image);
+  png_init_io(png, out);
+  png_set_IHDR(png, info, image.width, image.height, 8, grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, 3);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_write_info(png, info);
+  line.resize(static_cast<size_t>(image.width) * (grey ? 1 : 3));
+  for (int y = 0; y < image.height; ++y) {
+    const uint32_t* row = image.Row(y);
+    if (grey) {
+      for (int x = 0; x < image.width; ++x) line[x] = static_cast<uint8_t>(row[x] & 0xFF);
+    } else {
+      for (int x = 0; x < image.width; ++x) {
+        line[3 * x] = (row[x] >> 16) & 0xFF;
+        line[3 * x + 1] = (row[x] >> 8) & 0xFF;
+        line[3 * x + 2] = row[x] & 0xFF;
+      }
+    }
+    png_write_row(png, line.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  const bool failed = std::ferror(out) != 0;
+  if (std::fclose(out) != 0 || failed) return "write error";
+  return "";
+}
+
 }  // namespace
 
 std::string WriteImage(const RgbImage& image, ImageFormat format, const char* fileName) {
-  if (format != ImageFormat::kPng) return WritePnm(image, format, fileName);
   cairo_surface_flush(image.surface);
-  const cairo_status_t status = cairo_surface_write_to_png(image.surface, fileName);
-  if (status != CAIRO_STATUS_SUCCESS) return cairo_status_to_string(status);
-  return "";
+  if (format != ImageFormat::kPng) return WritePnm(image, format, fileName);
+  return WritePng(image, fileName);
 }
