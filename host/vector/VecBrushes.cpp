@@ -172,6 +172,26 @@ cairo_surface_t* VecSurfaceFromBitmap(const BitmapRecord* bmp, uint8_t** pixels,
     }
     return nullptr;
   }
+  const auto device = [](uint32_t c) {  // 0x00BBGGRR to Cairo's 0xAARRGGBB
+    return 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+  };
+  if (bpp == 1) {
+    // A whole byte at a time: full-page 1-bit images are the common case.
+    const uint32_t colours[2] = {device(bmp->palette[0]), device(bmp->palette[1])};
+    const int wholeBytes = bmp->width / 8;
+    for (int y = 0; y < bmp->height; ++y) {
+      const uint8_t* in = bmp->data + static_cast<size_t>(y) * bmp->bytesPerRow;
+      auto* out = reinterpret_cast<uint32_t*>(memory + static_cast<size_t>(y) * stride);
+      for (int i = 0; i < wholeBytes; ++i, out += 8) {
+        const uint8_t b = in[i];
+        for (int k = 0; k < 8; ++k) out[k] = colours[(b >> (7 - k)) & 1];
+      }
+      for (int x = wholeBytes * 8; x < bmp->width; ++x, ++out)
+        *out = colours[(in[x >> 3] >> (7 - (x & 7))) & 1];
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+  }
   for (int y = 0; y < bmp->height; ++y) {
     const uint8_t* in = bmp->data + static_cast<size_t>(y) * bmp->bytesPerRow;
     auto* out = reinterpret_cast<uint32_t*>(memory + static_cast<size_t>(y) * stride);
@@ -183,7 +203,7 @@ cairo_surface_t* VecSurfaceFromBitmap(const BitmapRecord* bmp, uint8_t** pixels,
         case 24: c = in[3 * x + 2] | (in[3 * x + 1] << 8) | (in[3 * x] << 16); break;
         default: c = in[4 * x + 2] | (in[4 * x + 1] << 8) | (in[4 * x] << 16); break;
       }
-      out[x] = 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+      out[x] = device(c);
     }
   }
   cairo_surface_mark_dirty(surface);
