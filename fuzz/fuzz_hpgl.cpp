@@ -21,12 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   state->pageCount = 1;
   state->requestedPage = 1;
   state->plainHpglFile = 1;
-  state->pclLevel = 5;
-  state->unitScale = 1.0;
-  state->pageWidthDots = 2480;
-  state->pageHeightDots = 3508;
-  state->hpgl.unitsPerDotX = 3.386;
-  state->hpgl.unitsPerDotY = 3.386;
+  PrinterReset(state, nullptr);  // the defaults a load starts from
   state->hpglTextLength = static_cast<int32_t>(std::strlen(text.data())) + 1;
   InterpretHpgl(state, text.data());
   CleanUpState(state);
