@@ -37,7 +37,10 @@ extern "C" int32_t PCLF_STDCALL fltWalkPages(const char* fileName, int32_t first
   int result = VecInitDrawing(drawing);
   const int file = result == 1 ? KernelOpenFile(fileName, kOpenBinary, 0x100) : -1;
   if (result == 1 && file < 0) result = -14;
-  if (result == 1 && ProbeFormat(state, file) != 1) result = -9;
+  if (result == 1) {
+    const int probed = ProbeFormat(state, file);
+    if (probed != 1) result = probed < 0 ? probed : -9;  // out of memory stays -1
+  }
   if (result == 1) {
     Forward forward = {callback, userData};
     state->drawing = drawing;

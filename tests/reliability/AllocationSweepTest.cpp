@@ -1,5 +1,5 @@
 // For fixtures that reach every subsystem, fail allocation k for every k of a
-// whole identify / load / render / save cycle: each run must report -1 (or
+// whole identify / save / load / render / page-walk cycle: each run must report -1 (or
 // its normal result when the failed allocation was optional), release
 // everything and never crash.
 #include <gtest/gtest.h>
@@ -16,9 +16,12 @@ namespace {
 struct Cycle {
   int info = 0;
   int load = 0;
+  int walk = 0;
   int savePcl = 0;
   int saveHpgl = 0;
 };
+
+int32_t PCLF_STDCALL TakePage(int32_t, VecDrawing*, void*) { return 1; }
 
 Cycle RunCycle(const std::string& path, const std::string& out) {
   Cycle c;
@@ -45,6 +48,7 @@ Cycle RunCycle(const std::string& path, const std::string& out) {
   }
   fltFreeData(options->cachedDrawing, 0);
   c.load = CallLoad(path, 1, 24, 32).result;
+  c.walk = fltWalkPages(path.c_str(), 1, nullptr, TakePage, nullptr);
   return c;
 }
 
@@ -67,6 +71,7 @@ TEST_P(AllocationSweep, EveryFailureIsReportedAndReleased) {
     KernelFailAllocationAfter(0);
     ASSERT_TRUE(Acceptable(c.info, normal.info)) << "allocation " << k << ": info " << c.info;
     ASSERT_TRUE(Acceptable(c.load, normal.load)) << "allocation " << k << ": load " << c.load;
+    ASSERT_TRUE(Acceptable(c.walk, normal.walk)) << "allocation " << k << ": walk " << c.walk;
     if (c.info == 1 && normal.info == 1) {
       ASSERT_TRUE(Acceptable(c.savePcl, normal.savePcl)) << "allocation " << k;
       ASSERT_TRUE(Acceptable(c.saveHpgl, normal.saveHpgl)) << "allocation " << k;
