@@ -33,12 +33,13 @@ status=0
 run() {
   target=$1
   seeds=$2
+  timeout=${3:-10}
   mkdir -p "$BUILD_DIR/corpus-$target"
   echo "== $target for ${SECONDS_EACH}s"
   if ! ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
       LSAN_OPTIONS=suppressions="$(pwd)/scripts/lsan.supp" \
       "$BUILD_DIR/fuzz/$target" -max_total_time="$SECONDS_EACH" -max_len=65536 \
-      -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -timeout="$timeout" -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$BUILD_DIR/$target-" \
       "$BUILD_DIR/corpus-$target" "$seeds" > "$BUILD_DIR/$target.log" 2>&1; then
     echo "$target FAILED:"
@@ -49,5 +50,7 @@ run() {
 }
 run fuzz_load "$SEEDS/pcl"
 run fuzz_hpgl "$SEEDS/hpgl"
-run fuzz_roundtrip "$SEEDS/pcl"
+# A round trip saves three files and loads each again: a page traced into a
+# large plot file legitimately takes seconds under the sanitizers.
+run fuzz_roundtrip "$SEEDS/pcl" 60
 exit $status
