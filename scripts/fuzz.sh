@@ -33,7 +33,7 @@ status=0
 run() {
   target=$1
   seeds=$2
-  timeout=${3:-10}
+  timeout=${3:-30}  # seconds per unit: a hang, not a large page under the sanitizers
   mkdir -p "$BUILD_DIR/corpus-$target"
   echo "== $target for ${SECONDS_EACH}s"
   if ! ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
