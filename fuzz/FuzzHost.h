@@ -47,4 +47,16 @@ inline int LoadSmall(const std::string& path, int page) {
   return fltLoad(&request);
 }
 
+// A host's whole look at a file: identify it counting pages, release the
+// cached drawing, then load and render page 1.
+inline void IdentifyAndLoad(const std::string& path) {
+  static LoadOptions options;
+  static FileInfo info;
+  std::memset(&options, 0, sizeof(options));
+  std::memset(&info, 0, sizeof(info));
+  Identify(path, &options, &info);
+  fltFreeData(options.cachedDrawing, 0);
+  LoadSmall(path, 1);
+}
+
 }  // namespace fuzzhost

@@ -21,15 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       save.formatCode = w.format;
       save.saveEnabled = 1;
       save.drawing = options.cachedDrawing->drawing;
-      if (fltSave(&save) == 1) {
-        static LoadOptions again;
-        static FileInfo againInfo;
-        std::memset(&again, 0, sizeof(again));
-        std::memset(&againInfo, 0, sizeof(againInfo));
-        fuzzhost::Identify(out, &again, &againInfo);
-        fltFreeData(again.cachedDrawing, 0);
-        fuzzhost::LoadSmall(out, 1);
-      }
+      if (fltSave(&save) == 1) fuzzhost::IdentifyAndLoad(out);
     }
   }
   fltFreeData(options.cachedDrawing, 0);

@@ -10,6 +10,17 @@ namespace {
 
 double DecipointsToDots(double value) { return value * 300 / 720; }
 
+// A horizontal move of `d` dots: relative with a sign, else from the left edge
+// of the logical page.
+void MoveHorizontally(PclInterpreter* state, double d, int32_t isSigned) {
+  if (isSigned) {
+    state->cursorX += d;
+  } else {
+    state->cursorX = d + state->leftOffset;
+    state->lastTextWidth = 0;
+  }
+}
+
 }  // namespace
 
 int CursorCommand(PclInterpreter* state, InputStream*) {
@@ -30,26 +41,12 @@ int CursorCommand(PclInterpreter* state, InputStream*) {
       // Horizontal moves by column and by decipoints: measured from the left
       // edge of the logical page like ESC * p X, relative with a sign. Jobs
       // from word processors place most of their text this way.
-      case 'c': {
-        const double d = param.value * state->hmi;
-        if (param.isSigned) {
-          state->cursorX += d;
-        } else {
-          state->cursorX = d + state->leftOffset;
-          state->lastTextWidth = 0;
-        }
+      case 'c':
+        MoveHorizontally(state, param.value * state->hmi, param.isSigned);
         break;
-      }
-      case 'h': {
-        const double d = DecipointsToDots(param.value);
-        if (param.isSigned) {
-          state->cursorX += d;
-        } else {
-          state->cursorX = d + state->leftOffset;
-          state->lastTextWidth = 0;
-        }
+      case 'h':
+        MoveHorizontally(state, DecipointsToDots(param.value), param.isSigned);
         break;
-      }
       case 'r':
         // A sign does not make a row move relative.
         state->cursorY = param.value * state->vmi + state->topOffset + state->baselineOffset;
@@ -74,12 +71,7 @@ int UnitPositionCommand(PclInterpreter* state, InputStream*) {
     const PclParam& param = state->params[i];
     const double d = param.value / state->unitScale;
     if (param.letter == 'x') {
-      if (param.isSigned) {
-        state->cursorX += d;
-      } else {
-        state->cursorX = d + state->leftOffset;
-        state->lastTextWidth = 0;
-      }
+      MoveHorizontally(state, d, param.isSigned);
     } else if (param.letter == 'y') {
       if (param.isSigned) {
         state->cursorY += d;
