@@ -10,6 +10,7 @@
 
 int CleanUpState(PclInterpreter* state) {
   ReleasePayloads(state);
+  FreePayloadArena(state);
   KernelFree(state->params);
   state->params = nullptr;
   state->paramCapacity = 0;

@@ -70,6 +70,13 @@ int ReadBlock(InputStream* stream, void* buffer, int32_t count) {
   return got == rest ? 1 : kEndOfStream;
 }
 
+const uint8_t* ReadBlockInPlace(InputStream* stream, int32_t count) {
+  if (count < 0 || count > stream->windowFill - stream->windowPos) return nullptr;
+  const uint8_t* block = stream->window + stream->windowPos;
+  stream->windowPos += count;
+  return block;
+}
+
 int64_t BytesLeftInFile(const InputStream* stream) {
   const int64_t position = InputStreamPosition(stream);
   return position < stream->size ? stream->size - position : 0;

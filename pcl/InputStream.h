@@ -28,6 +28,10 @@ int OpenInputStream(InputStream* stream, int fileHandle);        // 1
 int RefillInputStream(InputStream* stream, uint8_t* byte);       // ReadByte's slow path
 void UnreadByte(InputStream* stream);
 int ReadBlock(InputStream* stream, void* buffer, int32_t count);  // 1 or -6
+// The next `count` bytes in place when the window holds all of them (they
+// stay valid until the stream is next refilled or moved), else null and
+// nothing is consumed.
+const uint8_t* ReadBlockInPlace(InputStream* stream, int32_t count);
 // File offset of the next byte to be read, and a move to another offset.
 int64_t InputStreamPosition(const InputStream* stream);
 void SeekInputStream(InputStream* stream, int64_t offset);

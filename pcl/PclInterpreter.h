@@ -72,6 +72,9 @@ struct PclInterpreter {
   int32_t paramCount;
   PclParam* params;        // grows as a sequence needs it
   int32_t paramCapacity;
+  uint8_t* payloadArena;   // payloads of the sequence, back to back
+  int32_t payloadArenaUsed;
+  int32_t payloadArenaCapacity;
 
   double unitScale;        // PCL units per dot
   int32_t printDirection;  // degrees

@@ -3,8 +3,10 @@
 // including the combined form (lower-case letters keep the sequence going).
 #include "pcl/Tokenizer.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
+#include <climits>
 #include <cstring>
 
 #include "host/kernel/Kernel.h"
@@ -17,6 +19,7 @@ namespace {
 const uint8_t kEsc = 0x1B;
 const int kFirstParamCapacity = 32;
 const int kNoMemory = -1;
+const int32_t kKeptArenaBytes = 1 << 20;
 
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 bool IsTerminator(uint8_t c) { return c >= 0x40 && c <= 0x5E; }
@@ -57,23 +60,53 @@ bool IsPayloadParam(const PclInterpreter* state, uint8_t letter) {
   return state->groupChar == 'g' && letter == 'w';
 }
 
-// Reads the payload of a raster or image transfer into a buffer of its own.
-// A length past the end of the file is a short read: nothing is allocated
-// for it and the rest of the file is consumed.
-int ReadPayload(InputStream* stream, double value, uint8_t** data) {
+// Room for `count` more payload bytes in the arena. Payloads already read
+// in this sequence move with it.
+bool ReservePayload(PclInterpreter* state, int32_t count) {
+  const int64_t need = int64_t{state->payloadArenaUsed} + count;
+  if (need <= state->payloadArenaCapacity) return true;
+  const int64_t capacity = std::max<int64_t>({need, int64_t{state->payloadArenaCapacity} * 2, 4096});
+  if (capacity > INT32_MAX) return false;
+  auto* grown = static_cast<uint8_t*>(KernelAlloc(static_cast<size_t>(capacity)));
+  if (!grown) return false;
+  uint8_t* old = state->payloadArena;
+  if (old) {
+    std::memcpy(grown, old, static_cast<size_t>(state->payloadArenaUsed));
+    // Only the sequence's last parameter can sit in the input window, and it
+    // is read after every arena payload.
+    for (int32_t i = 0; i < state->paramCount; ++i)
+      if (state->params[i].data) state->params[i].data = grown + (state->params[i].data - old);
+    KernelFree(old);
+  }
+  state->payloadArena = grown;
+  state->payloadArenaCapacity = static_cast<int32_t>(capacity);
+  return true;
+}
+
+// Reads the payload of a raster or image transfer. The last parameter of a
+// sequence is read in place when the input window holds it (nothing reads
+// the stream before its handler runs); others are copied into the arena. A
+// length past the end of the file is a short read: nothing is allocated for
+// it and the rest of the file is consumed.
+int ReadPayload(PclInterpreter* state, InputStream* stream, double value, bool last,
+                const uint8_t** data) {
   const int32_t count = ToInt32(value);
   if (count <= 0) return 1;
   if (count > BytesLeftInFile(stream)) {
     SeekInputStream(stream, stream->size);
     return kEndOfStream;
   }
-  auto* buffer = static_cast<uint8_t*>(KernelAlloc(static_cast<size_t>(count)));
-  if (!buffer) return kNoMemory;
-  const int r = ReadBlock(stream, buffer, count);
-  if (r != 1) {
-    KernelFree(buffer);
-    return r;
+  if (last) {
+    if (const uint8_t* block = ReadBlockInPlace(stream, count)) {
+      *data = block;
+      return 1;
+    }
   }
+  if (!ReservePayload(state, count)) return kNoMemory;
+  uint8_t* buffer = state->payloadArena + state->payloadArenaUsed;
+  const int r = ReadBlock(stream, buffer, count);
+  if (r != 1) return r;
+  state->payloadArenaUsed += count;
   *data = buffer;
   return 1;
 }
@@ -204,7 +237,8 @@ int ReadParameters(PclInterpreter* state, InputStream* stream) {
     param.data = nullptr;
     param.isSigned = isSigned ? 1 : 0;
     ++state->paramCount;
-    if (IsPayloadParam(state, param.letter)) r = ReadPayload(stream, param.value, &param.data);
+    if (IsPayloadParam(state, param.letter))
+      r = ReadPayload(state, stream, param.value, IsTerminator(b), &param.data);
     length = 0;
     isSigned = negative = pointSeen = false;
     if (r == kEndOfStream) return kCmdEndInSequence;
@@ -253,8 +287,17 @@ int TokenizeEscape(PclInterpreter* state, InputStream* stream) {
 }
 
 void ReleasePayloads(PclInterpreter* state) {
-  for (int32_t i = 0; i < state->paramCount && i < state->paramCapacity; ++i) {
-    KernelFree(state->params[i].data);
+  for (int32_t i = 0; i < state->paramCount && i < state->paramCapacity; ++i)
     state->params[i].data = nullptr;
-  }
+  state->payloadArenaUsed = 0;
+  // One huge combined sequence should not hold its memory for the rest of
+  // the file.
+  if (state->payloadArenaCapacity > kKeptArenaBytes) FreePayloadArena(state);
+}
+
+void FreePayloadArena(PclInterpreter* state) {
+  KernelFree(state->payloadArena);
+  state->payloadArena = nullptr;
+  state->payloadArenaUsed = 0;
+  state->payloadArenaCapacity = 0;
 }

@@ -11,7 +11,10 @@ enum : int { kMaxPclParams = 5255, kMaxPclValueLength = 254 };
 struct PclParam {
   uint8_t letter;  // parameter character, 0x40-0x5E folded to lower case
   double value;    // 0 without digits
-  uint8_t* data;   // payload of ESC * b v/w and ESC * g w, else null
+  // Payload of ESC * b v/w and ESC * g w, else null. Owned by the
+  // interpreter (its payload arena or the input window): valid until
+  // ReleasePayloads, and handlers of these sequences must not read the stream.
+  const uint8_t* data;
   int32_t isSigned;  // '+' or '-' appeared
 };
 
@@ -54,5 +57,8 @@ enum PclCommandCode : int {
 };
 
 int TokenizeEscape(PclInterpreter* state, InputStream* stream);
-// Releases the payload buffers of the current parameter list.
+// Forgets the payloads of the current parameter list; the arena that holds
+// them is kept for the next sequence unless it grew large.
 void ReleasePayloads(PclInterpreter* state);
+// Frees the payload arena (end of the interpretation).
+void FreePayloadArena(PclInterpreter* state);

@@ -44,7 +44,7 @@ TEST_P(TokenizerTable, CodeParametersAndPosition) {
       EXPECT_EQ(got.isSigned, c.params[i].isSigned);
       if (c.params[i].data) {
         ASSERT_NE(got.data, nullptr);
-        EXPECT_EQ(std::string(reinterpret_cast<char*>(got.data), c.params[i].data->size()), *c.params[i].data);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(got.data), c.params[i].data->size()), *c.params[i].data);
       } else {
         EXPECT_EQ(got.data, nullptr);
       }
