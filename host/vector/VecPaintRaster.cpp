@@ -1,25 +1,75 @@
 // Raster objects: the bitmap stretched over the rectangle between the two
 // corners, top row at the top; every pixel is painted, white ones included.
+#include <array>
 #include <cmath>
 
 #include "host/vector/VecPaint.h"
 
-void VecPaintRaster(VecPainter* p, const RasterObject* raster) {
-  uint8_t* pixels = nullptr;
-  cairo_surface_t* surface =
-      VecSurfaceFromBitmap(&raster->bitmap, p->vectorTarget ? nullptr : &pixels, &p->failed);
-  if (!surface) return;
-  if (!std::isfinite(raster->corner.x) || !std::isfinite(raster->corner.y) ||
-      !std::isfinite(raster->opposite.x) || !std::isfinite(raster->opposite.y)) {
-    cairo_surface_destroy(surface);
-    KernelFree(pixels);
-    return;
+namespace {
+
+// Cairo's 1-bit pixels come least significant bit first on little-endian
+// hosts; ours come most significant bit first.
+constexpr std::array<uint8_t, 256> kReversedBits = [] {
+  std::array<uint8_t, 256> table{};
+  for (int b = 0; b < 256; ++b) {
+    int r = 0;
+    for (int k = 0; k < 8; ++k) r |= ((b >> k) & 1) << (7 - k);
+    table[b] = static_cast<uint8_t>(r);
   }
+  return table;
+}();
+
+bool LittleEndian() {
+  const uint16_t probe = 1;
+  return *reinterpret_cast<const uint8_t*>(&probe) == 1;
+}
+
+// A 1-bit bitmap as a Cairo A1 mask over a kernel block the caller frees
+// after the surface: set bits are palette entry 1. An eighth of the memory an
+// RGB copy takes, and Cairo composites it with a solid colour quickly.
+cairo_surface_t* MaskFromBitmap(const BitmapRecord* bmp, uint8_t** pixels, int* noMemory) {
+  *pixels = nullptr;
+  if (!bmp->data || bmp->width <= 0 || bmp->height <= 0 || bmp->width > 32767 ||
+      bmp->height > 32767 || bmp->bytesPerRow < (bmp->width + 7) / 8 ||
+      static_cast<int64_t>(bmp->bytesPerRow) * bmp->height > bmp->imageSize)
+    return nullptr;
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A1, bmp->width);
+  *pixels = static_cast<uint8_t*>(KernelAlloc(static_cast<size_t>(stride) * bmp->height));
+  if (!*pixels) {
+    *noMemory = 1;
+    return nullptr;
+  }
+  const int bytes = (bmp->width + 7) / 8;
+  const bool reverse = LittleEndian();
+  for (int y = 0; y < bmp->height; ++y) {
+    const uint8_t* in = bmp->data + static_cast<size_t>(y) * bmp->bytesPerRow;
+    uint8_t* out = *pixels + static_cast<size_t>(y) * stride;
+    for (int i = 0; i < bytes; ++i) out[i] = reverse ? kReversedBits[in[i]] : in[i];
+    for (int i = bytes; i < stride; ++i) out[i] = 0;
+  }
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(*pixels, CAIRO_FORMAT_A1,
+                                                                 bmp->width, bmp->height, stride);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    *noMemory = 1;
+    cairo_surface_destroy(surface);
+    KernelFree(*pixels);
+    *pixels = nullptr;
+    return nullptr;
+  }
+  return surface;
+}
+
+}  // namespace
+
+void VecPaintRaster(VecPainter* p, const RasterObject* raster) {
+  if (!std::isfinite(raster->corner.x) || !std::isfinite(raster->corner.y) ||
+      !std::isfinite(raster->opposite.x) || !std::isfinite(raster->opposite.y))
+    return;
+  double x0, y0, x1, y1;
   const PointRecord topLeft{std::fmin(raster->corner.x, raster->opposite.x),
                             std::fmax(raster->corner.y, raster->opposite.y), 0, 0};
   const PointRecord bottomRight{std::fmax(raster->corner.x, raster->opposite.x),
                                 std::fmin(raster->corner.y, raster->opposite.y), 0, 0};
-  double x0, y0, x1, y1;
   VecToDevice(p, topLeft, &x0, &y0);
   VecToDevice(p, bottomRight, &x1, &y1);
   if (!p->vectorTarget) {
@@ -30,24 +80,42 @@ void VecPaintRaster(VecPainter* p, const RasterObject* raster) {
     y1 = std::round(y1);
   }
   const double w = x1 - x0, h = y1 - y0;
-  if (w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h)) {
-    cairo_t* cr = p->cr;
-    cairo_save(cr);
-    cairo_new_path(cr);
-    cairo_rectangle(cr, x0, y0, w, h);
-    cairo_clip(cr);
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
-    cairo_matrix_t m;
-    const double sx = raster->bitmap.width / w, sy = raster->bitmap.height / h;
-    cairo_matrix_init(&m, sx, 0, 0, sy, -x0 * sx, -y0 * sy);
-    cairo_pattern_set_matrix(pattern, &m);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(pattern, sx > 1 || sy > 1 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+  if (!(w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h))) return;
+  // Source pixels per device pixel: above 1 the image is filtered down.
+  const double sx = raster->bitmap.width / w, sy = raster->bitmap.height / h;
+  const bool filtered = sx > 1 || sy > 1;
+  // Bitmaps paint unfiltered 1-bit images as a mask, which Cairo composites
+  // quickly; filtering a mask takes Cairo's slow path, and PDF and SVG keep
+  // their images as they are.
+  const bool asMask = !p->vectorTarget && !filtered && raster->bitmap.bitsPerPixel == 1;
+  uint8_t* pixels = nullptr;
+  cairo_surface_t* surface =
+      asMask ? MaskFromBitmap(&raster->bitmap, &pixels, &p->failed)
+             : VecSurfaceFromBitmap(&raster->bitmap, p->vectorTarget ? nullptr : &pixels, &p->failed);
+  if (!surface) return;
+  cairo_t* cr = p->cr;
+  cairo_save(cr);
+  cairo_new_path(cr);
+  cairo_rectangle(cr, x0, y0, w, h);
+  cairo_clip(cr);
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+  cairo_matrix_t m;
+  cairo_matrix_init(&m, sx, 0, 0, sy, -x0 * sx, -y0 * sy);
+  cairo_pattern_set_matrix(pattern, &m);
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  cairo_pattern_set_filter(pattern, filtered ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+  if (asMask) {
+    // Entry 0 everywhere, entry 1 through the mask.
+    VecSetColor(cr, raster->bitmap.palette[0]);
+    cairo_paint(cr);
+    VecSetColor(cr, raster->bitmap.palette[1]);
+    cairo_mask(cr, pattern);
+  } else {
     cairo_set_source(cr, pattern);
     cairo_paint(cr);
-    cairo_pattern_destroy(pattern);
-    cairo_restore(cr);
   }
+  cairo_pattern_destroy(pattern);
+  cairo_restore(cr);
   cairo_surface_destroy(surface);
   KernelFree(pixels);
 }
