@@ -1,6 +1,6 @@
 // Painting pages into kernel bitmaps: an A4 page of 10,000 line segments (at
-// 300, 150 and 75 dpi) and one holding a full-page 1-bit raster at 300 dpi; a
-// page of 3,000 text objects at 150 dpi.
+// 300, 150 and 75 dpi), one holding a full-page 1-bit raster at 300 dpi, and
+// a page of 5,000 text objects (at 300 and 150 dpi).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -92,12 +92,13 @@ void TextPage(benchmark::State& run) {
   std::memcpy(text.font.logFont.lfFaceName, face, sizeof(face));
   char16_t words[] = u"The quick brown fox";
   text.text = words;
-  for (int i = 0; i < 3000; ++i) {
-    text.position = PointRecord{60.0 + (i % 6) * 400, 3400.0 - (i / 6) * 6.5, 0, 0};
+  for (int i = 0; i < 5000; ++i) {
+    text.position = PointRecord{60.0 + (i % 5) * 480, 3400.0 - (i / 5) * 3.3, 0, 0};
     VecAddObject(&page.drawing, 0, kKindText, &text, nullptr);
   }
-  Paint(run, &page.drawing, 1240, 1754);
+  const int dpi = static_cast<int>(run.range(0));
+  Paint(run, &page.drawing, 2480 * dpi / 300, 3508 * dpi / 300);
 }
-BENCHMARK(TextPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(TextPage)->Arg(300)->Arg(150)->Unit(benchmark::kMillisecond);
 
 }  // namespace

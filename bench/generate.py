@@ -38,8 +38,9 @@ def packbits(row):
     return bytes(out)
 
 
-def raster_job(path, pages=200):
-    width_px, height_px = 4800, 6800
+def raster_job(path, pages=200, dpi=600):
+    # A full A4 page less the quarter-inch margins at `dpi`.
+    width_px, height_px = 8 * dpi, 34 * dpi // 3
     row_bytes = width_px // 8
     rng = random.Random(1)
     # A few hundred distinct rows, reused in bands: real scans repeat a lot.
@@ -55,7 +56,7 @@ def raster_job(path, pages=200):
     with open(path, "wb") as f:
         f.write(ESC + b"%-12345X@PJL JOB\r\n@PJL ENTER LANGUAGE = PCL\r\n")
         for page in range(pages):
-            f.write(ESC + b"E" + ESC + b"&l26A" + ESC + b"&l0O" + ESC + b"*t600R")
+            f.write(ESC + b"E" + ESC + b"&l26A" + ESC + b"&l0O" + ESC + b"*t%dR" % dpi)
             f.write(ESC + b"*p60x60Y" + ESC + b"*r%dS" % width_px + ESC + b"*r1A" + ESC + b"*b2M")
             for y in range(height_px):
                 data = rows[(y // 16 + page) % len(rows)]
@@ -106,8 +107,9 @@ def main():
         return 2
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
-    for name, make in (("raster-200p-600dpi.pcl", raster_job), ("text-50p.pcl", text_job),
-                       ("plot-1m.hpgl", plot_file)):
+    for name, make in (("raster-200p-600dpi.pcl", raster_job),
+                       ("raster-1p-300dpi.pcl", lambda path: raster_job(path, 1, 300)),
+                       ("text-50p.pcl", text_job), ("plot-1m.hpgl", plot_file)):
         path = os.path.join(out, name)
         if not os.path.exists(path):
             make(path)

@@ -24,10 +24,11 @@ int32_t PCLF_STDCALL TakeRow(FileInfo*, BitmapRecord* target, const uint8_t* row
   const int y = image->height - 1 - index;
   if (y < 0 || y >= image->height) return 1;
   const int width = target && target->width < image->width ? target->width : image->width;
-  uint32_t* pixels = image->Row(y);
-  for (int x = 0; x < width; ++x) {
-    const uint8_t* p = row + 3 * x;
-    pixels[x] = (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+  uint8_t* pixels = image->Row(y);
+  for (int x = 0; x < width; ++x, pixels += 3, row += 3) {
+    pixels[0] = row[2];
+    pixels[1] = row[1];
+    pixels[2] = row[0];
   }
   return 1;
 }

@@ -1,50 +1,29 @@
 #include "cli/RgbImage.h"
 
-#include <cairo.h>
 #include <png.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
-RgbImage::~RgbImage() {
-  if (surface) cairo_surface_destroy(surface);
-}
-
 bool RgbImage::Create(int imageWidth, int imageHeight) {
-  if (surface) cairo_surface_destroy(surface);
-  surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, imageWidth, imageHeight);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    surface = nullptr;
-    return false;
-  }
+  pixels.reset();
+  width = height = 0;
+  if (imageWidth <= 0 || imageHeight <= 0) return false;
+  const size_t bytes = static_cast<size_t>(imageWidth) * imageHeight * 3;
+  pixels.reset(new (std::nothrow) uint8_t[bytes]);
+  if (!pixels) return false;
+  std::memset(pixels.get(), 0xFF, bytes);
   width = imageWidth;
   height = imageHeight;
-  cairo_surface_flush(surface);
-  for (int y = 0; y < height; ++y) {
-    uint32_t* row = Row(y);
-    for (int x = 0; x < width; ++x) row[x] = 0xFFFFFF;
-  }
-  cairo_surface_mark_dirty(surface);
   return true;
 }
 
-uint32_t* RgbImage::Row(int y) {
-  unsigned char* data = cairo_image_surface_get_data(surface);
-  return reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) *
-                                                cairo_image_surface_get_stride(surface));
-}
-
-const uint32_t* RgbImage::Row(int y) const { return const_cast<RgbImage*>(this)->Row(y); }
-
 namespace {
 
-int Grey(uint32_t pixel) {
-  const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
-  return (299 * r + 587 * g + 114 * b + 500) / 1000;
-}
+int Grey(const uint8_t* rgb) { return (299 * rgb[0] + 587 * rgb[1] + 114 * rgb[2] + 500) / 1000; }
 
 // Binary PPM (P6), PGM (P5) or PBM (P4; ink where the grey is below half).
 std::string WritePnm(const RgbImage& image, ImageFormat format, const char* fileName) {
@@ -58,20 +37,18 @@ std::string WritePnm(const RgbImage& image, ImageFormat format, const char* file
   }
   std::vector<uint8_t> line;
   for (int y = 0; y < image.height; ++y) {
-    const uint32_t* row = image.Row(y);
-    line.clear();
+    const uint8_t* row = image.Row(y);
     if (format == ImageFormat::kPpm) {
-      for (int x = 0; x < image.width; ++x) {
-        line.push_back((row[x] >> 16) & 0xFF);
-        line.push_back((row[x] >> 8) & 0xFF);
-        line.push_back(row[x] & 0xFF);
-      }
-    } else if (format == ImageFormat::kPgm) {
-      for (int x = 0; x < image.width; ++x) line.push_back(static_cast<uint8_t>(Grey(row[x])));
+      std::fwrite(row, 1, static_cast<size_t>(image.width) * 3, out);
+      continue;
+    }
+    line.clear();
+    if (format == ImageFormat::kPgm) {
+      for (int x = 0; x < image.width; ++x) line.push_back(static_cast<uint8_t>(Grey(row + 3 * x)));
     } else {
       line.assign((image.width + 7) / 8, 0);
       for (int x = 0; x < image.width; ++x) {
-        if (Grey(row[x]) < 128) line[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+        if (Grey(row + 3 * x) < 128) line[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
       }
     }
     std::fwrite(line.data(), 1, line.size(), out);
@@ -85,11 +62,9 @@ std::string WritePnm(const RgbImage& image, ImageFormat format, const char* file
 // grey PNG is a third of the data to compress.
 bool IsGrey(const RgbImage& image) {
   for (int y = 0; y < image.height; ++y) {
-    const uint32_t* row = image.Row(y);
-    for (int x = 0; x < image.width; ++x) {
-      const uint32_t p = row[x];
-      if (((p >> 16) & 0xFF) != (p & 0xFF) || ((p >> 8) & 0xFF) != (p & 0xFF)) return false;
-    }
+    const uint8_t* p = image.Row(y);
+    for (int x = 0; x < image.width; ++x, p += 3)
+      if (p[0] != p[1] || p[1] != p[2]) return false;
   }
   return true;
 }
@@ -120,18 +95,14 @@ std::string WritePng(const RgbImage& image, const char* fileName) {
   png_set_compression_level(png, 3);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_write_info(png, info);
-  line.resize(static_cast<size_t>(image.width) * (grey ? 1 : 3));
+  if (grey) line.resize(static_cast<size_t>(image.width));
   for (int y = 0; y < image.height; ++y) {
-    const uint32_t* row = image.Row(y);
-    if (grey) {
-      for (int x = 0; x < image.width; ++x) line[x] = static_cast<uint8_t>(row[x] & 0xFF);
-    } else {
-      for (int x = 0; x < image.width; ++x) {
-        line[3 * x] = (row[x] >> 16) & 0xFF;
-        line[3 * x + 1] = (row[x] >> 8) & 0xFF;
-        line[3 * x + 2] = row[x] & 0xFF;
-      }
+    const uint8_t* row = image.Row(y);
+    if (!grey) {
+      png_write_row(png, row);
+      continue;
     }
+    for (int x = 0; x < image.width; ++x) line[x] = row[3 * x];
     png_write_row(png, line.data());
   }
   png_write_end(png, nullptr);
@@ -144,7 +115,6 @@ std::string WritePng(const RgbImage& image, const char* fileName) {
 }  // namespace
 
 std::string WriteImage(const RgbImage& image, ImageFormat format, const char* fileName) {
-  cairo_surface_flush(image.surface);
   if (format != ImageFormat::kPng) return WritePnm(image, format, fileName);
   return WritePng(image, fileName);
 }

@@ -1,26 +1,20 @@
-// A rendered page: a Cairo RGB24 image surface (one 0x00RRGGBB word per
-// pixel, top row first) that the row callback fills and the writers read.
+// A rendered page: R, G, B bytes per pixel, top row first, that the row
+// callback fills and the writers read.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
-
-typedef struct _cairo_surface cairo_surface_t;
 
 struct RgbImage {
   int width = 0;
   int height = 0;
-  cairo_surface_t* surface = nullptr;
+  std::unique_ptr<uint8_t[]> pixels;
 
-  RgbImage() = default;
-  ~RgbImage();
-  RgbImage(const RgbImage&) = delete;
-  RgbImage& operator=(const RgbImage&) = delete;
-
-  // White image of the given size; false when Cairo cannot allocate it.
+  // White image of the given size; false when it cannot be allocated.
   bool Create(int imageWidth, int imageHeight);
-  uint32_t* Row(int y);
-  const uint32_t* Row(int y) const;
+  uint8_t* Row(int y) { return pixels.get() + static_cast<size_t>(y) * width * 3; }
+  const uint8_t* Row(int y) const { return pixels.get() + static_cast<size_t>(y) * width * 3; }
 };
 
 // Image file formats the tool writes from pixels.

@@ -116,10 +116,14 @@ bool AllOnePoint(const VecOutline& o) {
   return true;
 }
 
-void PaintShape(VecPainter* p, const VecNode* node) {
+// A node outside the band is not painted but still ends or joins the run of
+// strokes, so the runs, and the pixels where their lines overlap, come out as
+// they would without bands.
+void PaintShape(VecPainter* p, const VecNode* node, bool visible) {
   if (node->kind == kKindPath &&
       static_cast<const ObjectHeader*>(node->record)->headerField == kHeaderFramePath)
     return;  // the invisible page frame
+  if (!visible && !StrokedOnly(node->kind)) return;
   const int built = VecBuildOutline(node->kind, node->record, &p->outline);
   if (built == kVecNoMemory) p->failed = 1;
   if (built != 1 || p->outline.count == 0 || !Finite(p->outline)) return;
@@ -129,12 +133,12 @@ void PaintShape(VecPainter* p, const VecNode* node) {
     if (pen->style == kPenNull) return;
     if (AllOnePoint(p->outline)) {
       FlushStrokes(p);
-      PaintDot(p, p->outline.points[0], *pen);
+      if (visible) PaintDot(p, p->outline.points[0], *pen);
       return;
     }
     if (p->strokesPending && !SamePen(*pen, p->pendingPen)) FlushStrokes(p);
     if (!p->strokesPending) cairo_new_path(p->cr);
-    AppendOutline(p);
+    if (visible) AppendOutline(p);
     p->strokesPending = true;
     p->pendingPen = *pen;
     return;
@@ -151,22 +155,50 @@ void PaintShape(VecPainter* p, const VecNode* node) {
   }
 }
 
-void PaintNode(VecPainter* p, const VecNode* node) {
+void PaintNode(VecPainter* p, const VecNode* node, bool visible) {
   if (!StrokedOnly(node->kind)) FlushStrokes(p);
   switch (node->kind) {
     case kKindVertex: {
       const auto* vertex = static_cast<const VertexObject*>(node->record);
-      PaintDot(p, vertex->point, vertex->pen);
+      if (visible) PaintDot(p, vertex->point, vertex->pen);
       return;
     }
     case kKindText:
-      VecPaintText(p, static_cast<const TextObject*>(node->record));
+      if (visible) VecPaintText(p, static_cast<const TextObject*>(node->record));
       return;
     case kKindRaster:
-      VecPaintRaster(p, static_cast<const RasterObject*>(node->record));
+      if (visible) VecPaintRaster(p, static_cast<const RasterObject*>(node->record));
       return;
   }
-  PaintShape(p, node);
+  PaintShape(p, node, visible);
+}
+
+// The device rows a node can reach: its extent, widened by its pen (miters
+// reach five half-widths out) and two rows of anti-aliasing; a text by its
+// own height again (accents, swashes). Curves through points can swing past
+// them, and records without an extent, are painted in every band.
+void NodeRows(const VecPainter* p, const VecNode* node, float rows[2]) {
+  rows[0] = -HUGE_VALF;
+  rows[1] = HUGE_VALF;
+  if (node->deleted || node->kind == kKindClosedCurve || node->kind == kKindOpenCurve) return;
+  double box[4];
+  if (!VecRecordExtent(node->kind, node->record, box)) return;
+  double top = HUGE_VAL, bottom = -HUGE_VAL;
+  for (int i = 0; i < 4; ++i) {
+    double x, y;
+    VecToDevice(p, PointRecord{box[i & 1 ? 2 : 0], box[i & 2 ? 3 : 1], 0, 0}, &x, &y);
+    top = std::fmin(top, y);
+    bottom = std::fmax(bottom, y);
+  }
+  double pad = 2;
+  if (node->kind == kKindText) {
+    pad += bottom - top;
+  } else if (const PenRecord* pen = VecPenOf(node->kind, node->record)) {
+    if (pen->style != kPenNull) pad += 2.5 * DeviceWidth(p, pen);
+  }
+  if (!std::isfinite(top) || !std::isfinite(bottom) || !std::isfinite(pad)) return;
+  rows[0] = static_cast<float>(top - pad);
+  rows[1] = static_cast<float>(bottom + pad);
 }
 
 }  // namespace
@@ -231,16 +263,33 @@ int VecPainterPaint(VecPainter* p, VecDrawing* drawing, cairo_t* cr, double shif
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
   cairo_set_miter_limit(cr, 5);
   ++data->enumerating;
+  const float* rows = p->nodeRows;
   for (int l = 0; l < data->layerCount; ++l) {
     const VecLayerData& layer = data->layers[l];
-    for (int i = 0; i < layer.count; ++i)
-      if (!layer.nodes[i]->deleted) PaintNode(p, layer.nodes[i]);
+    for (int i = 0; i < layer.count; ++i, rows += rows ? 2 : 0) {
+      if (layer.nodes[i]->deleted) continue;
+      const bool visible = !rows || (rows[1] >= p->bandTop && rows[0] <= p->bandBottom);
+      PaintNode(p, layer.nodes[i], visible);
+    }
   }
   FlushStrokes(p);
   --data->enumerating;
   p->toDevice = base;
   p->cr = nullptr;
   return p->failed ? kVecNoMemory : kVecOk;
+}
+
+float* VecPainterNodeRows(VecPainter* p, VecDrawing* drawing) {
+  VecDrawingData* data = VecData(drawing);
+  if (!data) return nullptr;
+  size_t count = 0;
+  for (int l = 0; l < data->layerCount; ++l) count += static_cast<size_t>(data->layers[l].count);
+  auto* rows = static_cast<float*>(KernelAlloc(2 * count * sizeof(float) + 1));
+  if (!rows) return nullptr;
+  float* out = rows;
+  for (int l = 0; l < data->layerCount; ++l)
+    for (int i = 0; i < data->layers[l].count; ++i, out += 2) NodeRows(p, data->layers[l].nodes[i], out);
+  return rows;
 }
 
 void VecPainterEnd(VecPainter* p) {

@@ -20,6 +20,11 @@ struct VecPainter {
   VecOutline outline;
   cairo_surface_t** patternSurfaces;  // per pattern snapshot, made on first use
   uint8_t** patternPixels;
+  // Painting in bands: the device rows each node can reach (top, bottom per
+  // node, in painting order) and the rows of the band being painted. Nodes
+  // outside the band are skipped. Null: every node is painted.
+  const float* nodeRows;
+  double bandTop, bandBottom;
 };
 
 // Maps the drawing's box onto the device rectangle (left, top, width,
@@ -32,6 +37,10 @@ int VecPainterBegin(VecPainter* painter, VecDrawing* drawing, double left, doubl
 int VecPainterPaint(VecPainter* painter, VecDrawing* drawing, cairo_t* cr, double shiftX,
                     double shiftY);
 void VecPainterEnd(VecPainter* painter);
+// The rows every node of the drawing can reach in the device space given to
+// Begin, for `nodeRows`; the caller frees the block. Null when out of memory
+// (bands then paint every node).
+float* VecPainterNodeRows(VecPainter* painter, VecDrawing* drawing);
 
 // Device coordinates are held within this distance of the page: Cairo's
 // fixed-point paths hold about eight million units.

@@ -1,13 +1,17 @@
 // Painting into a kernel bitmap: its B,G,R rows are copied into a Cairo
 // surface band by band, painted over and copied back, so that a big render
-// needs only a band of scratch memory.
+// needs only a band of scratch memory, and each band stays in the caches
+// while it is converted, painted and converted back. A band paints only the
+// objects that can reach it.
 #include <cstring>
 
+#include "host/vector/VecBands.h"
 #include "host/vector/VecPaint.h"
 
 namespace {
 
-constexpr size_t kBandBytes = 32u << 20;
+constexpr size_t kBandBytes = 4u << 20;
+int gBandRows = 0;  // 0: as many rows as kBandBytes holds
 
 void RowsIn(const BitmapRecord* bmp, int top, int rows, uint8_t* buffer, int stride) {
   const int step = bmp->bitsPerPixel / 8;
@@ -34,6 +38,8 @@ void RowsOut(BitmapRecord* bmp, int top, int rows, const uint8_t* buffer, int st
 
 }  // namespace
 
+void VecSetPaintBandRows(int rows) { gBandRows = rows > 0 ? rows : 0; }
+
 int VecPaintDrawing(KernelDeviceContext* dc, VecDrawing* drawing, int /*flags*/) {
   if (!dc || !dc->bitmap || !VecData(drawing)) return kVecBadArgument;
   BitmapRecord* bmp = dc->bitmap;
@@ -54,7 +60,7 @@ int VecPaintDrawing(KernelDeviceContext* dc, VecDrawing* drawing, int /*flags*/)
   if (r != 1) return r == 0 ? kVecOk : r;
 
   const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, bmp->width);
-  int bandRows = static_cast<int>(kBandBytes / static_cast<size_t>(stride));
+  int bandRows = gBandRows > 0 ? gBandRows : static_cast<int>(kBandBytes / static_cast<size_t>(stride));
   if (bandRows < 1) bandRows = 1;
   if (bandRows > bmp->height) bandRows = bmp->height;
   auto* buffer = static_cast<uint8_t*>(KernelAlloc(static_cast<size_t>(stride) * bandRows));
@@ -62,9 +68,13 @@ int VecPaintDrawing(KernelDeviceContext* dc, VecDrawing* drawing, int /*flags*/)
     VecPainterEnd(&painter);
     return kVecNoMemory;
   }
+  float* nodeRows = bandRows < bmp->height ? VecPainterNodeRows(&painter, drawing) : nullptr;
+  painter.nodeRows = nodeRows;
   r = kVecOk;
   for (int top = 0; top < bmp->height && r == kVecOk; top += bandRows) {
     const int rows = bmp->height - top < bandRows ? bmp->height - top : bandRows;
+    painter.bandTop = top;
+    painter.bandBottom = top + rows;
     RowsIn(bmp, top, rows, buffer, stride);
     cairo_surface_t* surface =
         cairo_image_surface_create_for_data(buffer, CAIRO_FORMAT_RGB24, bmp->width, rows, stride);
@@ -75,6 +85,7 @@ int VecPaintDrawing(KernelDeviceContext* dc, VecDrawing* drawing, int /*flags*/)
     cairo_surface_destroy(surface);
     RowsOut(bmp, top, rows, buffer, stride);
   }
+  KernelFree(nodeRows);
   KernelFree(buffer);
   VecPainterEnd(&painter);
   return r;

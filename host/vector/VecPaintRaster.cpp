@@ -73,11 +73,12 @@ void VecPaintRaster(VecPainter* p, const RasterObject* raster) {
   VecToDevice(p, topLeft, &x0, &y0);
   VecToDevice(p, bottomRight, &x1, &y1);
   if (!p->vectorTarget) {
-    // Whole pixels: neighbouring bands of an image meet without a seam.
-    x0 = std::round(x0);
-    y0 = std::round(y0);
-    x1 = std::round(x1);
-    y1 = std::round(y1);
+    // Whole pixels: neighbouring bands of an image meet without a seam. Halves
+    // round up, whatever the sign, so every band rounds an edge alike.
+    x0 = std::floor(x0 + 0.5);
+    y0 = std::floor(y0 + 0.5);
+    x1 = std::floor(x1 + 0.5);
+    y1 = std::floor(y1 + 0.5);
   }
   const double w = x1 - x0, h = y1 - y0;
   if (!(w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h))) return;
@@ -88,19 +89,41 @@ void VecPaintRaster(VecPainter* p, const RasterObject* raster) {
   // quickly; filtering a mask takes Cairo's slow path, and PDF and SVG keep
   // their images as they are.
   const bool asMask = !p->vectorTarget && !filtered && raster->bitmap.bitsPerPixel == 1;
-  uint8_t* pixels = nullptr;
-  cairo_surface_t* surface =
-      asMask ? MaskFromBitmap(&raster->bitmap, &pixels, &p->failed)
-             : VecSurfaceFromBitmap(&raster->bitmap, p->vectorTarget ? nullptr : &pixels, &p->failed);
-  if (!surface) return;
   cairo_t* cr = p->cr;
   cairo_save(cr);
   cairo_new_path(cr);
   cairo_rectangle(cr, x0, y0, w, h);
   cairo_clip(cr);
+  // A band of a bitmap needs only the source rows that reach it, and those
+  // next to them that the filter blends in.
+  BitmapRecord source = raster->bitmap;
+  int32_t firstRow = 0;
+  if (!p->vectorTarget) {
+    double cx0, cy0, cx1, cy1;
+    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+    const double margin = filtered ? 2 * std::ceil(sy) + 2 : 1;
+    const double from = std::fmax(0, std::floor((cy0 - y0) * sy - margin));
+    const double to = std::fmin(source.height, std::ceil((cy1 - y0) * sy + margin));
+    if (!(to > from)) {
+      cairo_restore(cr);
+      return;
+    }
+    firstRow = static_cast<int32_t>(from);
+    source.data += static_cast<size_t>(firstRow) * source.bytesPerRow;
+    source.height = static_cast<int32_t>(to) - firstRow;
+    source.imageSize = source.bytesPerRow * source.height;
+  }
+  uint8_t* pixels = nullptr;
+  cairo_surface_t* surface =
+      asMask ? MaskFromBitmap(&source, &pixels, &p->failed)
+             : VecSurfaceFromBitmap(&source, p->vectorTarget ? nullptr : &pixels, &p->failed);
+  if (!surface) {
+    cairo_restore(cr);
+    return;
+  }
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
   cairo_matrix_t m;
-  cairo_matrix_init(&m, sx, 0, 0, sy, -x0 * sx, -y0 * sy);
+  cairo_matrix_init(&m, sx, 0, 0, sy, -x0 * sx, -y0 * sy - firstRow);
   cairo_pattern_set_matrix(pattern, &m);
   cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
   cairo_pattern_set_filter(pattern, filtered ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "VectorTestSupport.h"
+#include "host/vector/VecBands.h"
 #include "host/win/Win.h"
 
 namespace {
@@ -570,3 +572,81 @@ TEST(Paint, LinesOfNoLengthAndVerticesAreDots) {
 }
 
 }  // namespace
+
+// Bitmaps are painted in bands, each band painting only the objects that can
+// reach it. However thin the bands, the page must come out as in one piece
+// (filtered images to within Cairo's rounding):
+// thick pens and miters, texts, curves and images (whole-pixel edges on half
+// units, scaled down, striped so a row out of place shows) that straddle the
+// joins, runs of lines broken by a fill in another band.
+TEST(Paint, BandsJoinUp) {
+  ScopedDrawing d;
+  auto line = Prepared<LineObject>(kKindLine);
+  line.start = Pt(5, 5);
+  line.end = Pt(115, 150);
+  line.pen = Pen(kPenSolid, 9, kBlue);
+  Add(&d.drawing, kKindLine, line);
+  std::vector<PointRecord> bezier{Pt(20, 20), Pt(120, 0), Pt(0, 160), Pt(100, 140)};
+  auto curve = Prepared<PolylineObject>(kKindPolyBezier);
+  curve.points = bezier.data();
+  curve.count = 4;
+  curve.pen = Pen(kPenDash, 2, kBlack);
+  Add(&d.drawing, kKindPolyBezier, curve);
+  auto circle = Prepared<CircleObject>(kKindCircle);
+  circle.centre = Pt(80, 60);
+  circle.radius = 25;
+  circle.pen = Pen(kPenSolid, 3, kBlack);
+  circle.brush = Brush(kBrushHatched, kRed, 3);
+  Add(&d.drawing, kKindCircle, circle);
+  Add(&d.drawing, kKindPie, Wedge(kKindPie, 30, 200));
+  // Same pen as the line before the wedge: a run only when nothing lies between.
+  line.start = Pt(0, 159);
+  line.end = Pt(119, 0);
+  Add(&d.drawing, kKindLine, line);
+  const char16_t words[] = u"Bands";
+  Add(&d.drawing, kKindText, MakeText(words, 12, 70, 22));
+  BitmapRecord stripes;
+  KernelCreateBitmap(&stripes, kBitmapRecordSize, 1, 40, 41, 1, 0, nullptr, 1, 0, 0);
+  for (int y = 0; y < 41; ++y) std::memset(stripes.data + y * stripes.bytesPerRow, y % 3 ? 0x00 : 0xFF, stripes.bytesPerRow);
+  auto raster = Prepared<RasterObject>(kKindRaster);
+  raster.corner = Pt(70.5, 150.5);
+  raster.opposite = Pt(110.5, 109.5);
+  raster.bitmap = stripes;
+  Add(&d.drawing, kKindRaster, raster);
+  raster.corner = Pt(5, 60);
+  raster.opposite = Pt(25, 40);  // 40 x 41 pixels filtered into 20 x 20
+  Add(&d.drawing, kKindRaster, raster);
+  KernelFreeBitmap(&stripes);
+  auto dot = Prepared<VertexObject>(kKindVertex);
+  dot.point = Pt(60, 30.5);
+  dot.pen = Pen(kPenSolid, 6, kRed);
+  Add(&d.drawing, kKindVertex, dot);
+  std::vector<PointRecord> spike{Pt(95, 5), Pt(105, 45), Pt(115, 5)};  // a miter of four half-widths
+  auto polyline = Prepared<PolylineObject>(kKindPolyline);
+  polyline.points = spike.data();
+  polyline.count = 3;
+  polyline.pen = Pen(kPenSolid, 4, kRed);
+  Add(&d.drawing, kKindPolyline, polyline);
+
+  Canvas whole(&d.drawing, 120, 160, true);
+  ASSERT_EQ(whole.result, 1);
+  for (int rows : {1, 3, 7, 16, 50}) {
+    VecSetPaintBandRows(rows);
+    Canvas banded(&d.drawing, 120, 160, true);
+    VecSetPaintBandRows(0);
+    ASSERT_EQ(banded.result, 1);
+    // Filtering an image down is not exactly translation-invariant in
+    // Cairo: a level or two may change; a misplaced row or object shows far more.
+    int differing = 0;
+    for (int y = 0; y < 160; ++y)
+      for (int x = 0; x < 120; ++x) {
+        const uint32_t a = banded.At(x, y), b = whole.At(x, y);
+        for (int shift = 0; shift < 24; shift += 8)
+          if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 2) {
+            ++differing;
+            break;
+          }
+      }
+    EXPECT_EQ(differing, 0) << "bands of " << rows << " rows";
+  }
+}
