@@ -88,6 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EmptyPayload", "*b0WQ", kCmdStarB, {{'w', 0}}, 'Q'},
         Case{"NegativePayload", "*b-5WQ", kCmdStarB, {{'w', -5, 1}}, 'Q'},
         Case{"PayloadPastTheEnd", "*b100Wab", kCmdEndInSequence, {{'w', 100}}},
+        // Payloads are read in place where the input window holds them, else
+        // copied: the one that crosses the window's end, and one larger than it.
+        Case{"PayloadAcrossTheWindowEdge", "*b16370w" + std::string(16370, 'p') + "10W0123456789!",
+             kCmdStarB, {{'w', 16370, 0, std::string(16370, 'p')}, {'w', 10, 0, "0123456789"}}, '!'},
+        Case{"PayloadLargerThanTheWindow", "*b40000W" + std::string(20000, 'a') + std::string(20000, 'b') + "!",
+             kCmdStarB, {{'w', 40000, 0, std::string(20000, 'a') + std::string(20000, 'b')}}, '!'},
         Case{"OtherDataIsLeftToHandlers", "*c3Wabc", kCmdStarC, {{'w', 3}}, 'a'},
         Case{"TwoCharacterCommands", "9", kCmdNine, {}},
         Case{"Equals", "=", kCmdEquals, {}},
