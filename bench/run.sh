@@ -36,6 +36,7 @@ print('%-34s %8.3f s %9.1f MB/s %8.1f pages/s %8.1f MB peak' % ('$name', m, mb/m
 size_mb() { python3 -c "import os;print(os.path.getsize('$1')/1e6)"; }
 
 R="$DATA/raster-200p-600dpi.pcl"
+R1="$DATA/raster-1p-300dpi.pcl"
 T="$DATA/text-50p.pcl"
 P="$DATA/plot-1m.hpgl"
 echo "input                              time       throughput   pages         memory"
@@ -43,6 +44,8 @@ measure "info raster-200p-600dpi" "$TOOL info $R" "$(size_mb "$R")" 200
 measure "cat raster-200p-600dpi" "cat $R" "$(size_mb "$R")" 200
 measure "info text-50p" "$TOOL info $T" "$(size_mb "$T")" 50
 measure "info plot-1m" "$TOOL info $P" "$(size_mb "$P")" 1
+measure "render 300-dpi raster page to PNG" "$TOOL render $R1 -r 300 --force -q -o $OUT/s.png" "$(size_mb "$R1")" 1
+measure "render 300-dpi raster page to PPM" "$TOOL render $R1 -r 300 --force -q -o $OUT/s.ppm" "$(size_mb "$R1")" 1
 measure "render raster page 1 at 75 dpi" "$TOOL render $R -f 1 -l 1 -r 75 --force -q -o $OUT/r%d.png" "$(size_mb "$R")" 1
 measure "render raster all pages at 75 dpi" "$TOOL render $R -r 75 --force -q -o $OUT/r%d.png" "$(size_mb "$R")" 200
 measure "render text all pages at 75 dpi" "$TOOL render $T -r 75 --force -q -o $OUT/t%d.png" "$(size_mb "$T")" 50
