@@ -1,6 +1,7 @@
 // Raster objects: the bitmap stretched over the rectangle between the two
 // corners, top row at the top; every pixel is painted, white ones included.
 #include <array>
+#include <bit>
 #include <cmath>
 
 #include "host/vector/VecPaint.h"
@@ -19,11 +20,6 @@ constexpr std::array<uint8_t, 256> kReversedBits = [] {
   return table;
 }();
 
-bool LittleEndian() {
-  const uint16_t probe = 1;
-  return *reinterpret_cast<const uint8_t*>(&probe) == 1;
-}
-
 // A 1-bit bitmap as a Cairo A1 mask over a kernel block the caller frees
 // after the surface: set bits are palette entry 1. An eighth of the memory an
 // RGB copy takes, and Cairo composites it with a solid colour quickly.
@@ -40,7 +36,7 @@ cairo_surface_t* MaskFromBitmap(const BitmapRecord* bmp, uint8_t** pixels, int* 
     return nullptr;
   }
   const int bytes = (bmp->width + 7) / 8;
-  const bool reverse = LittleEndian();
+  constexpr bool reverse = std::endian::native == std::endian::little;
   for (int y = 0; y < bmp->height; ++y) {
     const uint8_t* in = bmp->data + static_cast<size_t>(y) * bmp->bytesPerRow;
     uint8_t* out = *pixels + static_cast<size_t>(y) * stride;
