@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr int32_t kMaxRunPoints = 8192;
+
 bool Finite(const VecOutline& o) {
   for (int i = 0; i < o.count; ++i)
     if (!std::isfinite(o.points[i].x) || !std::isfinite(o.points[i].y)) return false;
@@ -136,9 +138,17 @@ void PaintShape(VecPainter* p, const VecNode* node, bool visible) {
       if (visible) PaintDot(p, p->outline.points[0], *pen);
       return;
     }
-    if (p->strokesPending && !SamePen(*pen, p->pendingPen)) FlushStrokes(p);
-    if (!p->strokesPending) cairo_new_path(p->cr);
+    // Long runs are stroked in pieces: Cairo's cost grows much faster than
+    // the path where a run crosses itself again and again (plotted scribbles).
+    if (p->strokesPending && (!SamePen(*pen, p->pendingPen) ||
+                              p->pendingPoints + p->outline.count > kMaxRunPoints))
+      FlushStrokes(p);
+    if (!p->strokesPending) {
+      cairo_new_path(p->cr);
+      p->pendingPoints = 0;
+    }
     if (visible) AppendOutline(p);
+    p->pendingPoints += p->outline.count;
     p->strokesPending = true;
     p->pendingPen = *pen;
     return;

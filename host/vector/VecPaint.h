@@ -16,6 +16,7 @@ struct VecPainter {
   bool vectorTarget;        // a PDF or SVG page: Cairo keeps image sources past the paint
   int failed;  // an allocation failed: something was left out
   bool strokesPending;  // the current path holds lines still to be stroked
+  int32_t pendingPoints;  // points in the run so far
   PenRecord pendingPen;
   VecOutline outline;
   cairo_surface_t** patternSurfaces;  // per pattern snapshot, made on first use
