@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "filter/ModuleObjects.h"
 #include "host/kernel/Kernel.h"
 #include "pcl/InputStream.h"
 #include "pcl/PclInterpreter.h"
@@ -20,9 +21,8 @@ bool Equals(const uint8_t* bytes, const char* text) {
 // tokenizer runs on a scratch state, so the symbol sets it designates here do
 // not leak into the real interpretation.
 int CountPclCommands(int fileHandle) {
-  auto* scratch = static_cast<PclInterpreter*>(KernelAlloc(sizeof(PclInterpreter)));
+  PclInterpreter* scratch = NewInterpreterState();
   if (!scratch) return kProbeNoMemory;
-  std::memset(scratch, 0, sizeof(PclInterpreter));
   InputStream stream;
   OpenInputStream(&stream, fileHandle);
   int commands = 0;

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "filter/Detect.h"
+#include "filter/ModuleObjects.h"
 #include "filter/pclfilter.h"
 #include "host/kernel/Kernel.h"
 #include "host/vector/Vector.h"
@@ -13,34 +14,9 @@ const int kNoMemory = -1;
 const int kNotThisFormat = -9;
 const int kNoDrawing = -13;
 const int kCannotOpen = -14;
-const int32_t kModuleDrawingFlags = 0x2002;
-
-PclInterpreter* NewState() {
-  auto* state = static_cast<PclInterpreter*>(KernelAlloc(sizeof(PclInterpreter)));
-  if (state) std::memset(state, 0, sizeof(PclInterpreter));
-  return state;
-}
-
-// A drawing of the module's own, initialised; null when out of memory.
-VecDrawing* NewDrawing(int* result) {
-  auto* drawing = static_cast<VecDrawing*>(KernelAlloc(sizeof(VecDrawing)));
-  if (!drawing) {
-    *result = kNoMemory;
-    return nullptr;
-  }
-  std::memset(drawing, 0, sizeof(VecDrawing));
-  drawing->flags = kModuleDrawingFlags;
-  *result = VecInitDrawing(drawing);
-  return drawing;
-}
-
-void FreeDrawing(VecDrawing* drawing) {
-  VecFreeDrawing(drawing);
-  KernelFree(drawing);
-}
 
 void FreeCached(CachedDrawing* cached) {
-  if (cached->owned) FreeDrawing(cached->drawing);
+  if (cached->owned) FreeModuleDrawing(cached->drawing);
   KernelFree(cached);
 }
 
@@ -117,7 +93,7 @@ int32_t PCLF_STDCALL fltInfo(InfoRequest* request) {
     FreeCached(options->cachedDrawing);
     options->cachedDrawing = nullptr;
   }
-  PclInterpreter* state = NewState();
+  PclInterpreter* state = NewInterpreterState();
   if (!state) return kNoMemory;
   const int probed = ProbeFormat(state, request->fileHandle);
   if (probed != 1) {
@@ -136,7 +112,7 @@ int32_t PCLF_STDCALL fltInfo(InfoRequest* request) {
     cached->owned = 0;
   } else {
     int result = 1;
-    cached->drawing = NewDrawing(&result);
+    cached->drawing = NewModuleDrawing(&result);
     if (result != 1) {
       if (cached->drawing) KernelFree(cached->drawing);
       KernelFree(cached);
@@ -211,7 +187,7 @@ int32_t PCLF_STDCALL fltLoad(LoadRequest* request) {
   CachedDrawing* cached = options ? options->cachedDrawing : nullptr;
   if (request->drawingMode == 1 && cached) return 1;
 
-  PclInterpreter* state = NewState();
+  PclInterpreter* state = NewInterpreterState();
   if (!state) return kNoMemory;
   state->ownsDrawing = 0;
 
@@ -225,14 +201,14 @@ int32_t PCLF_STDCALL fltLoad(LoadRequest* request) {
     result = kNotThisFormat;
   } else if (request->drawingMode == 0) {
     int initialised = 1;
-    drawing = NewDrawing(&initialised);
+    drawing = NewModuleDrawing(&initialised);
     if (!drawing) {
       KernelFree(state);
       return kNoMemory;
     }
     // A drawing the library could not set up takes no objects.
     if (initialised != 1) {
-      FreeDrawing(drawing);
+      FreeModuleDrawing(drawing);
       KernelFree(state);
       return initialised;
     }
@@ -254,7 +230,7 @@ int32_t PCLF_STDCALL fltLoad(LoadRequest* request) {
   auto finish = [&](int code, bool cleanUp) {
     if (request->drawingMode == 1) drawing->flags = savedFlags;
     if (cleanUp) CleanUpState(state);
-    if (state->ownsDrawing) FreeDrawing(drawing);
+    if (state->ownsDrawing) FreeModuleDrawing(drawing);
     KernelFree(state);
     return code;
   };

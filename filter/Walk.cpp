@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "filter/Detect.h"
+#include "filter/ModuleObjects.h"
 #include "filter/pclfilter.h"
 #include "host/kernel/Kernel.h"
 #include "host/vector/Vector.h"
@@ -24,17 +25,14 @@ extern "C" int32_t PCLF_STDCALL fltWalkPages(const char* fileName, int32_t first
                                              const LoadOptionsBlock* options,
                                              PageCallback callback, void* userData) {
   if (!callback) return -9;
-  auto* state = static_cast<PclInterpreter*>(KernelAlloc(sizeof(PclInterpreter)));
+  PclInterpreter* state = NewInterpreterState();
   if (!state) return -1;
-  std::memset(state, 0, sizeof(PclInterpreter));
-  auto* drawing = static_cast<VecDrawing*>(KernelAlloc(sizeof(VecDrawing)));
+  int result = 1;
+  VecDrawing* drawing = NewModuleDrawing(&result);
   if (!drawing) {
     KernelFree(state);
     return -1;
   }
-  std::memset(drawing, 0, sizeof(VecDrawing));
-  drawing->flags = 0x2002;
-  int result = VecInitDrawing(drawing);
   const int file = result == 1 ? KernelOpenFile(fileName, kOpenBinary, 0x100) : -1;
   if (result == 1 && file < 0) result = -14;
   if (result == 1) {
@@ -54,8 +52,7 @@ extern "C" int32_t PCLF_STDCALL fltWalkPages(const char* fileName, int32_t first
     CleanUpState(state);
   }
   if (file >= 0) KernelCloseFile(file);
-  VecFreeDrawing(drawing);
-  KernelFree(drawing);
+  FreeModuleDrawing(drawing);
   KernelFree(state);
   return result;
 }

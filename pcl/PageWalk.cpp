@@ -11,8 +11,6 @@
 
 namespace {
 
-const int32_t kModuleDrawingFlags = 0x2002;
-
 // The drawing-side steps of the end of a page; the lists of the load stay.
 void CloseWalkPage(PclInterpreter* state, const VecObjectRef* frame, bool frameAdded,
                    bool pclSeen) {

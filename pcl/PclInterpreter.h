@@ -25,7 +25,6 @@ struct PageObjectNode {
 
 struct MacroRecord {
   int32_t startPos;   // first byte after the ESC & f 0 X that opened it; 0 = undefined
-  int32_t returnPos;  // where to go back when it ends; 0 = none
   int32_t length;     // bytes counted in the definition
   int32_t id;
   int32_t callerId;
@@ -47,6 +46,9 @@ struct CursorStackEntry {
   CursorStackEntry* up;    // newer
   CursorStackEntry* down;  // older
 };
+
+// Flags of the drawings the module makes for its loads.
+inline constexpr int32_t kModuleDrawingFlags = 0x2002;
 
 struct PclInterpreter;
 // Receives a finished page: 1 goes on, 0 ends the walk early (with success),

@@ -31,14 +31,7 @@ std::string LoadPageDump(const std::string& path, int page) {
   VecDrawing drawing{};
   drawing.flags = 0x2002;
   VecInitDrawing(&drawing);
-  auto request = ZeroRecord<LoadRequest>();
-  FileInfo info{};
-  request->fileName = path.c_str();
-  request->fileInfo = &info;
-  request->pageNumber = page;
-  request->drawingMode = 1;
-  request->hostDrawing = &drawing;
-  EXPECT_EQ(fltLoad(request.get()), 1) << path << " page " << page;
+  EXPECT_EQ(LoadIntoDrawing(path, page, &drawing), 1) << path << " page " << page;
   std::string dump = DumpLines(&drawing);
   VecFreeDrawing(&drawing);
   return dump;

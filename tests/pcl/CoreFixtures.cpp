@@ -41,7 +41,7 @@ Interpreted Interpret(const std::string& bytes, int requestedPage, bool countAll
   PclInterpreter* state = out.state.get();
   auto* drawing = static_cast<VecDrawing*>(KernelAlloc(sizeof(VecDrawing)));
   std::memset(drawing, 0, sizeof(VecDrawing));
-  drawing->flags = 0x2002;
+  drawing->flags = kModuleDrawingFlags;
   VecInitDrawing(drawing);
   state->drawing = drawing;
   state->ownsDrawing = 1;

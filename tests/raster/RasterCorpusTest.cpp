@@ -37,14 +37,7 @@ TEST(RasterCorpus, ImagesHaveTheirRowsAndStayOnThePage) {
     VecDrawing drawing;
     std::memset(&drawing, 0, sizeof drawing);
     ASSERT_EQ(VecInitDrawing(&drawing), 1);
-    auto request = ZeroRecord<LoadRequest>();
-    FileInfo info{};
-    request->fileName = path.c_str();
-    request->fileInfo = &info;
-    request->pageNumber = c.page;
-    request->drawingMode = 1;
-    request->hostDrawing = &drawing;
-    ASSERT_EQ(fltLoad(request.get()), 1);
+    ASSERT_EQ(LoadIntoDrawing(path, c.page, &drawing), 1);
     const auto rasters = RastersOf(&drawing);
     EXPECT_EQ(rasters.size(), c.objects);
     double rows = 0, widest = 0, left = 1e9, right = -1e9, top = -1e9, bottom = 1e9;

@@ -18,14 +18,7 @@ std::vector<DumpedObject> LoadPage(const std::string& pcl, int page = 1) {
   VecDrawing drawing;
   std::memset(&drawing, 0, sizeof drawing);
   VecInitDrawing(&drawing);
-  auto request = ZeroRecord<LoadRequest>();
-  FileInfo info{};
-  request->fileName = file.path().c_str();
-  request->fileInfo = &info;
-  request->pageNumber = page;
-  request->drawingMode = 1;
-  request->hostDrawing = &drawing;
-  EXPECT_EQ(fltLoad(request.get()), 1);
+  EXPECT_EQ(LoadIntoDrawing(file.path(), page, &drawing), 1);
   std::vector<DumpedObject> objects = DumpDrawing(&drawing);
   VecFreeDrawing(&drawing);
   return objects;

@@ -63,3 +63,14 @@ LoadResult CallLoad(const std::string& path, int page, int width, int height) {
   out.result = fltLoad(request.get());
   return out;
 }
+
+int LoadIntoDrawing(const std::string& path, int page, VecDrawing* drawing) {
+  auto request = ZeroRecord<LoadRequest>();
+  FileInfo info{};
+  request->fileName = path.c_str();
+  request->fileInfo = &info;
+  request->pageNumber = page;
+  request->drawingMode = 1;
+  request->hostDrawing = drawing;
+  return fltLoad(request.get());
+}

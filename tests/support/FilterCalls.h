@@ -34,3 +34,7 @@ struct LoadResult {
 
 // fltLoad of one page rendered at the given size (0 x 0: no target bitmap).
 LoadResult CallLoad(const std::string& path, int page, int width, int height);
+
+// fltLoad of one page into `drawing`, which the caller has initialised and
+// frees; the filter's result.
+int LoadIntoDrawing(const std::string& path, int page, VecDrawing* drawing);

@@ -29,14 +29,7 @@ std::vector<DumpedObject> Load(const std::string& bytes, int page = 1) {
   alignas(8) uint8_t block[kVecDrawingSize] = {};
   auto* drawing = reinterpret_cast<VecDrawing*>(block);
   VecInitDrawing(drawing);
-  auto request = ZeroRecord<LoadRequest>();
-  FileInfo info{};
-  request->fileName = file.path().c_str();
-  request->fileInfo = &info;
-  request->pageNumber = page;
-  request->drawingMode = 1;
-  request->hostDrawing = drawing;
-  EXPECT_EQ(fltLoad(request.get()), 1);
+  EXPECT_EQ(LoadIntoDrawing(file.path(), page, drawing), 1);
   std::vector<DumpedObject> objects = DumpDrawing(drawing);
   VecFreeDrawing(drawing);
   return objects;
