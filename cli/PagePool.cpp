@@ -10,7 +10,7 @@ PagePool::~PagePool() {
     std::lock_guard<std::mutex> hold(lock_);
     stopping_ = true;
   }
-  changed_.notify_all();
+  queued_.notify_all();
   for (std::thread& worker : workers_) worker.join();
 }
 
@@ -22,7 +22,7 @@ void PagePool::Submit(std::function<std::string()> work) {
   }
   items_.push_back(Item{std::move(work), "", false, false});
   ++waiting_;
-  changed_.notify_all();
+  queued_.notify_one();
 }
 
 size_t PagePool::Queued() {
@@ -33,7 +33,7 @@ size_t PagePool::Queued() {
 bool PagePool::Collect(bool wait, std::string* result) {
   std::unique_lock<std::mutex> hold(lock_);
   if (items_.empty()) return false;
-  if (wait) changed_.wait(hold, [&] { return items_.front().done; });
+  if (wait) finished_.wait(hold, [&] { return items_.front().done; });
   if (!items_.front().done) return false;
   *result = std::move(items_.front().result);
   items_.pop_front();
@@ -43,7 +43,7 @@ bool PagePool::Collect(bool wait, std::string* result) {
 void PagePool::Work() {
   std::unique_lock<std::mutex> hold(lock_);
   for (;;) {
-    changed_.wait(hold, [&] { return stopping_ || waiting_ > 0; });
+    queued_.wait(hold, [&] { return stopping_ || waiting_ > 0; });
     if (waiting_ == 0) return;  // stopping with nothing left to start
     // A deque's elements stay put while others are added at the back, and
     // an item is collected only once done.
@@ -56,7 +56,6 @@ void PagePool::Work() {
     }
     item->started = true;
     --waiting_;
-    changed_.notify_all();
     std::function<std::string()> work = std::move(item->work);
     hold.unlock();
     std::string result = work();
@@ -64,7 +63,7 @@ void PagePool::Work() {
     hold.lock();
     item->result = std::move(result);
     item->done = true;
-    changed_.notify_all();
+    finished_.notify_one();
   }
 }
 

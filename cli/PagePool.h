@@ -38,7 +38,8 @@ class PagePool {
   void Work();
 
   std::mutex lock_;
-  std::condition_variable changed_;
+  std::condition_variable queued_;    // workers wait for work here
+  std::condition_variable finished_;  // the collector waits here
   std::deque<Item> items_;  // submitted and not yet collected, oldest first
   int waiting_ = 0;         // items no worker has started
   bool stopping_ = false;

@@ -17,6 +17,7 @@ void VecSetPaintBandRows(int rows);
 struct VecBandBuffer {
   uint8_t* pixels = nullptr;
   size_t capacity = 0;
+  size_t bandBytes = 0;  // how big a band may be; 0: the default
 };
 void VecFreeBandBuffer(VecBandBuffer* buffer);
 

@@ -47,9 +47,10 @@ struct BandSteps {
   bool blankToo;  // deliver the bands of a drawing with nothing to paint
 };
 
-int BandRowsFor(int stride, int height) {
+int BandRowsFor(size_t bandBytes, int stride, int height) {
   const int wanted = gBandRows.load(std::memory_order_relaxed);
-  int bandRows = wanted > 0 ? wanted : static_cast<int>(kBandBytes / static_cast<size_t>(stride));
+  if (bandBytes == 0) bandBytes = kBandBytes;
+  int bandRows = wanted > 0 ? wanted : static_cast<int>(bandBytes / static_cast<size_t>(stride));
   if (bandRows < 1) bandRows = 1;
   if (bandRows > height) bandRows = height;
   return bandRows;
@@ -69,7 +70,7 @@ int PaintInBands(VecDrawing* drawing, const RECT32& view, int width, int height,
     if (paint) VecPainterEnd(&painter);
   };
   const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
-  const int bandRows = BandRowsFor(stride, height);
+  const int bandRows = BandRowsFor(buffer->bandBytes, stride, height);
   const size_t bytes = static_cast<size_t>(stride) * bandRows;
   if (buffer->capacity < bytes) {
     VecFreeBandBuffer(buffer);
