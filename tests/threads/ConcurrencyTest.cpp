@@ -13,6 +13,7 @@
 #include "FilterCalls.h"
 #include "host/vector/VecBands.h"
 #include "host/vector/Vector.h"
+#include "host/win/Win.h"
 
 namespace {
 
@@ -48,6 +49,40 @@ TEST(Concurrency, LoadsOfDifferentFilesOnTwoThreads) {
     EXPECT_TRUE(firstTogether.rgb == firstAlone.rgb) << first;
     EXPECT_TRUE(secondTogether.rgb == secondAlone.rgb) << second;
   }
+}
+
+// Loads make and release pattern bitmaps in the one table all threads
+// share: each thread keeps finding its own bitmaps behind its handles, and
+// nothing behind the handles it deleted, whatever the other one made since.
+TEST(Concurrency, PatternBitmapTableSharedByThreads) {
+  const auto churn = [](uint32_t colour, bool* ok) {
+    const uint8_t bits[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+    for (int round = 0; round < 200; ++round) {
+      uint32_t handles[4];
+      for (uint32_t& h : handles) h = CreatePatternBitmap(8, 8, 1, bits, colour, 0xFFFFFF);
+      for (uint32_t h : handles) {
+        const BitmapRecord* bitmap = GetPatternBitmap(h);
+        if (!bitmap || bitmap->palette[1] != colour) *ok = false;
+      }
+      for (uint32_t h : handles) {
+        if (DeleteObject(h) != 1) *ok = false;
+      }
+      for (uint32_t h : handles) {
+        if (GetPatternBitmap(h)) *ok = false;
+      }
+    }
+  };
+  const uint8_t bits[1] = {0x80};
+  const uint32_t gone = CreatePatternBitmap(1, 1, 1, bits, 0, 0xFFFFFF);
+  ASSERT_EQ(DeleteObject(gone), 1);
+  const uint32_t next = CreatePatternBitmap(1, 1, 1, bits, 0, 0xFFFFFF);
+  EXPECT_NE(next, gone);
+  EXPECT_EQ(GetPatternBitmap(gone), nullptr);
+  DeleteObject(next);
+  bool firstOk = true, secondOk = true;
+  Together([&] { churn(0x0000FF, &firstOk); }, [&] { churn(0x00FF00, &secondOk); });
+  EXPECT_TRUE(firstOk);
+  EXPECT_TRUE(secondOk);
 }
 
 // A drawing painted band by band into one checksum of its pixels.
