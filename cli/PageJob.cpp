@@ -1,6 +1,10 @@
 #include "cli/PageJob.h"
 
+#include <malloc.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -224,6 +228,20 @@ void RasterSize(const PageJobOptions& options, double spanX, double spanY, int* 
 
 namespace {
 
+// The memory the process may have in use before the walk waits for pages
+// being painted (a page of a 600-dpi raster job takes several megabytes).
+constexpr size_t kMemoryBudget = 64u << 20;
+
+size_t ResidentBytes() {
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  unsigned long size = 0, resident = 0;
+  if (statm) {
+    if (std::fscanf(statm, "%lu %lu", &size, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
 struct FreeDrawing {
   void operator()(VecDrawing* drawing) const {
     VecFreeDrawing(drawing);
@@ -247,8 +265,13 @@ class PageWriter {
   // One loaded page; false when it failed (the failure is reported). A pixel
   // page takes the page's drawing away and may fail later, in Finish.
   bool Write(FilterPage* page, int number) {
-    // Holds at most two pages per worker: one painting, one waiting.
+    // Holds at most two pages per worker (one painting, one waiting), and
+    // fewer when they are big: the walk waits for the workers while the
+    // process is over its memory budget.
     CollectFinished(2 * static_cast<size_t>(pool_.threads()) - 1);
+    while (pool_.Queued() > 0 && ResidentBytes() > kMemoryBudget) {
+      CollectFinished(pool_.Queued() - 1);
+    }
     progress_.Show(input_, number, done_++);
     if (!oneDocument_) {
       const std::string name = ExpandOutputPattern(pattern_, number);
@@ -321,7 +344,12 @@ class PageWriter {
     const PageJobOptions& options = options_;
     pool_.Submit([shared, temp, &options] {
       OwnedDrawing owned(shared);
-      return RenderRaster(owned.get(), options, temp);
+      std::string error = RenderRaster(owned.get(), options, temp);
+      owned.reset();
+      // Freed pages go back to the system, not only to the heap's free
+      // lists: pages are made on one thread and freed on others.
+      malloc_trim(0);
+      return error;
     });
     return true;
   }
