@@ -49,15 +49,23 @@ struct PnmSink {
   std::vector<uint8_t>* line;
 };
 
-// R, G, B bytes of a row; four pixels at a time as three 32-bit words.
+// R, G, B bytes of a row. Printed pages are mostly white: four white pixels
+// at a time are twelve 0xFF bytes.
 void RgbRow(const uint32_t* in, int width, uint8_t* out) {
-  // A pixel's bytes in R, G, B order in the low 24 bits of a word.
-  const auto rgb = [](uint32_t p) { return __builtin_bswap32(p) >> 8; };
+  constexpr uint64_t kTwoWhite = 0x00FFFFFF00FFFFFFull;
   int x = 0;
   for (; x + 4 <= width; x += 4, out += 12) {
-    const uint32_t a = rgb(in[x]), b = rgb(in[x + 1]), c = rgb(in[x + 2]), d = rgb(in[x + 3]);
-    const uint32_t words[3] = {a | b << 24, b >> 8 | c << 16, c >> 16 | d << 8};
-    std::memcpy(out, words, sizeof(words));
+    uint64_t four[2];
+    std::memcpy(four, in + x, sizeof(four));
+    if ((four[0] & four[1] & kTwoWhite) == kTwoWhite) {
+      std::memset(out, 0xFF, 12);
+      continue;
+    }
+    for (int k = 0; k < 4; ++k) {
+      out[3 * k] = Red(in[x + k]);
+      out[3 * k + 1] = Green(in[x + k]);
+      out[3 * k + 2] = Blue(in[x + k]);
+    }
   }
   for (; x < width; ++x, out += 3) {
     out[0] = Red(in[x]);
@@ -78,7 +86,7 @@ int PnmBand(int, int rows, const uint8_t* pixels, int stride, void* user) {
   const int width = sink->width;
   const size_t rowBytes = PnmRowBytes(sink->format, width);
   std::vector<uint8_t>& lines = *sink->line;
-  lines.assign(rowBytes * rows, 0);
+  lines.resize(rowBytes * rows);
   for (int y = 0; y < rows; ++y) {
     const uint32_t* in = BandRow(pixels, stride, y);
     uint8_t* out = lines.data() + rowBytes * y;
@@ -88,6 +96,7 @@ int PnmBand(int, int rows, const uint8_t* pixels, int stride, void* user) {
       for (int x = 0; x < width; ++x) out[x] = static_cast<uint8_t>(Grey(in[x]));
     } else {
       // Ink where the grey is below half.
+      std::memset(out, 0, rowBytes);
       for (int x = 0; x < width; ++x) {
         if (Grey(in[x]) < 128) out[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
       }
