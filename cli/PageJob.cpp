@@ -275,7 +275,7 @@ class PageWriter {
     progress_.Show(input_, number, done_++);
     if (!oneDocument_) {
       const std::string name = ExpandOutputPattern(pattern_, number);
-      std::string refusal = outputs_->Refusal(name);
+      const std::string refusal = outputs_->Refusal(name);
       if (refusal.empty() && IsRaster(options_.kind)) return Queue(page, name);
       CollectFinished(0);
       if (!refusal.empty()) {
@@ -366,7 +366,6 @@ class PageWriter {
       } else if (outputs_->Commit(done.temp, done.name, &error)) {
         continue;
       }
-      progress_.Clear();
       Complain(done.name, error);
       laterFailure_ = true;
     }
