@@ -4,15 +4,16 @@
 usage: bench/compare.py PCLFILTER DATA_DIR CORPUS_DIR
 
 Each work item runs both programs in turn (median of $BENCH_RUNS, default
-3, whole process), both writing every page at 300 dpi, and prints wall
+3, whole process), both writing every page at 300 dpi (gpcl6's slow PNG
+pages only for the first job), and prints wall
 time, CPU time (user + system) and peak memory, and the ratio of ours to
 theirs (below 1: pclfilter is faster). Without $GPCL6 (the gpcl6 binary)
 only pclfilter's columns are printed. Work items: the generated jobs in
 DATA_DIR (bench/generate.py), a groff manual page when groff can write
 one, and every file of the public corpus that both programs read.
 """
+import json
 import os
-import resource
 import shutil
 import statistics
 import subprocess
@@ -31,7 +32,7 @@ def run_once(cmd, out_dir):
     child = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=out_dir)
     _, status, usage = os.wait4(child.pid, 0)
     wall = time.monotonic() - start
-    child.returncode = status
+    child.returncode = status  # reaped here; Popen must not wait for it again
     if status != 0:
         return None
     return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024
@@ -81,7 +82,6 @@ def page_count(tool, path):
     out = subprocess.run([tool, "info", "--json", path], capture_output=True, text=True)
     if out.returncode != 0:
         return 0
-    import json
     return json.loads(out.stdout)[0].get("pages", 0)
 
 
@@ -95,8 +95,9 @@ def main():
         print("GPCL6=%s is not a program: its columns are left out" % gpcl6)
         gpcl6 = None
     out_dir = tempfile.mkdtemp(prefix="pclfilter-bench-")
+    made_dir = tempfile.mkdtemp(prefix="pclfilter-bench-input-")
     jobs = []
-    man = os.path.join(out_dir, "..", os.path.basename(out_dir) + "-bash-man.pcl")
+    man = os.path.join(made_dir, "bash-man.pcl")
     page = "/usr/share/man/man1/bash.1.gz"
     if shutil.which("groff") and os.path.exists(page):
         with open(man, "wb") as f:
@@ -117,6 +118,9 @@ def main():
         for fmt, device in (("ppm", "ppmraw"), ("png", "png16m")):
             ours = [tool, "render", path, "-r", "300", "-q", "--force", "-o", "p-%d." + fmt]
             theirs = gpcl6_cmd(gpcl6, device, path, "p-%d." + fmt) if gpcl6 else None
+            # gpcl6's PNG pages take many times its PPM pages: once is enough.
+            if fmt == "png" and any(k == "png" and t for k, _, t in summary):
+                theirs = None
             o, t = row("%s, %s" % (label, fmt.upper()), measure(ours, theirs, out_dir), pages)
             summary.append((fmt, o, t))
         ours = [tool, "render", path, "-r", "300", "-q", "--force", "-j", "1", "-o", "p-%d.ppm"]
@@ -159,8 +163,7 @@ def main():
             print("  %-30s %6.2f %6.2f" % ("HP-GL/2 plot files to PPM", geo([o[0] / t[0] for o, t in pairs]),
                                           geo([o[1] / t[1] for o, t in pairs])))
     shutil.rmtree(out_dir)
-    if os.path.exists(man):
-        os.remove(man)
+    shutil.rmtree(made_dir)
     return 0
 
 
