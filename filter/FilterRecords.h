@@ -7,8 +7,15 @@
 
 #pragma pack(push, 1)
 
-struct LoadOptions;
-struct FileInfo;
+#ifndef __cplusplus
+typedef struct LoadOptionsBlock LoadOptionsBlock;
+typedef struct CachedDrawing CachedDrawing;
+typedef struct LoadOptions LoadOptions;
+typedef struct FileInfo FileInfo;
+typedef struct InfoRequest InfoRequest;
+typedef struct LoadRequest LoadRequest;
+typedef struct SaveRequest SaveRequest;
+#endif
 
 // 72-byte options block copied into the interpreter: block size at 0, eight
 // HP-GL/2 pen colours at 36..67, a flag at 68.
@@ -30,7 +37,7 @@ struct LoadOptions {
   int32_t optionFlags;           // 1196: bit 0 = count all pages
 };
 
-enum : int32_t { kOptionCountAllPages = 1 };
+PCLF_ENUM(int32_t) { kOptionCountAllPages = 1 };
 
 struct FileInfo {
   uint8_t reserved0[4];
@@ -51,12 +58,12 @@ struct FileInfo {
   int32_t infoFlags;       // 124: 0x40000000 = PostScript job
 };
 
-enum : int32_t {
+PCLF_ENUM(int32_t) {
   kFormatHpgl = 137,
   kFormatPcl = 251,
   kFormatPclKeepText = 299,
 };
-enum : int32_t { kInfoPostScriptJob = 0x40000000 };
+PCLF_ENUM(int32_t) { kInfoPostScriptJob = 0x40000000 };
 
 struct InfoRequest {
   uint8_t reserved0[4];
@@ -83,7 +90,7 @@ typedef int32_t(PCLF_STDCALL* RowCallback)(FileInfo* fileInfo, BitmapRecord* tar
                                            const uint8_t* row, int32_t flags,
                                            int32_t index, int32_t rows, void* userData);
 
-enum : int32_t {
+PCLF_ENUM(int32_t) {
   kRowFirst = 5,
   kRowLast = 10,
   kRowOnly = 15,
@@ -127,6 +134,7 @@ struct SaveRequest {
 
 #pragma pack(pop)
 
+#ifdef __cplusplus
 static_assert(sizeof(LoadOptionsBlock) == 72);
 static_assert(offsetof(LoadOptionsBlock, penColors) == 36);
 static_assert(offsetof(LoadOptionsBlock, flag) == 68);
@@ -166,3 +174,4 @@ static_assert(offsetof(SaveRequest, saveEnabled) == 1989);
 static_assert(offsetof(SaveRequest, drawing) == 2141);
 static_assert(offsetof(SaveRequest, saveOptions) == 2739);
 #endif
+#endif  // __cplusplus
