@@ -225,8 +225,9 @@ int DumpCommand(Args* args) {
     const uint32_t color = palette && pen < palette->count ? palette->colors[pen] : settings.penColors[pen];
     colors += (pen ? ", " : "") + std::to_string(color);
   }
-  std::printf("{\"file\": %s, \"format\": %d, \"page\": %ld, \"pages\": %d,\n", JsonString(file).c_str(),
-              format, pageNumber, pages);
+  std::printf("{\"file\": %s, \"format\": %s, \"formatCode\": %d, \"page\": %ld, \"pages\": %d,\n",
+              JsonString(file).c_str(), JsonString(FormatName(format)).c_str(), format, pageNumber,
+              pages);
   std::printf(" \"bounds\": [%s, %s, %s, %s],\n", JsonNumber(drawing->boundsMin.x).c_str(),
               JsonNumber(drawing->boundsMin.y).c_str(), JsonNumber(drawing->boundsMax.x).c_str(),
               JsonNumber(drawing->boundsMax.y).c_str());
