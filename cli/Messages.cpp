@@ -1,7 +1,7 @@
 #include "cli/Messages.h"
 
 #include "cli/Progress.h"
-#include "filter/FilterRecords.h"
+#include "host/records/FilterRecords.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -7,8 +7,8 @@
 #include "cli/OutputFiles.h"
 #include "cli/Progress.h"
 #include "cli/RgbImage.h"
+#include "host/kernel/Numbers.h"
 #include "host/vector/Vector.h"
-#include "pcl/Numbers.h"
 
 namespace {
 

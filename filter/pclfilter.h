@@ -2,7 +2,7 @@
 // filter/FilterRecords.h.
 #pragma once
 
-#include "filter/FilterRecords.h"
+#include "host/records/FilterRecords.h"
 
 #ifdef __cplusplus
 extern "C" {
