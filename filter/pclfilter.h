@@ -1,5 +1,5 @@
 // The filter's exported entry points (C linkage). The request records are in
-// filter/FilterRecords.h.
+// host/records/FilterRecords.h.
 #pragma once
 
 #include "host/records/FilterRecords.h"
