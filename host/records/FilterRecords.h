@@ -7,6 +7,7 @@
 
 #pragma pack(push, 1)
 
+// C names for the records.
 #ifndef __cplusplus
 typedef struct LoadOptionsBlock LoadOptionsBlock;
 typedef struct CachedDrawing CachedDrawing;

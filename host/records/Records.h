@@ -33,6 +33,7 @@ typedef uint_least16_t char16_t;
 #define PCLF_ENUM(type) enum
 #endif
 
+// C names for the records.
 #ifndef __cplusplus
 typedef struct RECT32 RECT32;
 typedef struct LOGFONTW LOGFONTW;
