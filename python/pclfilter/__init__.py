@@ -33,13 +33,17 @@ class Document:
     """A PCL 5 or HP-GL/2 file: `format` ("PCL" or "HP-GL/2"), `page_count`,
     and its pages (iterating walks the file once)."""
 
-    def __init__(self, path):
+    def __init__(self, path, _known=None):
         self.path = os.fspath(path)
-        first = _pclfilter.load(self.path, 1, True)
-        self.format = FORMATS[first.format]
-        self.format_code = first.format
-        self.page_count = first.page_count
-        self._first = Page(self, first)
+        if _known:
+            # Identified before, elsewhere: (format code, page count).
+            self.format_code, self.page_count = _known
+            self._first = None
+        else:
+            first = _pclfilter.load(self.path, 1, True)
+            self.format_code, self.page_count = first.format, first.page_count
+            self._first = Page(self, first)
+        self.format = FORMATS[self.format_code]
 
     def __len__(self):
         return self.page_count
@@ -55,7 +59,7 @@ class Document:
         if not 1 <= number <= self.page_count:
             raise PageError(self.path, f"page {number} is past the last page ({self.page_count})"
                             if number > 0 else f"no page {number}")
-        if number == 1:
+        if number == 1 and self._first:
             return self._first
         return Page(self, _pclfilter.load(self.path, number, False))
 
@@ -97,9 +101,11 @@ class Page:
     def save(self, path, dpi=150, size=None, antialias=True, keep_text=False, force=False):
         """Writes the page as the extension of `path` says: .png .ppm .pgm .pbm
         .pdf .svg .pcl .plt; an existing file is replaced only with `force`."""
-        path = os.fspath(path)
+        return self._save(os.fspath(path), dpi, size, antialias, keep_text, force, "force=True")
+
+    def _save(self, path, dpi, size, antialias, keep_text, force, hint):
         kind = _kind_of(path)
-        with replacing(path, force) as temp:
+        with replacing(path, force, hint) as temp:
             self._handle.write(temp, kind, dpi, _box(size), antialias, keep_text)
         return path
 
@@ -116,26 +122,29 @@ def convert(src, dst, pages=None, dpi=150, size=None, antialias=True, keep_text=
     or numbers. Several pages need a page-number field in `dst`
     ("page-%d.png"), except for a PDF, which holds them all."""
     doc = Document(src)
-    dst = os.fspath(dst)
+    return _write_pages(doc, _select(doc, pages), os.fspath(dst), dpi, size, antialias,
+                        keep_text, force)
+
+
+def _write_pages(doc, numbers, dst, dpi, size, antialias, keep_text, force, hint="force=True"):
     kind = _kind_of(dst)
-    numbers = _select(doc, pages)
     one_document = kind == "pdf" and not _pclfilter.output_pattern_has_field(dst)
     if len(numbers) > 1 and not one_document and not _pclfilter.output_pattern_has_field(dst):
         raise ValueError(f'{len(numbers)} pages selected but "{dst}" names one file: put %d in '
                          f"the name (page-%d.{kind}) or select one page")
-    options = dict(dpi=dpi, size=size, antialias=antialias, keep_text=keep_text, force=force)
     if len(numbers) == 1:
         pages_in = [doc.page(numbers[0])]
     else:
         pages_in = _selected(doc, numbers)
     if one_document:
-        with replacing(dst, force) as temp:
+        with replacing(dst, force, hint) as temp:
             document = _pclfilter.VectorDocument(temp, kind, antialias)
             for page in pages_in:
                 document.add(page._handle)
             document.close()
         return [dst]
-    return [page.save(_pclfilter.expand_output_pattern(dst, page.number), **options)
+    return [page._save(_pclfilter.expand_output_pattern(dst, page.number), dpi, size, antialias,
+                       keep_text, force, hint)
             for page in pages_in]
 
 
