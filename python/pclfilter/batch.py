@@ -17,33 +17,39 @@ from pclfilter import _pclfilter
 FORMATS = ["png", "ppm", "pgm", "pbm", "pdf", "svg", "pcl", "plt"]
 
 
-def identify(path):
-    """Task: (format code, page count), or the reason the file is refused."""
+def convert_file(path, outdir, kind, dpi, force, per_task):
+    """Task: identifies a file and writes its first `per_task` pages (all of
+    them for a PDF); (pages written, reason or None, (format code, page
+    count, output pattern) for the tasks of the other pages)."""
     try:
         doc = pclfilter.open(path)
     except pclfilter.Error as error:
-        return None, error.reason
-    return (doc.format_code, doc.page_count), None
+        return 0, error.reason, None
+    several = doc.page_count > 1 and kind != "pdf"
+    pattern = os.path.join(outdir, _pclfilter.default_output_name(path, kind, several))
+    last = doc.page_count if kind == "pdf" else min(per_task, doc.page_count)
+    written, reason = _write(doc, 1, last, pattern, dpi, force)
+    return written, reason, (doc.format_code, doc.page_count, pattern)
 
 
-def convert_pages(path, known, first, last, pattern, dpi, force):
-    """Task: writes pages first..last of an identified file; (pages written,
-    reason or None). A failed task counts no page."""
-    doc = pclfilter.Document(path, _known=known)
-    numbers = list(range(first, last + 1))
+def convert_pages(path, known, first, last, dpi, force):
+    """Task: writes pages first..last of a file `convert_file` identified;
+    (pages written, reason or None, None)."""
+    format_code, page_count, pattern = known
+    doc = pclfilter.Document(path, _known=(format_code, page_count))
+    return (*_write(doc, first, last, pattern, dpi, force), None)
+
+
+def _write(doc, first, last, pattern, dpi, force):
+    # A failed task counts no page.
     try:
-        pclfilter._write_pages(doc, numbers, pattern, dpi, None, True, False, force, "--force")
+        pclfilter._write_pages(doc, list(range(first, last + 1)), pattern, dpi, None, True,
+                               False, force, "--force")
     except (pclfilter.Error, ValueError) as error:
         reason = str(error)
-        return 0, reason[len(path) + 2:] if reason.startswith(f"{path}: ") else reason
-    return len(numbers), None
-
-
-def page_ranges(count, kind, per_task):
-    """The tasks of a file of `count` pages: one PDF holds all its pages."""
-    if kind == "pdf":
-        return [(1, count)]
-    return [(first, min(first + per_task - 1, count)) for first in range(1, count + 1, per_task)]
+        prefix = f"{doc.path}: "
+        return 0, reason[len(prefix):] if reason.startswith(prefix) else reason
+    return last - first + 1, None
 
 
 class ProgressBar:
@@ -70,46 +76,40 @@ def run(client, inputs, outdir, kind, dpi, force, per_task, quiet=True):
 
     failures = {}
     pages = 0
-    names = {}
     bar = ProgressBar(quiet)
-    total = len(inputs)
-    done = 0
     futures = as_completed()
+    tasks = {}  # future key -> input
+    names = {}  # output name of a one-page file -> input
     for path in inputs:
-        futures.add(client.submit(identify, path, key=f"identify-{path}", pure=False))
+        name = _pclfilter.default_output_name(path, kind, False)
+        if name in names:
+            failures[path] = f"its output name {name} is that of {names[name]}"
+            continue
+        names[name] = path
+        future = client.submit(convert_file, path, outdir, kind, dpi, force, per_task, pure=False)
+        tasks[future.key] = path
+        futures.add(future)
+    done = 0
     for future in futures:
         done += 1
-        result = future.result() if future.status == "finished" else None
-        if future.key.startswith("identify-"):
-            path = future.key[len("identify-"):]
-            if result is None:
-                failures[path] = f"the task failed: {future.exception()}"
-                continue
-            known, reason = result
-            if reason:
-                failures[path] = reason
-                continue
+        path = tasks[future.key]
+        if future.status != "finished":
+            failures.setdefault(path, f"the task failed: {future.exception()}")
+            continue
+        written, reason, known = future.result()
+        pages += written
+        if reason:
+            failures.setdefault(path, reason)
+        if known and kind != "pdf":
+            # The pages past the first task's, a task per range.
             count = known[1]
-            several = count > 1 and kind != "pdf"
-            pattern = os.path.join(outdir, _pclfilter.default_output_name(path, kind, several))
-            if pattern in names:
-                failures[path] = f"its output {pattern} is also that of {names[pattern]}"
-                continue
-            names[pattern] = path
-            for first, last in page_ranges(count, kind, per_task):
-                total += 1
-                futures.add(client.submit(convert_pages, path, known, first, last, pattern, dpi,
-                                          force, key=f"convert-{first}-{last}-{path}", pure=False))
-        else:
-            path = future.key.split("-", 3)[3]
-            if result is None:
-                failures.setdefault(path, f"the task failed: {future.exception()}")
-                continue
-            written, reason = result
-            pages += written
-            if reason:
-                failures.setdefault(path, reason)
-        bar.show(done, total)
+            for first in range(per_task + 1, count + 1, per_task):
+                last = min(first + per_task - 1, count)
+                more = client.submit(convert_pages, path, known, first, last, dpi, force,
+                                     pure=False)
+                tasks[more.key] = path
+                futures.add(more)
+        bar.show(done, len(tasks))
     bar.clear()
     return len(inputs), pages, failures
 

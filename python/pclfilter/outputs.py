@@ -4,7 +4,7 @@ unless asked to."""
 
 import contextlib
 import os
-import tempfile
+import secrets
 
 from .errors import OutputError
 
@@ -23,14 +23,7 @@ def replacing(name, force, hint="force=True"):
     if reason:
         raise OutputError(name, reason)
     directory, base = os.path.split(name)
-    try:
-        handle, temp = tempfile.mkstemp(prefix=f".{base}.", suffix=".part", dir=directory or ".")
-    except OSError as error:
-        raise OutputError(name, error.strerror.lower()) from error
-    os.close(handle)
-    mask = os.umask(0)
-    os.umask(mask)
-    os.chmod(temp, 0o666 & ~mask)
+    temp = _create_temp(name, directory, base)
     try:
         yield temp
         _commit(temp, name, force, hint)
@@ -39,16 +32,36 @@ def replacing(name, force, hint="force=True"):
             os.unlink(temp)
 
 
+def _create_temp(name, directory, base):
+    # O_EXCL with mode 0666 leaves the permissions to the umask, as for any
+    # new file, without touching the process's umask.
+    while True:
+        temp = os.path.join(directory, f".{base}.{secrets.token_hex(4)}.part")
+        try:
+            os.close(os.open(temp, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o666))
+            return temp
+        except FileExistsError:
+            continue
+        except OSError as error:
+            raise OutputError(name, error.strerror.lower()) from error
+
+
 def _commit(temp, name, force, hint):
-    if force:
-        os.replace(temp, name)
-        return
     try:
-        # A hard link never replaces a file that appeared meanwhile.
-        os.link(temp, name)
-    except FileExistsError:
-        raise OutputError(name, refusal(name, False, hint)) from None
-    except OSError:
-        if os.path.lexists(name):
+        if force:
+            os.replace(temp, name)
+            return
+        try:
+            # A hard link never replaces a file that appeared meanwhile.
+            os.link(temp, name)
+            return
+        except FileExistsError:
             raise OutputError(name, refusal(name, False, hint)) from None
+        except OSError:
+            if os.path.lexists(name):
+                raise OutputError(name, refusal(name, False, hint)) from None
         os.rename(temp, name)  # file systems without hard links
+    except OutputError:
+        raise
+    except OSError as error:
+        raise OutputError(name, error.strerror.lower()) from error

@@ -146,6 +146,8 @@ def test_save_by_extension_and_never_over_a_file(sample, tmp_path):
     assert sorted(os.listdir(tmp_path)) == sorted(f"page.{e}" for e in magic)  # no temporary left
     with pytest.raises(ValueError, match="output format"):
         page.save(tmp_path / "page.doc")
+    with pytest.raises(pclfilter.OutputError, match="no such file or directory"):
+        page.save(tmp_path / "missing" / "page.png")
 
 
 def test_convert(corpus, tmp_path):
