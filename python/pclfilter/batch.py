@@ -142,8 +142,8 @@ def main(argv=None):
         client = Client(args.scheduler)
         cluster = None
     else:
-        cluster = LocalCluster(n_workers=args.workers, processes=True, dashboard_address=None,
-                               silence_logs=logging.ERROR)
+        cluster = LocalCluster(n_workers=args.workers, processes=True, host="127.0.0.1",
+                               dashboard_address=None, silence_logs=logging.ERROR)
         client = Client(cluster)
     try:
         files, pages, failures = run(client, args.inputs, args.output, args.format,
