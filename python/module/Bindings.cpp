@@ -183,7 +183,6 @@ PYBIND11_MODULE(_pclfilter, m) {
       .def("close", &VectorDocument::Close);
 
   m.def("load", &Load, py::arg("path"), py::arg("number"), py::arg("count_pages"));
-  m.def("result_words", &ResultWords);
   m.def("output_kind", [](const std::string& name) { return std::string(ExtensionOf(KindFromName(name))); },
         "The extension word of the kind of output `name` asks for; \"\" when unknown.");
   m.def("output_pattern_has_field", [](const std::string& pattern) {

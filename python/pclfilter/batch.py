@@ -134,7 +134,10 @@ def main(argv=None):
         parser.error(f"bad resolution {args.resolution} (dots per inch, 1 to 4800)")
     if args.pages_per_task < 1:
         parser.error("--pages-per-task must be at least 1")
-    os.makedirs(args.output, exist_ok=True)
+    try:
+        os.makedirs(args.output, exist_ok=True)
+    except OSError as error:
+        parser.error(f"{args.output}: {error.strerror.lower()}")
 
     from distributed import Client, LocalCluster  # pylint: disable=import-outside-toplevel
 
