@@ -44,16 +44,16 @@ std::string PageSubject(Page& page) {
 
 py::array_t<uint8_t> Render(Page& page, double dpi, Box box, bool antialias) {
   const PageJobOptions options = JobOptions("", dpi, box, antialias, false);
-  auto image = std::make_unique<RgbImage>();
+  RgbImage image;
   std::string error;
   {
     py::gil_scoped_release released;
     std::lock_guard<std::mutex> lock(page.busy());
-    error = RenderPage(page.filter(), options, image.get());
+    error = RenderPage(page.filter(), options, &image);
   }
   if (!error.empty()) throw Failure(Failure::kPage, PageSubject(page), error);
-  const py::ssize_t width = image->width, height = image->height;
-  uint8_t* pixels = image->pixels.release();
+  const py::ssize_t width = image.width, height = image.height;
+  uint8_t* pixels = image.pixels.release();
   py::capsule owner(pixels, [](void* p) { delete[] static_cast<uint8_t*>(p); });
   return py::array_t<uint8_t>({height, width, py::ssize_t(3)}, {width * 3, py::ssize_t(3), py::ssize_t(1)},
                               pixels, owner);

@@ -157,8 +157,7 @@ def test_convert(corpus, tmp_path):
     written = pclfilter.convert(src, tmp_path / "p-%d.png", pages="2-3,5", dpi=30)
     assert [os.path.basename(w) for w in written] == ["p-2.png", "p-3.png", "p-5.png"]
     assert pclfilter.convert(src, tmp_path / "all.pdf") == [str(tmp_path / "all.pdf")]
-    assert (tmp_path / "all.pdf").read_bytes().count(b"/Type /Page\n") + \
-        (tmp_path / "all.pdf").read_bytes().count(b"/Type /Page ") >= 5
+    assert b"/Count 5" in (tmp_path / "all.pdf").read_bytes()
     # A page written as PCL reads back as a one-page PCL job.
     pclfilter.convert(src, tmp_path / "four.pcl", pages=[4])
     again = pclfilter.open(tmp_path / "four.pcl")
