@@ -11,13 +11,68 @@ namespace {
 
 constexpr int32_t kSaveBezierCurves = 0x800000;
 
+// An output file being written through the filter: its temporary file and
+// the document in it.
+class DocumentFile {
+ public:
+  DocumentFile(OutputFiles* outputs, std::string name) : outputs_(outputs), name_(std::move(name)) {}
+
+  bool Begin(int32_t formatCode, int32_t saveOptions) {
+    std::string error = outputs_->Refusal(name_);
+    if (error.empty() && !outputs_->Begin(name_, &temp_, &error)) temp_.clear();
+    if (!error.empty()) {
+      Complain(name_, error);
+      return false;
+    }
+    const int result = fltSaveBegin(temp_.c_str(), formatCode, saveOptions, &document_);
+    if (result != 1) {
+      outputs_->Abandon(temp_);
+      Complain(name_, ResultWords(result));
+      return false;
+    }
+    return true;
+  }
+
+  // The page's failure (reported), which also ends the document.
+  int Page(VecDrawing* drawing) {
+    const int result = fltSavePage(document_, drawing);
+    if (result != 1) Complain(name_, ResultWords(result));
+    return result;
+  }
+
+  // Puts the file in place when `keep` and all went well; else removes it.
+  bool End(bool keep) {
+    const int result = fltSaveEnd(document_, keep ? 1 : 0);
+    document_ = nullptr;
+    std::string error;
+    if (keep && result != 1) Complain(name_, ResultWords(result));
+    if (!keep || result != 1) {
+      outputs_->Abandon(temp_);
+      return false;
+    }
+    if (!outputs_->Commit(temp_, name_, &error)) {
+      Complain(name_, error);
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  OutputFiles* outputs_;
+  std::string name_, temp_;
+  SaveDocument* document_ = nullptr;
+};
+
 struct DocumentWalk {
   const std::string* input;
   const std::vector<int>* pages;
-  SaveDocument* document;
+  const std::string* pattern;
+  int32_t formatCode, saveOptions;
+  OutputFiles* outputs;
+  DocumentFile* whole;  // the one file of all pages, or null: a file a page
   Progress* progress;
-  size_t next = 0;  // index of the next selected page
-  int result = 1;   // the document's failure
+  size_t next = 0;      // index of the next selected page
+  bool failed = false;
 };
 
 int32_t PCLF_STDCALL SaveWalkedPage(int32_t number, VecDrawing* drawing, void* userData) {
@@ -26,18 +81,24 @@ int32_t PCLF_STDCALL SaveWalkedPage(int32_t number, VecDrawing* drawing, void* u
   if (number != (*walk->pages)[walk->next]) return 1;
   walk->progress->Show(*walk->input, number, static_cast<int>(walk->next));
   ++walk->next;
-  walk->result = fltSavePage(walk->document, drawing);
-  if (walk->result != 1) return walk->result < 0 ? walk->result : -1;
-  return walk->next < walk->pages->size() ? 1 : 0;
+  const bool more = walk->next < walk->pages->size();
+  if (walk->whole) {
+    const int result = walk->whole->Page(drawing);
+    if (result == 1) return more ? 1 : 0;
+    walk->failed = true;
+    return result < 0 ? result : -1;
+  }
+  DocumentFile file(walk->outputs, ExpandOutputPattern(*walk->pattern, number));
+  const bool written =
+      file.Begin(walk->formatCode, walk->saveOptions) && file.End(file.Page(drawing) == 1);
+  if (!written) walk->failed = true;
+  return more ? 1 : 0;
 }
 
 }  // namespace
 
-bool WritesOneDocument(const PageJobOptions& options) {
-  if (options.kind != OutputKind::kPcl && options.kind != OutputKind::kHpgl) return false;
-  bool hasField = false;
-  std::string error;
-  return CheckOutputPattern(options.output, &hasField, &error) && !hasField;
+bool WritesDocuments(const PageJobOptions& options) {
+  return options.kind == OutputKind::kPcl || options.kind == OutputKind::kHpgl;
 }
 
 int RunDocumentJob(const std::string& input, const PageJobOptions& options) {
@@ -52,51 +113,27 @@ int RunDocumentJob(const std::string& input, const PageJobOptions& options) {
   }
   if (pages.empty()) return kExitFailed;
 
-  const std::string& name = options.output;
-  OutputFiles outputs(options.force);
-  std::string temp;
-  if (!outputs.Begin(name, &temp, &error)) {
-    Complain(name, error);
-    return kExitFailed;
-  }
-  int code = kFormatHpgl;
+  int32_t code = kFormatHpgl;
   if (options.kind == OutputKind::kPcl) code = options.keepText ? kFormatPclKeepText : kFormatPcl;
   int32_t saveOptions = options.bezier ? kSaveBezierCurves : 0;
   if (options.keepText) saveOptions |= PCLF_SAVE_TEXT_AS_TEXT;
-  SaveDocument* document = nullptr;
-  int result = fltSaveBegin(temp.c_str(), code, saveOptions, &document);
-  if (result != 1) {
-    outputs.Abandon(temp);
-    Complain(name, ResultWords(result));
-    return kExitFailed;
-  }
+  bool hasField = false;
+  CheckOutputPattern(options.output, &hasField, &error);
+  OutputFiles outputs(options.force);
+  DocumentFile whole(&outputs, options.output);
+  if (!hasField && !whole.Begin(code, saveOptions)) return kExitFailed;
 
   Progress progress(options.quiet, static_cast<int>(pages.size()));
-  DocumentWalk walk{&input, &pages, document, &progress};
+  DocumentWalk walk{&input,  &pages, &options.output,           code, saveOptions,
+                    &outputs, hasField ? nullptr : &whole, &progress};
   LoadOptionsBlock block;
   FillOptionsBlock(&block, options.settings);
-  result = fltWalkPages(input.c_str(), pages[0], &block, SaveWalkedPage, &walk);
+  const int result = fltWalkPages(input.c_str(), pages[0], &block, SaveWalkedPage, &walk);
   progress.Clear();
-  bool complete = result == 1 && walk.result == 1 && walk.next == pages.size();
-  if (walk.result != 1) {
-    Complain(name, ResultWords(walk.result));
-  } else if (result != 1) {
-    Complain(input, ResultWords(result));
-  } else if (walk.next < pages.size()) {
+  if (result != 1 && !walk.failed) Complain(input, ResultWords(result));
+  if (result == 1 && walk.next < pages.size())
     Complain(input, "the file ended before page " + std::to_string(pages[walk.next]));
-  }
-  result = fltSaveEnd(document, complete ? 1 : 0);
-  if (complete && result != 1) {
-    Complain(name, ResultWords(result));
-    complete = false;
-  }
-  if (!complete) {
-    outputs.Abandon(temp);
-    return kExitFailed;
-  }
-  if (!outputs.Commit(temp, name, &error)) {
-    Complain(name, error);
-    return kExitFailed;
-  }
-  return status;
+  const bool complete = result == 1 && !walk.failed && walk.next == pages.size();
+  if (!hasField && !whole.End(complete)) return kExitFailed;
+  return complete ? status : kExitFailed;
 }

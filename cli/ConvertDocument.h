@@ -1,15 +1,14 @@
-// pclfilter convert into one PCL job or one plot file holding every
-// selected page.
+// pclfilter convert into PCL jobs and plot files: every selected page in one
+// file, or one file per page when the name has a page-number field.
 #pragma once
 
 #include <string>
 
 #include "cli/PageJob.h"
 
-// True when the output is a PCL job or a plot file named without a
-// page-number field: all pages then go into that one file.
-bool WritesOneDocument(const PageJobOptions& options);
+// True for PCL and plot-file output, which the filter's document writer makes.
+bool WritesDocuments(const PageJobOptions& options);
 
-// Converts the selected pages of `input` into the one file `options.output`,
-// each page written as the one-pass walk finishes it; kExitOk or kExitFailed.
+// Converts the selected pages of `input`, each page written as the one-pass
+// walk finishes it; kExitOk or kExitFailed.
 int RunDocumentJob(const std::string& input, const PageJobOptions& options);

@@ -69,6 +69,6 @@ int ConvertCommand(Args* args) {
   options.output = names[1];
   const std::string error = SettleOptions(&options);
   if (!error.empty()) return UsageError(error, kConvertUsage);
-  if (WritesOneDocument(options)) return RunDocumentJob(names[0], options);
+  if (WritesDocuments(options)) return RunDocumentJob(names[0], options);
   return RunJobs({names[0]}, options);
 }
