@@ -1,6 +1,7 @@
 // Texts of a plot file as HP-GL/2 labels, for hosts that keep text as text.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "host/kernel/Kernel.h"
 #include "host/win/Win.h"
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kUnitsPerCentimetre = 400;  // plotter units
 constexpr double kPointsPerUnit = 72.0 / 1016;
 constexpr int kCourier = 4099;
 constexpr int kLetterGothic = 4102;
@@ -34,25 +34,29 @@ int LabelOrigin(int32_t flags) {
 }
 
 // SD: the face's typeface, its spacing (pitch for the fixed faces), height
-// in points, posture and stroke weight; SI then gives the exact size.
+// in points, posture and stroke weight. The height field gives the size
+// exactly; SI is not written, as it would set the cell (cap height and
+// width) instead and stretch the face.
 int WriteFont(HpglWriterContext* context, const TextObject* text, double heightUnits) {
   int typeface = TypefaceOfFace(text->font.logFont.lfFaceName);
   if (typeface == 0) typeface = kCourier;
   const bool fixed = typeface == kCourier || typeface == kLetterGothic;
   const double points = heightUnits * kPointsPerUnit;
-  char height[32], pitch[32], width[32], tall[32];
+  char height[32], pitch[32], font[sizeof(context->labelFont)];
   Decimal(points, height);
   Decimal(points > 0 ? 120 / points : 10, pitch);  // ten per inch at 12 points
-  Decimal(heightUnits * 0.6 / kUnitsPerCentimetre, width);
-  Decimal(heightUnits / kUnitsPerCentimetre, tall);
   const int style = text->font.logFont.lfItalic == 1 ? 1 : 0;
   const int weight = text->font.logFont.lfWeight == 700 ? 3 : 0;
-  int result = fixed ? WriteFormatted(&context->out, "SD1,%d,2,0,3,%s,4,%s,5,%d,6,%d,7,%d;",
-                                      kWindowsLatin1, pitch, height, style, weight, typeface)
-                     : WriteFormatted(&context->out, "SD1,%d,2,1,4,%s,5,%d,6,%d,7,%d;",
-                                      kWindowsLatin1, height, style, weight, typeface);
-  if (result == 1) result = WriteFormatted(&context->out, "SI%s,%s;", width, tall);
-  return result;
+  if (fixed) {
+    std::snprintf(font, sizeof(font), "SD1,%d,2,0,3,%s,4,%s,5,%d,6,%d,7,%d;", kWindowsLatin1,
+                  pitch, height, style, weight, typeface);
+  } else {
+    std::snprintf(font, sizeof(font), "SD1,%d,2,1,4,%s,5,%d,6,%d,7,%d;", kWindowsLatin1, height,
+                  style, weight, typeface);
+  }
+  if (std::strcmp(font, context->labelFont) == 0) return 1;
+  std::strcpy(context->labelFont, font);
+  return WriteBytes(&context->out, font, static_cast<int>(std::strlen(font)));
 }
 
 int WriteDirection(HpglWriterContext* context, const TextObject* text) {

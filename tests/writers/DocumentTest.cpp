@@ -207,15 +207,20 @@ TEST(Document, PlotTextsAsLabels) {
   turned.object.font.logFont.lfEscapement = 900;
   turned.object.font.logFont.lfWeight = 700;
   turned.object.flags = kTextAlignCenter;
-  // 8.636 units a dot: 50 dots are 432 units, 1.08 cm, 30.61 points.
+  // 8.636 units a dot: 50 dots are 432 units, 30.61 points.
   TestDrawing drawing(true, Pt(0, 0), Pt(1000, 2000));
+  TextFixture again(u"Again", u"Arial", 50, Pt(100, 100));
   drawing.Add(&plain.object.header);
   drawing.Add(&turned.object.header);
+  drawing.Add(&again.object.header);
   const std::string bytes = DocumentBytes({drawing.get()}, 137, PCLF_SAVE_TEXT_AS_TEXT);
-  EXPECT_NE(bytes.find("SD1,629,2,1,4,30.6142,5,0,6,0,7,16602;SI0.648,1.08;PU864,1727;LBHello\x03"),
+  // The state written is only written again when it changes.
+  EXPECT_NE(bytes.find("DI1,0;LO1;PU864,864;LBAgain\x03"), std::string::npos) << bytes;
+  EXPECT_EQ(Occurrences(bytes, "SD1,629,2,1,4,30.6142,5,0,6,0,7,16602;"), 2);
+  EXPECT_NE(bytes.find("SD1,629,2,1,4,30.6142,5,0,6,0,7,16602;PU864,1727;LBHello\x03"),
             std::string::npos)
       << bytes;
-  EXPECT_NE(bytes.find("SD1,629,2,0,3,3.9198,4,30.6142,5,0,6,3,7,4099;SI0.648,1.08;DI0,1;LO4;"
+  EXPECT_NE(bytes.find("SD1,629,2,0,3,3.9198,4,30.6142,5,0,6,3,7,4099;DI0,1;LO4;"
                        "PU2591,3454;LBUp \x03"),
             std::string::npos)
       << bytes;
@@ -235,7 +240,7 @@ TEST(Document, PlotTextsAsLabels) {
     if (o.kind == kKindText) texts.push_back(o.Line());
   VecFreeDrawing(loaded);
   KernelFree(loaded);
-  ASSERT_EQ(texts.size(), 2u);
+  ASSERT_EQ(texts.size(), 3u);
   EXPECT_NE(texts[0].find("\"Hello\""), std::string::npos) << texts[0];
   EXPECT_NE(texts[1].find("\"Up \""), std::string::npos) << texts[1];
   EXPECT_NE(texts[1].find("esc=900"), std::string::npos) << texts[1];
