@@ -73,8 +73,14 @@ int WriteJobPage(WriterDocument* doc, VecDrawing* drawing) {
   VecDrawing* copy = nullptr;
   int result = CopyForPclJob(drawing, &copy);
   if (result != 1) return result;
-  const PclPaper paper = PaperOfPage(copy->boundsMax.x - copy->boundsMin.x,
-                                     copy->boundsMax.y - copy->boundsMin.y);
+  // The paper from the bounds the page states (a loaded job's paper), not
+  // from the copy's, which also take in what lies off the page.
+  const VecDrawing* sized = drawing->boundsMax.x > drawing->boundsMin.x &&
+                                    drawing->boundsMax.y > drawing->boundsMin.y
+                                ? drawing
+                                : copy;
+  const PclPaper paper = PaperOfPage(sized->boundsMax.x - sized->boundsMin.x,
+                                     sized->boundsMax.y - sized->boundsMin.y);
   const bool first = doc->pages == 0;
   result = first ? WritePjlHeader(&doc->pcl.out, paper)
                  : WriteBytes(&doc->pcl.out, kPclPageBreak, static_cast<int>(std::strlen(kPclPageBreak)));

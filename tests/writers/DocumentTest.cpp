@@ -147,6 +147,19 @@ TEST(Document, PclJobKeepsPagesAndPapers) {
   }
 }
 
+// A page that states its bounds (a loaded job: its paper) keeps that paper
+// when something lies off it.
+TEST(Document, StatedBoundsChooseThePaper) {
+  TestDrawing page(false);
+  auto beyond = MakeLine(Pt(100, 200), Pt(3500, 2700));
+  page.Add(&beyond.header);
+  const PointRecord paperMin = Pt(0, 0), paperMax = Pt(3300, 2550);
+  VecSetDrawingBounds(page.get(), &paperMin, &paperMax);
+  const std::string bytes = DocumentBytes({page.get()}, 251);
+  EXPECT_NE(bytes.find("PAPER=LETTER"), std::string::npos);
+  EXPECT_NE(bytes.find("\x1b&l1O\x1b&l2A"), std::string::npos);
+}
+
 // A plot file's pages are each page's single save joined by PG. (The reader
 // reads a plot file up to its first PG: one page back.)
 TEST(Document, PlotFilePagesAreJoinedByPg) {
