@@ -35,8 +35,8 @@ int32_t PCLF_STDCALL fltWalkPages(const char* fileName, int32_t firstPage,
 // plot file, written page by page.
 typedef struct SaveDocument SaveDocument;
 
-// Save option of a document: a plot file writes texts as HP-GL/2 labels
-// instead of tracing their outlines (a PCL job does so with format 299).
+// Save option of a document: texts stay text, as HP-GL/2 labels in a plot
+// file instead of traced outlines, and as PCL text in a job (as format 299).
 #define PCLF_SAVE_TEXT_AS_TEXT 0x400000
 
 // Starts a document at `fileName`. `formatCode` and `saveOptions` as in
@@ -46,8 +46,10 @@ typedef struct SaveDocument SaveDocument;
 // -1 out of memory, -13 no `document`, -14 the file cannot be created.
 int32_t PCLF_STDCALL fltSaveBegin(const char* fileName, int32_t formatCode, int32_t saveOptions,
                                   SaveDocument** document);
-// Appends a page, written as fltSave writes that drawing alone. 1, or
-// fltSave's failure, which then sticks to the document (-13 for no drawing).
+// Appends a page, written as fltSave writes that drawing alone (a job's page
+// on the known paper of its size: A4 when it has none and fits A4, else the
+// smallest paper that holds it). 1, or fltSave's failure, which then sticks
+// to the document (-13 for no drawing).
 int32_t PCLF_STDCALL fltSavePage(SaveDocument* document, VecDrawing* drawing);
 // Releases the document. With `keep` nonzero it is completed and put under
 // its name: 1, the first failure of its pages (no file is left then), or -13

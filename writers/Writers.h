@@ -14,12 +14,12 @@ int WriteHpglFile(VecDrawing* drawing, const char* fileName);
 // A document: several drawings as one PCL job (the PJL header once, each
 // page on its own paper after a page break, the end of job once) or as one
 // plot file (pages joined by PG). Each page goes out as the writer above
-// writes that drawing alone. The file is written under a temporary name
+// writes that drawing alone, a job's page on the paper of its size. The file is written under a temporary name
 // beside `fileName` and takes that name only when the document is complete.
 struct WriterDocument;
 
-// Save option of a document: plot files write texts as labels (a PCL job
-// keeps texts as PCL text with format 299).
+// Save option of a document: texts stay text, as labels in a plot file and
+// as PCL text in a job (what format 299 does).
 inline constexpr int32_t kOptionTextAsText = 0x400000;
 
 // Starts a document: 1, -1 out of memory, -14 the file cannot be created.
