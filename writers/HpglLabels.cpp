@@ -7,6 +7,7 @@
 #include "host/win/Win.h"
 #include "writers/HpglWriter.h"
 #include "writers/PclWriter.h"
+#include "writers/WriterRules.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ int WriteHpglLabel(HpglWriterContext* context, const TextObject* text) {
   for (int i = 0; i < length; ++i)
     if (ansi[i] == '\x03') ansi[i] = ' ';
 
-  const double height = HpglUnits(context, std::fabs(text->height));
+  const double height = HpglUnits(context, TextSize(*text));
   int result = WriteHpglAttributes(context, &text->pen, nullptr);
   if (result == 1) result = WriteFont(context, text, height);
   if (result == 1) result = WriteDirection(context, text);

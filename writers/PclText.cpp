@@ -4,6 +4,7 @@
 #include "pcl/Numbers.h"
 #include "text/Text.h"
 #include "writers/PclWriter.h"
+#include "writers/WriterRules.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ int TextLength(const char16_t* text) {
 int TypefaceOfFace(const char16_t* face) { return LookUpTypeface(face, FaceLength(face)); }
 
 int WritePclText(const TextObject* object, PclWriterContext* context) {
-  const double height = object->height < 0 ? -object->height : object->height;
+  const double height = TextSize(*object);
   const int32_t x = PclX(context, object->position.x);
   const int32_t y =
       ToInt32(context->pageHeight - static_cast<double>(PclY(context, object->position.y)));

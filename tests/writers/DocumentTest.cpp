@@ -222,7 +222,8 @@ TEST(Document, PlotTextsAsLabels) {
   turned.object.flags = kTextAlignCenter;
   // 8.636 units a dot: 50 dots are 432 units, 30.61 points.
   TestDrawing drawing(true, Pt(0, 0), Pt(1000, 2000));
-  TextFixture again(u"Again", u"Arial", 50, Pt(100, 100));
+  TextFixture again(u"Again", u"Arial", 0, Pt(100, 100));  // sized by its font, as labels load
+  again.object.font.logFont.lfHeight = 50;
   drawing.Add(&plain.object.header);
   drawing.Add(&turned.object.header);
   drawing.Add(&again.object.header);
