@@ -92,7 +92,7 @@ class VectorDocument {
       throw py::value_error("a vector document is PDF or SVG");
     }
   }
-  ~VectorDocument() { Close(); }
+  ~VectorDocument() { Discard(); }
   void Add(Page& page) {
     std::string error;
     {
@@ -103,7 +103,7 @@ class VectorDocument {
     if (!error.empty()) throw Failure(Failure::kPage, PageSubject(page), error);
   }
   void Close() {
-    if (!document_) return;
+    if (!document_) throw Failure(Failure::kOutput, file_, ResultWords(-13));
     std::string error;
     {
       py::gil_scoped_release released;
@@ -112,11 +112,63 @@ class VectorDocument {
     document_ = nullptr;
     if (!error.empty()) throw Failure(Failure::kOutput, file_, error);
   }
+  // Closes a document that is not to be kept (its file is removed by the caller).
+  void Discard() {
+    if (document_) CloseVectorDocument(document_);
+    document_ = nullptr;
+  }
 
  private:
   const std::string file_;
   const PageJobOptions options_;
   VecVectorDocument* document_ = nullptr;
+};
+
+// A PCL job or plot file of one or more pages through the filter's document
+// writer, as `convert` writes them.
+class SavedDocument {
+ public:
+  SavedDocument(const std::string& file, const std::string& kind, bool keepText) : file_(file) {
+    const OutputKind outputKind = KindFromWord(kind);
+    if (outputKind != OutputKind::kPcl && outputKind != OutputKind::kHpgl) {
+      throw py::value_error("a saved document is PCL or HP-GL/2");
+    }
+    int32_t code = kFormatHpgl;
+    if (outputKind == OutputKind::kPcl) code = keepText ? kFormatPclKeepText : kFormatPcl;
+    int result;
+    {
+      py::gil_scoped_release released;
+      result = fltSaveBegin(file.c_str(), code, keepText ? PCLF_SAVE_TEXT_AS_TEXT : 0, &document_);
+    }
+    if (result != 1) throw Failure(Failure::kOutput, file, ResultWords(result));
+  }
+  ~SavedDocument() { Discard(); }
+  void Add(Page& page) {
+    int result;
+    {
+      py::gil_scoped_release released;
+      std::lock_guard<std::mutex> lock(page.busy());
+      result = fltSavePage(document_, page.filter()->drawing());
+    }
+    if (result != 1) throw Failure(Failure::kPage, PageSubject(page), ResultWords(result));
+  }
+  void Close() {
+    int result;
+    {
+      py::gil_scoped_release released;
+      result = fltSaveEnd(document_, 1);
+    }
+    document_ = nullptr;
+    if (result != 1) throw Failure(Failure::kOutput, file_, ResultWords(result));
+  }
+  void Discard() {
+    if (document_) fltSaveEnd(document_, 0);
+    document_ = nullptr;
+  }
+
+ private:
+  const std::string file_;
+  SaveDocument* document_ = nullptr;
 };
 
 std::unique_ptr<Page> Load(const std::string& path, int number, bool countPages) {
@@ -180,7 +232,15 @@ PYBIND11_MODULE(_pclfilter, m) {
       .def(py::init<const std::string&, const std::string&, bool>(), py::arg("file"),
            py::arg("kind"), py::arg("antialias"))
       .def("add", &VectorDocument::Add)
-      .def("close", &VectorDocument::Close);
+      .def("close", &VectorDocument::Close)
+      .def("discard", &VectorDocument::Discard);
+
+  py::class_<SavedDocument>(m, "SavedDocument")
+      .def(py::init<const std::string&, const std::string&, bool>(), py::arg("file"),
+           py::arg("kind"), py::arg("keep_text"))
+      .def("add", &SavedDocument::Add)
+      .def("close", &SavedDocument::Close)
+      .def("discard", &SavedDocument::Discard);
 
   m.def("load", &Load, py::arg("path"), py::arg("number"), py::arg("count_pages"));
   m.def("output_kind", [](const std::string& name) { return std::string(ExtensionOf(KindFromName(name))); },

@@ -21,6 +21,8 @@ __all__ = ["open", "convert", "Document", "Page", "Error", "FormatError", "OpenE
            "MalformedError", "OutOfMemoryError", "PageError", "OutputError"]
 
 FORMATS = {137: "HP-GL/2", 251: "PCL"}
+# Output kinds of which one file holds any number of pages.
+DOCUMENT_KINDS = ("pdf", "pcl", "plt")
 _UNITS_PER_INCH = 300  # drawing units
 
 
@@ -105,6 +107,9 @@ class Page:
 
     def _save(self, path, dpi, size, antialias, keep_text, force, hint):
         kind = _kind_of(path)
+        if kind in ("pcl", "plt"):
+            # Through the document writer, as the tool converts a page.
+            return _write_document(path, kind, [self], antialias, keep_text, force, hint)
         with replacing(path, force, hint) as temp:
             self._handle.write(temp, kind, dpi, _box(size), antialias, keep_text)
         return path
@@ -128,24 +133,34 @@ def convert(src, dst, pages=None, dpi=150, size=None, antialias=True, keep_text=
 
 def _write_pages(doc, numbers, dst, dpi, size, antialias, keep_text, force, hint="force=True"):
     kind = _kind_of(dst)
-    one_document = kind == "pdf" and not _pclfilter.output_pattern_has_field(dst)
-    if len(numbers) > 1 and not one_document and not _pclfilter.output_pattern_has_field(dst):
+    has_field = _pclfilter.output_pattern_has_field(dst)
+    if len(numbers) > 1 and not has_field and kind not in DOCUMENT_KINDS:
         raise ValueError(f'{len(numbers)} pages selected but "{dst}" names one file: put %d in '
                          f"the name (page-%d.{kind}) or select one page")
     if len(numbers) == 1:
         pages_in = [doc.page(numbers[0])]
     else:
         pages_in = _selected(doc, numbers)
-    if one_document:
-        with replacing(dst, force, hint) as temp:
-            document = _pclfilter.VectorDocument(temp, kind, antialias)
-            for page in pages_in:
-                document.add(page._handle)
-            document.close()
-        return [dst]
+    if not has_field and kind in DOCUMENT_KINDS:
+        return _write_document(dst, kind, pages_in, antialias, keep_text, force, hint)
     return [page._save(_pclfilter.expand_output_pattern(dst, page.number), dpi, size, antialias,
                        keep_text, force, hint)
             for page in pages_in]
+
+
+def _write_document(dst, kind, pages, antialias, keep_text, force, hint):
+    with replacing(dst, force, hint) as temp:
+        if kind == "pdf":
+            document = _pclfilter.VectorDocument(temp, kind, antialias)
+        else:
+            document = _pclfilter.SavedDocument(temp, kind, keep_text)
+        try:
+            for page in pages:
+                document.add(page._handle)
+            document.close()
+        finally:
+            document.discard()
+    return [dst]
 
 
 def _selected(doc, numbers):

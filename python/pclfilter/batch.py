@@ -1,6 +1,6 @@
 """Converts many files on a Dask cluster: a local one of this machine by
 default, a running scheduler with --scheduler. Each task converts one file,
-or one range of pages of a long one.
+or one range of pages of a long one into pictures.
 
     python3 -m pclfilter.batch IN... -o OUTDIR [--format png|pdf|pcl|plt]
         [-r DPI] [--scheduler ADDRESS] [--workers N] [--force]
@@ -19,15 +19,16 @@ FORMATS = ["png", "ppm", "pgm", "pbm", "pdf", "svg", "pcl", "plt"]
 
 def convert_file(path, outdir, kind, dpi, force, per_task):
     """Task: identifies a file and writes its first `per_task` pages (all of
-    them for a PDF); (pages written, reason or None, (format code, page
+    them into a PDF, PCL job or plot file); (pages written, reason or None, (format code, page
     count, output pattern) for the tasks of the other pages)."""
     try:
         doc = pclfilter.open(path)
     except pclfilter.Error as error:
         return 0, error.reason, None
-    several = doc.page_count > 1 and kind != "pdf"
+    whole = kind in pclfilter.DOCUMENT_KINDS
+    several = doc.page_count > 1 and not whole
     pattern = os.path.join(outdir, _pclfilter.default_output_name(path, kind, several))
-    last = doc.page_count if kind == "pdf" else min(per_task, doc.page_count)
+    last = doc.page_count if whole else min(per_task, doc.page_count)
     written, reason = _write(doc, 1, last, pattern, dpi, force)
     return written, reason, (doc.format_code, doc.page_count, pattern)
 
@@ -100,7 +101,7 @@ def run(client, inputs, outdir, kind, dpi, force, per_task, quiet=True):
         pages += written
         if reason:
             failures.setdefault(path, reason)
-        if known and kind != "pdf":
+        if known and kind not in pclfilter.DOCUMENT_KINDS:
             # The pages past the first task's, a task per range.
             count = known[1]
             for first in range(per_task + 1, count + 1, per_task):

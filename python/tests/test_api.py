@@ -158,8 +158,10 @@ def test_convert(corpus, tmp_path):
     assert [os.path.basename(w) for w in written] == ["p-2.png", "p-3.png", "p-5.png"]
     assert pclfilter.convert(src, tmp_path / "all.pdf") == [str(tmp_path / "all.pdf")]
     assert b"/Count 5" in (tmp_path / "all.pdf").read_bytes()
-    # A page written as PCL reads back as a one-page PCL job.
-    pclfilter.convert(src, tmp_path / "four.pcl", pages=[4])
-    again = pclfilter.open(tmp_path / "four.pcl")
-    assert (again.format, again.page_count) == ("PCL", 1)
+    # PCL jobs read back with the pages written into them.
+    for name, pages, count in [("four.pcl", [4], 1), ("all.pcl", None, 5), ("two.pcl", "2-3", 2)]:
+        assert pclfilter.convert(src, tmp_path / name, pages=pages) == [str(tmp_path / name)]
+        again = pclfilter.open(tmp_path / name)
+        assert (again.format, again.page_count) == ("PCL", count), name
+    assert len(pclfilter.convert(src, tmp_path / "page-%d.plt", pages="4-5")) == 2
 

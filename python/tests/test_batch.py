@@ -45,10 +45,11 @@ def test_batch_on_two_workers(client, inputs, tmp_path):
     assert batch.run(client, inputs[:2], str(tmp_path), "png", 30, True, 2)[1:] == (6, {})
 
 
-def test_one_pdf_per_file(client, inputs, tmp_path):
-    files, pages, failures = batch.run(client, inputs[:1], str(tmp_path), "pdf", 150, False, 2)
+@pytest.mark.parametrize("kind", ["pdf", "pcl"])
+def test_one_document_per_file(client, inputs, tmp_path, kind):
+    files, pages, failures = batch.run(client, inputs[:1], str(tmp_path), kind, 150, False, 2)
     assert (pages, failures) == (5, {})
-    assert os.listdir(tmp_path) == ["gnuplot-pcl5_multipage-5p.pdf"]
+    assert os.listdir(tmp_path) == [f"gnuplot-pcl5_multipage-5p.{kind}"]
 
 
 def _command(args):
@@ -62,6 +63,7 @@ def test_command_on_a_scheduler_and_on_its_own_cluster(client, inputs, tmp_path)
                      "--scheduler", client.scheduler.address])
     assert done.returncode == 1
     assert done.stdout.strip().splitlines()[-1] == "4 files, 7 pages written, 1 failed"
+    assert len(os.listdir(tmp_path / "a")) == 3  # a plot file holds all pages of its input
     assert done.stderr.strip().splitlines()[-1] == \
         f"pclfilter: {inputs[3]}: not a PCL 5 or HP-GL/2 stream this reader accepts"
 
