@@ -2,7 +2,8 @@
 # Fails when a source file includes a folder its layer may not use.
 #
 #   host/records <- host/kernel <- host/win, host/image <- host/vector
-#   host <- pcl <- text, raster, hpgl <- filter <- cli;  host <- writers <- filter
+#   host <- pcl <- text, raster, hpgl <- filter <- cli <- python
+#   host <- writers <- filter
 #
 # A folder may include itself and the folders named for it below ("host": any
 # host/ folder). Tests, fuzz targets, benchmarks and examples may include
@@ -27,13 +28,14 @@ hpgl: host pcl
 writers: host
 filter: host pcl text raster hpgl writers
 cli: host filter
+python: host filter cli
 owed pcl: text raster hpgl
 owed text: raster
 owed raster: text
 owed hpgl: text raster
 '
 
-find host pcl text raster hpgl writers filter cli \( -name '*.cpp' -o -name '*.h' \) | sort |
+find host pcl text raster hpgl writers filter cli python \( -name '*.cpp' -o -name '*.h' \) | sort |
   xargs grep -Hn '^#include "[a-z]*/' |
   awk -v rules="$RULES" '
     # The folder of a path: host/xxx for the host libraries, else the first part.
