@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/Messages.h"
+#include "cli/RgbImage.h"
 #include "host/vector/VecBands.h"
 #include "host/vector/Vector.h"
 
@@ -204,4 +205,18 @@ std::string PaintImageFile(VecDrawing* drawing, int width, int height, ImageForm
                            const char* fileName) {
   if (format != ImageFormat::kPng) return WritePnm(drawing, width, height, format, fileName);
   return WritePng(drawing, width, height, fileName);
+}
+
+namespace {
+
+int ImageBand(int top, int rows, const uint8_t* pixels, int stride, void* user) {
+  auto* image = static_cast<RgbImage*>(user);
+  for (int y = 0; y < rows; ++y) RgbRow(BandRow(pixels, stride, y), image->width, image->Row(top + y));
+  return 1;
+}
+
+}  // namespace
+
+int PaintRgbImage(VecDrawing* drawing, RgbImage* image) {
+  return VecPaintBands(drawing, image->width, image->height, &tScratch.bands, ImageBand, image);
 }

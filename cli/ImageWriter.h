@@ -8,6 +8,8 @@
 
 #include "host/records/Records.h"
 
+struct RgbImage;
+
 // Image file formats the tool writes from pixels.
 enum class ImageFormat { kPng, kPpm, kPgm, kPbm };
 
@@ -16,3 +18,7 @@ enum class ImageFormat { kPng, kPpm, kPgm, kPbm };
 // is a shade of grey.
 std::string PaintImageFile(VecDrawing* drawing, int width, int height, ImageFormat format,
                            const char* fileName);
+
+// Paints `drawing` onto a white page the size of `image`, filling every
+// pixel; 1 or the painter's failure.
+int PaintRgbImage(VecDrawing* drawing, RgbImage* image);

@@ -10,13 +10,14 @@
 #include <memory>
 #include <vector>
 
+#include "cli/ImageWriter.h"
 #include "cli/Messages.h"
 #include "cli/OutputFiles.h"
-#include "cli/Progress.h"
-#include "cli/ImageWriter.h"
 #include "cli/PagePool.h"
+#include "cli/Progress.h"
+#include "cli/RgbImage.h"
+#include "host/kernel/Numbers.h"
 #include "host/vector/Vector.h"
-#include "pcl/Numbers.h"
 
 namespace {
 
@@ -51,26 +52,56 @@ void VectorPageSize(double spanX, double spanY, double* width, double* height) {
   *height = std::fmin(std::fmax(*height, 1.0), kLargest);
 }
 
-// Thread-safe: runs on the workers, each on a drawing of its own.
-std::string RenderRaster(VecDrawing* drawing, const PageJobOptions& options,
-                         const std::string& file) {
+std::string SavePage(FilterPage* page, const PageJobOptions& options, const std::string& file) {
+  int code = kFormatHpgl;
+  if (options.kind == OutputKind::kPcl) code = options.keepText ? kFormatPclKeepText : kFormatPcl;
+  const int result = page->Save(file.c_str(), code, options.bezier ? kSaveBezierCurves : 0);
+  return result == 1 ? "" : ResultWords(result);
+}
+
+// The pixel size of a page at the options' resolution or box; "" or why it
+// cannot be rendered.
+std::string PixelSize(VecDrawing* drawing, const PageJobOptions& options, int* width,
+                      int* height) {
   double spanX, spanY;
   if (!Span(*drawing, &spanX, &spanY)) return "the page is empty";
   // The hints go through the same fitting that fltInfo applies to its hints.
-  int width, height;
-  RasterSize(options, spanX, spanY, &width, &height);
-  const int sized = VecGetRenderSize(drawing, 0, &width, &height);
+  RasterSize(options, spanX, spanY, width, height);
+  const int sized = VecGetRenderSize(drawing, 0, width, height);
   if (sized != 1) return ResultWords(sized);
-  if (width > kMaxSide || height > kMaxSide || double(width) * height > kMaxPixels) {
-    return "render size " + std::to_string(width) + "x" + std::to_string(height) +
+  if (*width > kMaxSide || *height > kMaxSide || double(*width) * *height > kMaxPixels) {
+    return "render size " + std::to_string(*width) + "x" + std::to_string(*height) +
            " is too large (at most 32767 per side and 150 megapixels): lower -r";
   }
+  return "";
+}
+
+// Thread-safe: runs on the workers, each on a drawing of its own.
+std::string RenderRaster(VecDrawing* drawing, const PageJobOptions& options,
+                         const std::string& file) {
+  int width, height;
+  const std::string error = PixelSize(drawing, options, &width, &height);
+  if (!error.empty()) return error;
   VecSetAntialias(drawing, options.antialias ? 1 : 0);
   ImageFormat format = ImageFormat::kPng;
   if (options.kind == OutputKind::kPpm) format = ImageFormat::kPpm;
   if (options.kind == OutputKind::kPgm) format = ImageFormat::kPgm;
   if (options.kind == OutputKind::kPbm) format = ImageFormat::kPbm;
   return PaintImageFile(drawing, width, height, format, file.c_str());
+}
+
+}  // namespace
+
+std::string RenderPage(FilterPage* page, const PageJobOptions& options, RgbImage* image) {
+  if (!page->drawing()) return "the page is empty";
+  int width, height;
+  const std::string error = PixelSize(page->drawing(), options, &width, &height);
+  if (!error.empty()) return error;
+  if (!image->Create(width, height)) return "out of memory for a " + std::to_string(width) + "x" +
+                                             std::to_string(height) + " image";
+  VecSetAntialias(page->drawing(), options.antialias ? 1 : 0);
+  const int result = PaintRgbImage(page->drawing(), image);
+  return result == 1 ? "" : ResultWords(result);
 }
 
 // Opens a PDF or SVG document sized for the page and paints the page into it.
@@ -94,12 +125,24 @@ std::string CloseVectorDocument(VecVectorDocument* document) {
   return VecCloseVectorDocument(document) == 1 ? "" : "cannot write the document";
 }
 
-std::string SavePage(FilterPage* page, const PageJobOptions& options, const std::string& file) {
-  int code = kFormatHpgl;
-  if (options.kind == OutputKind::kPcl) code = options.keepText ? kFormatPclKeepText : kFormatPcl;
-  const int result = page->Save(file.c_str(), code, options.bezier ? kSaveBezierCurves : 0);
-  return result == 1 ? "" : ResultWords(result);
+std::string WritePage(FilterPage* page, const PageJobOptions& options, const std::string& file) {
+  if (IsRaster(options.kind)) {
+    if (!page->drawing()) return "the page is empty";
+    return RenderRaster(page->drawing(), options, file);
+  }
+  if (options.kind == OutputKind::kPdf || options.kind == OutputKind::kSvg) {
+    VecVectorDocument* document = nullptr;
+    std::string error = PaintVectorPage(page, options, &document, file);
+    if (document) {
+      const std::string closed = CloseVectorDocument(document);
+      if (error.empty()) error = closed;
+    }
+    return error;
+  }
+  return SavePage(page, options, file);
 }
+
+namespace {
 
 // One page into its own file, through a temporary name.
 bool WriteOnePage(FilterPage* page, const PageJobOptions& options, const std::string& name,
@@ -109,16 +152,7 @@ bool WriteOnePage(FilterPage* page, const PageJobOptions& options, const std::st
     Complain(name, error);
     return false;
   }
-  if (options.kind == OutputKind::kPdf || options.kind == OutputKind::kSvg) {
-    VecVectorDocument* document = nullptr;
-    error = PaintVectorPage(page, options, &document, temp);
-    if (document) {
-      const std::string closed = CloseVectorDocument(document);
-      if (error.empty()) error = closed;
-    }
-  } else {
-    error = SavePage(page, options, temp);
-  }
+  error = WritePage(page, options, temp);
   if (!error.empty()) {
     outputs->Abandon(temp);
     Complain(name, error);
@@ -182,7 +216,8 @@ int TakePageJobOption(Args* args, PageJobOptions* options, std::string* error) {
     if (!error->empty()) return -1;
     options->kind = KindFromWord(value);
     if (options->kind == OutputKind::kUnknown) {
-      return bad("unknown format \"" + value + "\" (png, ppm, pgm, pbm, pdf, svg, pcl, hpgl)");
+      return bad("unknown format \"" + value + "\" (png, ppm, pgm, pbm, pdf, svg" +
+                 (options->convert ? ", pcl, hpgl)" : ")"));
     }
   } else if (args->Value(nullptr, "--pen-colors", &value, error)) {
     if (!error->empty() || !ParsePenColors(value, options->settings.penColors, error)) return -1;
@@ -201,7 +236,9 @@ std::string SettleOptions(PageJobOptions* options) {
     options->kind = KindFromName(options->output);
     if (options->kind == OutputKind::kUnknown) {
       return "cannot tell the output format from \"" + options->output +
-             "\": name it .png, .ppm, .pgm, .pbm, .pdf, .svg, .pcl or .plt, or give --format";
+             "\": name it .png, .ppm, .pgm, .pbm, .pdf" +
+             (options->convert ? ", .svg, .pcl, .plt, .hpgl or .hgl" : " or .svg") +
+             ", or give --format";
     }
   }
   if (options->kind == OutputKind::kUnknown) options->kind = OutputKind::kPng;

@@ -21,11 +21,13 @@ PagePool::~PagePool() {
 }
 
 void PagePool::Submit(std::function<std::string()> work) {
-  std::unique_lock<std::mutex> hold(lock_);
   if (workers_.empty()) {
-    items_.push_back(Item{nullptr, work(), true, true});
+    std::string result = work();
+    std::lock_guard<std::mutex> hold(lock_);
+    items_.push_back(Item{nullptr, std::move(result), true, true});
     return;
   }
+  std::lock_guard<std::mutex> hold(lock_);
   items_.push_back(Item{std::move(work), "", false, false});
   ++waiting_;
   queued_.notify_one();

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "host/kernel/Kernel.h"
-#include "pcl/Numbers.h"
+#include "host/kernel/Numbers.h"
 
 namespace {
 
@@ -70,4 +70,9 @@ PointRecord* ClosedPolygonPoints(const PointRecord* points, int count) {
   std::memcpy(closed, points, static_cast<size_t>(count) * sizeof(PointRecord));
   closed[count] = points[0];
   return closed;
+}
+
+double TextSize(const TextObject& text) {
+  const double height = text.height != 0 ? text.height : text.font.logFont.lfHeight;
+  return height < 0 ? -height : height;
 }

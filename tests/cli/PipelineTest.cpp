@@ -40,6 +40,24 @@ TEST(Pipeline, InfoCountsPages) {
       << json.out;
 }
 
+// info prints the pixels render writes at its default resolution.
+TEST(Pipeline, InfoShowsTheDefaultRenderSize) {
+  for (const std::string& file : {kThreePages, kPlot}) {
+    TempDir dir;
+    ASSERT_EQ(RunTool({"render", file, "-l", "1", "-o", "p.png"}, dir.path()).status, 0) << file;
+    int w = 0, h = 0;
+    ASSERT_TRUE(PngSize(dir.File("p.png"), &w, &h));
+    const std::string pixels = std::to_string(w) + "x" + std::to_string(h) + " pixels at 150 dpi";
+    const ToolRun run = RunTool({"info", file});
+    EXPECT_NE(run.out.find(pixels), std::string::npos) << pixels << "\n" << run.out;
+    const ToolRun json = RunTool({"info", "--json", file});
+    EXPECT_EQ(JsonProblem(json.out, "assert (d[0]['pixelWidth'], d[0]['pixelHeight']) == (" +
+                                        std::to_string(w) + ", " + std::to_string(h) + ")\n"),
+              "")
+        << json.out;
+  }
+}
+
 TEST(Pipeline, PngSizeFollowsResolution) {
   for (const std::string& file : {kThreePages, kPlot}) {
     double spanX = 0, spanY = 0;
@@ -199,7 +217,8 @@ TEST(Pipeline, DumpWritesTheDrawingAsJson) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(JsonProblem(run.out,
                         "assert set(['file', 'format', 'page', 'pages', 'bounds', 'penColors', 'objects']) <= set(d)\n"
-                        "assert d['format'] == 137 and d['page'] == 1 and d['pages'] == 1\n"
+                        "assert d['format'] == 'HP-GL/2' and d['formatCode'] == 137\n"
+                        "assert d['page'] == 1 and d['pages'] == 1\n"
                         "assert len(d['bounds']) == 4 and len(d['penColors']) == 8\n"
                         "assert d['penColors'][1] == 0 and d['penColors'][2] == 255\n"
                         "kinds = [o['kind'] for o in d['objects']]\n"
@@ -230,7 +249,9 @@ TEST(Pipeline, DumpWritesTheDrawingAsJson) {
   EXPECT_EQ(past.status, 1);
   EXPECT_NE(past.err.find("page 4 is past the last page (3)"), std::string::npos) << past.err;
   const ToolRun second = RunTool({"dump", kThreePages, "-p", "2"});
-  EXPECT_EQ(JsonProblem(second.out, "assert d['page'] == 2 and d['pages'] == 3 and d['format'] == 251\n"), "");
+  EXPECT_EQ(JsonProblem(second.out, "assert d['page'] == 2 and d['pages'] == 3\n"
+                                    "assert d['format'] == 'PCL' and d['formatCode'] == 251\n"),
+            "");
 }
 
 TEST(Pipeline, ConvertWritesPclAndPlotFiles) {
@@ -247,9 +268,38 @@ TEST(Pipeline, ConvertWritesPclAndPlotFiles) {
   int w = 0, h = 0;
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(PngSize(dir.File("plot.png"), &w, &h));
-  run = RunTool({"convert", kThreePages, "all.pcl"}, dir.path());
+}
+
+// A job or plot file holds every selected page; %d still writes one file a
+// page; --keep-text makes a plot file's texts labels.
+TEST(Pipeline, ConvertWritesOneDocumentOfAllPages) {
+  TempDir dir;
+  ToolRun run = RunTool({"convert", kThreePages, "all.pcl"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  run = RunTool({"info", dir.File("all.pcl")});
+  EXPECT_NE(run.out.find("all.pcl: PCL (format 251), 3 pages, 8.50 x 11.00 in"), std::string::npos)
+      << run.out;
+  run = RunTool({"convert", kThreePages, "--pages", "1,3", "two.pcl"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(RunTool({"info", dir.File("two.pcl")}).out.find("2 pages"), std::string::npos);
+  run = RunTool({"convert", kThreePages, "all.plt", "--keep-text"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string plot = ReadWholeFile(dir.File("all.plt"));
+  int breaks = 0;
+  for (size_t at = plot.find("PG;"); at != std::string::npos; at = plot.find("PG;", at + 1)) ++breaks;
+  EXPECT_EQ(breaks, 2);
+  EXPECT_NE(plot.find(";LB"), std::string::npos);
+  run = RunTool({"convert", kThreePages, "p%d.pcl"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  run = RunTool({"convert", kThreePages, "-l", "1", "--keep-text", "q%d.plt"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(ReadWholeFile(dir.File("q1.plt")).find(";LB"), std::string::npos);
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"all.pcl", "all.plt", "p1.pcl", "p2.pcl",
+                                                   "p3.pcl", "q1.plt", "two.pcl"}));
+  // A page past the end: the pages that exist are written, the run fails.
+  run = RunTool({"convert", kThreePages, "--pages", "2-3,9", "late.pcl"}, dir.path());
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("3 pages selected"), std::string::npos) << run.err;
+  EXPECT_NE(RunTool({"info", dir.File("late.pcl")}).out.find("2 pages"), std::string::npos);
 }
 
 TEST(Pipeline, PdfHoldsEverySelectedPageAndSvgOnePage) {

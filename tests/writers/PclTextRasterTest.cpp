@@ -8,8 +8,8 @@
 #include "TempFile.h"
 #include "WriterTestSupport.h"
 #include "host/kernel/Kernel.h"
-#include "text/Text.h"
 #include "writers/PclWriter.h"
+#include "writers/TypefaceNames.h"
 
 namespace {
 
@@ -86,6 +86,24 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"CharactersGoOutInWindows1252", u"\u20ac\u00e9\u4e00", u"Arial", 100, 400, 0, 251,
                  FontSequence(24, 0, 0, 16602, 300, 3307) + "\x80\xe9?" + kBack, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A loaded label keeps its size in its font, its own height 0: the text
+// goes out at that size, not at one point.
+TEST(PclText, HeightZeroTakesTheFontsHeight) {
+  if (!TableHas("Arial")) GTEST_SKIP() << "typeface table not in place";
+  for (const int32_t fontHeight : {100, -100}) {
+    TextFixture text(u"Hi", u"Arial", 0, Pt(300.7, 200.2));
+    text.object.font.logFont.lfHeight = fontHeight;
+    TempPath file(".pcl");
+    PclWriterContext context;
+    ASSERT_EQ(OpenWriterOutput(&context.out, file.path().c_str()), 1);
+    VecDrawing bounds{};
+    InitPclWriterContext(&context, &bounds, 251, 0);
+    EXPECT_EQ(WritePclText(&text.object, &context), 1);
+    CloseWriterOutput(&context.out, 1);
+    EXPECT_EQ(ReadWholeFile(file.path()), FontSequence(24, 0, 0, 16602, 300, 3307) + "Hi" + kBack);
+  }
+}
 
 // ---------------------------------------------------------------------------
 // Rasters
