@@ -25,13 +25,8 @@ const uint32_t* BandRow(const uint8_t* pixels, int stride, int y) {
   return reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(y) * stride);
 }
 
-// Bands about the size of a core's cache, which also keeps the memory of
-// many threads small.
-constexpr size_t kBandBytes = 1u << 20;
-
 // What stays allocated between pages on one thread.
 struct Scratch {
-  Scratch() { bands.bandBytes = kBandBytes; }
   VecBandBuffer bands;
   std::vector<uint8_t> line;
   ~Scratch() { VecFreeBandBuffer(&bands); }
@@ -81,29 +76,28 @@ size_t PnmRowBytes(ImageFormat format, int width) {
   return static_cast<size_t>(width + 7) / 8;
 }
 
-// A band's rows go out in one write.
 int PnmBand(int, int rows, const uint8_t* pixels, int stride, void* user) {
   auto* sink = static_cast<PnmSink*>(user);
   const int width = sink->width;
-  const size_t rowBytes = PnmRowBytes(sink->format, width);
-  std::vector<uint8_t>& lines = *sink->line;
-  lines.resize(rowBytes * rows);
+  std::vector<uint8_t>& line = *sink->line;
+  line.resize(PnmRowBytes(sink->format, width));
   for (int y = 0; y < rows; ++y) {
     const uint32_t* in = BandRow(pixels, stride, y);
-    uint8_t* out = lines.data() + rowBytes * y;
+    uint8_t* out = line.data();
     if (sink->format == ImageFormat::kPpm) {
       RgbRow(in, width, out);
     } else if (sink->format == ImageFormat::kPgm) {
       for (int x = 0; x < width; ++x) out[x] = static_cast<uint8_t>(Grey(in[x]));
     } else {
       // Ink where the grey is below half.
-      std::memset(out, 0, rowBytes);
+      std::memset(out, 0, line.size());
       for (int x = 0; x < width; ++x) {
         if (Grey(in[x]) < 128) out[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
       }
     }
+    if (std::fwrite(out, 1, line.size(), sink->out) != line.size()) return kWriteFailed;
   }
-  return std::fwrite(lines.data(), 1, lines.size(), sink->out) == lines.size() ? 1 : kWriteFailed;
+  return 1;
 }
 
 // Binary PPM (P6), PGM (P5) or PBM (P4).
@@ -111,6 +105,8 @@ std::string WritePnm(VecDrawing* drawing, int width, int height, ImageFormat for
                      const char* fileName) {
   std::FILE* out = std::fopen(fileName, "wb");
   if (!out) return std::strerror(errno);
+  // Rows go out in writes of many rows.
+  std::setvbuf(out, nullptr, _IOFBF, 256 << 10);
   const char* magic = format == ImageFormat::kPpm ? "P6" : format == ImageFormat::kPgm ? "P5" : "P4";
   if (format == ImageFormat::kPbm) {
     std::fprintf(out, "%s\n%d %d\n", magic, width, height);

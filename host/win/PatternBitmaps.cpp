@@ -1,19 +1,16 @@
 #include <cstring>
 #include <mutex>
-#include <unordered_map>
+#include <vector>
 
 #include "host/kernel/Kernel.h"
 #include "host/win/Win.h"
 
 namespace {
 
-// The table is shared by all threads, like the GDI handles it stands in for.
-// A handle is never given out twice (until the count wraps), so a handle
-// kept after its bitmap was deleted finds nothing rather than another
-// load's bitmap.
+// Handles index this table from 1; freed slots are reused. The table is shared
+// by all threads, like the GDI handles it stands in for.
 std::mutex gLock;
-std::unordered_map<uint32_t, BitmapRecord*> gBitmaps;
-uint32_t gLastHandle = 0;
+std::vector<BitmapRecord*> gBitmaps;
 
 }  // namespace
 
@@ -37,17 +34,14 @@ uint32_t CreatePatternBitmap(int width, int height, int bytesPerRow, const uint8
     std::memcpy(bmp->data + static_cast<size_t>(y) * bmp->bytesPerRow,
                 bits + static_cast<size_t>(y) * bytesPerRow, copy);
   std::lock_guard<std::mutex> hold(gLock);
-  do {
-    ++gLastHandle;
-  } while (gLastHandle == 0 || gBitmaps.count(gLastHandle));
-  try {
-    gBitmaps.emplace(gLastHandle, bmp);
-  } catch (...) {
-    KernelFreeBitmap(bmp);
-    KernelFree(bmp);
-    return 0;
+  for (size_t i = 0; i < gBitmaps.size(); ++i) {
+    if (!gBitmaps[i]) {
+      gBitmaps[i] = bmp;
+      return static_cast<uint32_t>(i + 1);
+    }
   }
-  return gLastHandle;
+  gBitmaps.push_back(bmp);
+  return static_cast<uint32_t>(gBitmaps.size());
 }
 
 uint32_t CreateDIBitmap(HDC, const BITMAPINFOHEADER* header, uint32_t init, const void* bits,
@@ -82,18 +76,17 @@ uint32_t CreateDIBitmap(HDC, const BITMAPINFOHEADER* header, uint32_t init, cons
 
 const BitmapRecord* GetPatternBitmap(uint32_t handle) {
   std::lock_guard<std::mutex> hold(gLock);
-  const auto found = gBitmaps.find(handle);
-  return found == gBitmaps.end() ? nullptr : found->second;
+  if (handle == 0 || handle > gBitmaps.size()) return nullptr;
+  return gBitmaps[handle - 1];
 }
 
 int DeleteObject(uint32_t handle) {
   BitmapRecord* bmp = nullptr;
   {
     std::lock_guard<std::mutex> hold(gLock);
-    const auto found = gBitmaps.find(handle);
-    if (found == gBitmaps.end()) return 0;
-    bmp = found->second;
-    gBitmaps.erase(found);
+    if (handle == 0 || handle > gBitmaps.size() || !gBitmaps[handle - 1]) return 0;
+    bmp = gBitmaps[handle - 1];
+    gBitmaps[handle - 1] = nullptr;
   }
   KernelFreeBitmap(bmp);
   KernelFree(bmp);
@@ -102,5 +95,7 @@ int DeleteObject(uint32_t handle) {
 
 int LivePatternBitmaps() {
   std::lock_guard<std::mutex> hold(gLock);
-  return static_cast<int>(gBitmaps.size());
+  int live = 0;
+  for (auto* bmp : gBitmaps) live += bmp != nullptr;
+  return live;
 }

@@ -119,14 +119,14 @@ TEST(Pipeline, PagesOfOnePassMatchPagesLoadedOneByOne) {
   EXPECT_NE(ReadWholeFile(dir.File("one-1.ppm")), ReadWholeFile(dir.File("one-2.ppm")));
 }
 
-// A black line at the top of a plot and a red one at its foot: at 150 dpi
+// A black line at the top of a plot and a red one at its foot: at 300 dpi
 // the colour comes in the second of the painter's bands.
 const char kLateColour[] = "IN;SP1;PU0,4000;PD4000,4000;SP2;PU0,0;PD4000,0;";
 
 // A PNG's pixels as PPM bytes (grey widened), compared with a PPM: "" when
 // they match, else why not.
 std::string PngMatchesPpm(const std::string& png, const std::string& ppm) {
-  const char* check = R"(import sys, zlib, struct
+  const char* check = R"(import itertools, sys, zlib, struct
 png = open(sys.argv[1], 'rb').read(); ppm = open(sys.argv[2], 'rb').read()
 w, h, depth, kind = struct.unpack('>IIBB', png[16:26])
 data = b''; at = 8
@@ -138,7 +138,11 @@ raw = zlib.decompress(data); bpp = 1 if kind == 0 else 3; stride = w * bpp
 out = bytearray(); prior = bytearray(stride)
 for y in range(h):
     f = raw[y * (stride + 1)]; row = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-    for x in range(stride):
+    if f == 1:
+        for c in range(bpp):
+            row[c::bpp] = bytes(itertools.accumulate(row[c::bpp], lambda s, v: (s + v) & 255))
+        f = 0
+    for x in range(stride if f else 0):
         a = row[x - bpp] if x >= bpp else 0; b = prior[x]; c = prior[x - bpp] if x >= bpp else 0
         if f == 1: row[x] = (row[x] + a) & 255
         elif f == 2: row[x] = (row[x] + b) & 255
@@ -183,7 +187,7 @@ TEST(Pipeline, ParallelPagesMatchOneThread) {
   // PNGs hold the pixels of the PPMs: a grey page as grey, the plot whose
   // colour comes late written again as RGB.
   for (const std::string& input : {kThreePages, dir.File("late.hpgl")}) {
-    const std::string dpi = input == kThreePages ? "50" : "150";
+    const std::string dpi = input == kThreePages ? "50" : "300";
     ASSERT_EQ(RunTool({"render", input, "-l", "1", "-r", dpi, "-o", "p.png", "--force"}, dir.path()).status, 0);
     ASSERT_EQ(RunTool({"render", input, "-l", "1", "-r", dpi, "-o", "p.ppm", "--force"}, dir.path()).status, 0);
     EXPECT_EQ(PngColourType(dir.File("p.png")), input == kThreePages ? 0 : 2) << input;
