@@ -25,8 +25,12 @@ const uint32_t* BandRow(const uint8_t* pixels, int stride, int y) {
   return reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(y) * stride);
 }
 
+// Bands of lines, fills and text about the size of a core's cache.
+constexpr size_t kBandBytes = 1u << 20;
+
 // What stays allocated between pages on one thread.
 struct Scratch {
+  Scratch() { bands.bandBytes = kBandBytes; }
   VecBandBuffer bands;
   std::vector<uint8_t> line;
   ~Scratch() { VecFreeBandBuffer(&bands); }

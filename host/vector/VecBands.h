@@ -17,7 +17,9 @@ void VecSetPaintBandRows(int rows);
 struct VecBandBuffer {
   uint8_t* pixels = nullptr;
   size_t capacity = 0;
-  size_t bandBytes = 0;  // how big a band may be; 0: the default
+  // How big a band may be (0: the default): smaller bands stay in a core's
+  // cache. Drawings with raster images or pattern fills keep the default.
+  size_t bandBytes = 0;
 };
 void VecFreeBandBuffer(VecBandBuffer* buffer);
 

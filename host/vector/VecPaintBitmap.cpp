@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "host/vector/VecBands.h"
+#include "host/vector/VecInternal.h"
 #include "host/vector/VecPaint.h"
 
 namespace {
@@ -47,6 +48,18 @@ struct BandSteps {
   bool blankToo;  // deliver the bands of a drawing with nothing to paint
 };
 
+// Raster images and pattern fills come out slightly differently with
+// other band heights, so such drawings always paint in the default bands.
+bool HasImagesOrPatterns(const VecDrawingData* data) {
+  if (data->patternCount > 0) return true;
+  for (int l = 0; l < data->layerCount; ++l) {
+    const VecLayerData& layer = data->layers[l];
+    for (int i = 0; i < layer.count; ++i)
+      if (!layer.nodes[i]->deleted && layer.nodes[i]->kind == kKindRaster) return true;
+  }
+  return false;
+}
+
 int BandRowsFor(size_t bandBytes, int stride, int height) {
   const int wanted = gBandRows.load(std::memory_order_relaxed);
   if (bandBytes == 0) bandBytes = kBandBytes;
@@ -70,7 +83,8 @@ int PaintInBands(VecDrawing* drawing, const RECT32& view, int width, int height,
     if (paint) VecPainterEnd(&painter);
   };
   const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
-  const int bandRows = BandRowsFor(buffer->bandBytes, stride, height);
+  const size_t bandBytes = HasImagesOrPatterns(data) ? 0 : buffer->bandBytes;
+  const int bandRows = BandRowsFor(bandBytes, stride, height);
   const size_t bytes = static_cast<size_t>(stride) * bandRows;
   if (buffer->capacity < bytes) {
     VecFreeBandBuffer(buffer);
