@@ -266,8 +266,10 @@ void RasterSize(const PageJobOptions& options, double spanX, double spanY, int* 
 namespace {
 
 // The memory the process may have in use before the walk waits for pages
-// being painted (a page of a 600-dpi raster job takes several megabytes).
-constexpr size_t kMemoryBudget = 64u << 20;
+// being painted (a page of a 600-dpi raster job takes several megabytes):
+// a base, and what each worker keeps (a band of up to 4 MB and its rows).
+constexpr size_t kMemoryBase = 48u << 20;
+constexpr size_t kMemoryPerWorker = 6u << 20;
 
 size_t ResidentBytes() {
   std::FILE* statm = std::fopen("/proc/self/statm", "r");
@@ -302,11 +304,12 @@ class PageWriter {
   // One loaded page; false when it failed (the failure is reported). A pixel
   // page takes the page's drawing away and may fail later, in Finish.
   bool Write(FilterPage* page, int number) {
-    // Holds at most two pages per worker (one painting, one waiting), and
-    // fewer when they are big: the walk waits for the workers while the
-    // process is over its memory budget.
-    CollectFinished(2 * static_cast<size_t>(pool_.threads()) - 1);
-    while (pool_.Queued() > 0 && ResidentBytes() > kMemoryBudget) {
+    // Holds a page per worker and one waiting, and fewer when they are big:
+    // the walk waits for the workers while the process is over its memory
+    // budget.
+    CollectFinished(static_cast<size_t>(pool_.threads()));
+    const size_t budget = kMemoryBase + kMemoryPerWorker * pool_.threads();
+    while (pool_.Queued() > 0 && ResidentBytes() > budget) {
       CollectFinished(pool_.Queued() - 1);
     }
     progress_.Show(input_, number, done_++);
