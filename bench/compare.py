@@ -5,10 +5,11 @@ usage: bench/compare.py PCLFILTER DATA_DIR CORPUS_DIR
 
 Each work item runs both programs in turn (median of $BENCH_RUNS, default
 3, whole process), both writing every page at 300 dpi (gpcl6's slow PNG
-pages only for the first job), and prints wall
-time, CPU time (user + system) and peak memory, and the ratio of ours to
-theirs (below 1: pclfilter is faster). Without $GPCL6 (the gpcl6 binary)
-only pclfilter's columns are printed. Work items: the generated jobs in
+pages only for the first job) under $TMPDIR (a RAM disk such as /dev/shm
+keeps the disk out), and prints wall time, CPU time (user + system) and
+peak memory, and the ratio of ours to theirs (below 1: pclfilter is
+faster). Without $GPCL6 (the gpcl6 binary) only pclfilter's columns are
+printed. Work items: the generated jobs in
 DATA_DIR (bench/generate.py), a groff manual page when groff can write
 one, and every file of the public corpus that both programs read.
 """
