@@ -11,7 +11,6 @@
 namespace {
 
 const uint8_t kEsc = 0x1B;
-const int kProbeNoMemory = -1;
 
 bool Equals(const uint8_t* bytes, const char* text) {
   return std::memcmp(bytes, text, std::strlen(text)) == 0;
@@ -22,7 +21,7 @@ bool Equals(const uint8_t* bytes, const char* text) {
 // not leak into the real interpretation.
 int CountPclCommands(int fileHandle) {
   PclInterpreter* scratch = NewInterpreterState();
-  if (!scratch) return kProbeNoMemory;
+  if (!scratch) return kNoMemory;
   InputStream stream;
   OpenInputStream(&stream, fileHandle);
   int commands = 0;
@@ -36,7 +35,7 @@ int CountPclCommands(int fileHandle) {
   const bool outOfMemory = scratch->outOfMemory != 0;
   CleanUpState(scratch);
   KernelFree(scratch);
-  if (outOfMemory) return kProbeNoMemory;
+  if (outOfMemory) return kNoMemory;
   return commands >= 3 ? 1 : 0;
 }
 

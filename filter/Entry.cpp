@@ -10,11 +10,6 @@
 
 namespace {
 
-const int kNoMemory = -1;
-const int kNotThisFormat = -9;
-const int kNoDrawing = -13;
-const int kCannotOpen = -14;
-
 void FreeCached(CachedDrawing* cached) {
   if (cached->owned) FreeModuleDrawing(cached->drawing);
   KernelFree(cached);

@@ -15,7 +15,7 @@ PclInterpreter* NewInterpreterState() {
 VecDrawing* NewModuleDrawing(int* result) {
   auto* drawing = static_cast<VecDrawing*>(KernelAlloc(sizeof(VecDrawing)));
   if (!drawing) {
-    *result = -1;
+    *result = kNoMemory;
     return nullptr;
   }
   std::memset(drawing, 0, sizeof(VecDrawing));

@@ -24,17 +24,17 @@ int ForwardPage(int32_t page, VecDrawing* drawing, void* data) {
 extern "C" int32_t PCLF_STDCALL fltWalkPages(const char* fileName, int32_t firstPage,
                                              const LoadOptionsBlock* options,
                                              PageCallback callback, void* userData) {
-  if (!callback) return -9;
+  if (!callback) return kNotThisFormat;
   PclInterpreter* state = NewInterpreterState();
-  if (!state) return -1;
+  if (!state) return kNoMemory;
   int result = 1;
   VecDrawing* drawing = NewModuleDrawing(&result);
   if (!drawing) {
     KernelFree(state);
-    return -1;
+    return kNoMemory;
   }
   const int file = result == 1 ? KernelOpenFile(fileName, kOpenBinary, 0x100) : -1;
-  if (result == 1 && file < 0) result = -14;
+  if (result == 1 && file < 0) result = kCannotOpen;
   if (result == 1) {
     const int probed = ProbeFormat(state, file);
     if (probed != 1) result = probed < 0 ? probed : -9;  // out of memory stays -1

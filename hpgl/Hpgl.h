@@ -6,6 +6,6 @@
 struct PclInterpreter;
 
 // Interprets a block of HP-GL/2 text (hpglTextLength bytes, zero-terminated).
-int InterpretHpgl(PclInterpreter* state, const char* text);
+[[nodiscard]] int InterpretHpgl(PclInterpreter* state, const char* text);
 // Releases the point buffer and a pattern bitmap the HP-GL/2 fill still owns.
 void ReleaseHpglState(PclInterpreter* state);

@@ -35,7 +35,7 @@ int InterpretHpgl(PclInterpreter* state, const char* text) {
   const int32_t length = state->hpglTextLength > 0 ? state->hpglTextLength : 0;
   HpglInstruction ins{};
   ins.text = static_cast<char*>(KernelAlloc(static_cast<size_t>(length) + 1));
-  if (!ins.text) return kHpglNoMemory;
+  if (!ins.text) return kNoMemory;
   std::memset(ins.text, 0, static_cast<size_t>(length) + 1);
   int result = VecArrayInit(&ins.params, sizeof(double), 1024, kParamArrayTag);
   if (result == 1) {

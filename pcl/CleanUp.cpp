@@ -8,7 +8,7 @@
 #include "raster/Raster.h"
 #include "text/Text.h"
 
-int CleanUpState(PclInterpreter* state) {
+void CleanUpState(PclInterpreter* state) {
   ReleasePayloads(state);
   FreePayloadArena(state);
   KernelFree(state->params);
@@ -29,5 +29,4 @@ int CleanUpState(PclInterpreter* state) {
   ReleaseMacros(state);
   ReleaseCursorStack(state);
   ReleasePageObjects(state);
-  return 1;
 }

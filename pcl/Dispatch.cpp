@@ -35,7 +35,7 @@ int DispatchCommand(PclInterpreter* state, InputStream* stream, int code) {
     case kCmdStarV: return PatternControlCommand(state, stream);
     case kCmdStarP: return UnitPositionCommand(state, stream);
     case kCmdReset:
-      PrinterReset(state, stream);  // its result is not used
+      (void)PrinterReset(state, stream);  // its result is not used
       return 1;
     default: return 1;
   }

@@ -13,7 +13,6 @@
 
 namespace {
 
-const int kNoMemory = -1;
 // The stop command ends a definition when its 1X follows "&f" closely.
 const int kStopWindow = 8;
 
@@ -161,7 +160,7 @@ int CursorStackCommand(PclInterpreter* state, int32_t value) {
 }  // namespace
 
 int MacroCommand(PclInterpreter* state, InputStream* stream) {
-  FlushRaster(state);
+  (void)FlushRaster(state);
   for (int32_t i = 0; i < state->paramCount; ++i) {
     const PclParam& param = state->params[i];
     const int32_t value = ToInt32(param.value);

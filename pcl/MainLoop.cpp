@@ -16,8 +16,6 @@ namespace {
 
 const uint8_t kEsc = 0x1B;
 const uint8_t kFormFeed = 0x0C;
-const int kNoMemory = -1;
-const int kRefused = -9;
 
 enum class Mode { kPjl, kPcl, kHpgl };
 
@@ -78,7 +76,7 @@ void WholeFileHpgl(Loop* loop) {
   const int got = KernelReadFile(handle, text, static_cast<int>(size));
   (void)got;  // a short read leaves zeros, which end the text
   state->hpglTextLength = static_cast<int32_t>(strnlen(text, static_cast<size_t>(size))) + 1;
-  InterpretHpgl(state, text);
+  (void)InterpretHpgl(state, text);
   KernelFree(text);
   loop->result = kEndOfStream;
   loop->mode = Mode::kPcl;
@@ -111,7 +109,7 @@ void TextRun(Loop* loop, uint8_t ch) {
   InputStream* stream = &loop->stream;
   while (loop->result == 1 && ch != kEsc) {
     if (ch == kFormFeed) {
-      FlushRaster(state);
+      (void)FlushRaster(state);
       if (loop->run.length > 0) {
         // Only a failure is looked at here (out of memory must not pass for
         // a page without its text).
@@ -137,7 +135,7 @@ void TextRun(Loop* loop, uint8_t ch) {
     loop->result = ReadByte(stream, &ch);
   }
   if (loop->run.length > 0) {
-    FlushRaster(state);
+    (void)FlushRaster(state);
     loop->result = OutputText(state, stream, loop->run.bytes, loop->run.length);
   }
   FreeTextBuffer(&loop->run);
@@ -183,7 +181,8 @@ int RunInterpreter(PclInterpreter* state, FileInfo* fileInfo, int fileHandle) {
   Loop loop = {};
   loop.state = state;
   loop.fileInfo = fileInfo;
-  loop.result = OpenInputStream(&loop.stream, fileHandle);
+  loop.result = kOk;
+  OpenInputStream(&loop.stream, fileHandle);
   loop.mode = state->plainHpglFile == 1 ? Mode::kHpgl : Mode::kPcl;
   state->plainHpglFile = 1;
   state->pageBreakArmed = 1;
@@ -197,7 +196,7 @@ int RunInterpreter(PclInterpreter* state, FileInfo* fileInfo, int fileHandle) {
   }
   std::memset(&state->hpgl, 0, sizeof(state->hpgl));
   state->pageCount = 1;
-  PrinterReset(state, &loop.stream);
+  (void)PrinterReset(state, &loop.stream);  // always 1
 
   while (loop.result == 1) {
     uint8_t ch = 0;

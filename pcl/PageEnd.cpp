@@ -5,10 +5,6 @@
 #include "raster/Raster.h"
 #include "text/Text.h"
 
-namespace {
-const int kNoMemory = -1;
-}
-
 int FinishPage(PclInterpreter* state, const VecObjectRef* frame, bool frameAdded, bool pclSeen) {
   int flushed = 1;
   if (state->raster.rasterDataLength != 0 && state->raster.rasterRows != 0) flushed = FlushRaster(state);

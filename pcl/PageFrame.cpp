@@ -7,7 +7,6 @@
 
 namespace {
 
-const int kNoMemory = -1;
 const int kFramePoints = 4;
 
 void SetPoint(PointRecord* point, double x, double y) {

@@ -7,8 +7,6 @@
 
 namespace {
 
-const int kNoMemory = -1;
-
 union ObjectCopy {
   ObjectHeader header;
   RectangleObject rectangle;

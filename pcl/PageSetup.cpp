@@ -9,8 +9,6 @@
 
 namespace {
 
-const int kRefused = -9;
-
 struct PageSize {
   int32_t code;
   double width;   // dots, portrait
@@ -48,13 +46,12 @@ void EjectMarkedPage(PclInterpreter* state) {
 
 }  // namespace
 
-int ComputePageGeometry(PclInterpreter* state) {
+void ComputePageGeometry(PclInterpreter* state) {
   const PageSize* size = FindPageSize(state->pageSizeCode);
   if (!size) size = &kLetter;
   const bool landscape = state->orientation == 1 || state->orientation == 3;
   state->pageWidthDots = landscape ? size->height : size->width;
   state->pageHeightDots = landscape ? size->width : size->height;
-  return 1;
 }
 
 // Page length (p) and duplex side (ESC & a #G) count a page while a page
@@ -67,7 +64,7 @@ void PageBreakCommand(PclInterpreter* state) {
 // ESC & l: #A page size, #C vmi (1/48 in), #E top margin, #H eject (0),
 // #L perforation skip, #O orientation, #P page length, #U/#Z offsets.
 int PageSetupCommand(PclInterpreter* state, InputStream*) {
-  FlushRaster(state);
+  (void)FlushRaster(state);
   for (int32_t i = 0; i < state->paramCount; ++i) {
     const PclParam& param = state->params[i];
     const int32_t whole = ToInt32(param.value);
@@ -122,7 +119,7 @@ int PageSetupCommand(PclInterpreter* state, InputStream*) {
 
 // ESC & u #D: PCL units per inch.
 int UnitOfMeasureCommand(PclInterpreter* state, InputStream*) {
-  FlushRaster(state);
+  (void)FlushRaster(state);
   for (int32_t i = 0; i < state->paramCount; ++i) {
     if (state->params[i].letter != 'd') continue;
     const double scale = state->params[i].value / 300;

@@ -14,7 +14,7 @@ namespace {
 // The drawing-side steps of the end of a page; the lists of the load stay.
 void CloseWalkPage(PclInterpreter* state, const VecObjectRef* frame, bool frameAdded,
                    bool pclSeen) {
-  ReorderPageObjects(state);
+  (void)ReorderPageObjects(state);  // its failure goes unreported here
   FitFrameAndBounds(state, frame, frameAdded, pclSeen);
   VecUpdateView(state->drawing, 0);
   VecResetView(state->drawing, 0);

@@ -7,6 +7,7 @@
 #include "filter/FilterRecords.h"
 #include "hpgl/HpglState.h"
 #include "host/records/Records.h"
+#include "pcl/Result.h"
 #include "pcl/Tokenizer.h"
 #include "raster/RasterState.h"
 #include "text/TextState.h"
@@ -182,25 +183,25 @@ struct PclInterpreter {
 };
 
 // Interprets the open file (the probe has run) for the requested page.
-int RunInterpreter(PclInterpreter* state, FileInfo* fileInfo, int fileHandle);
-int EnsurePclLayer(PclInterpreter* state);
-int AddPageFrame(PclInterpreter* state, VecObjectRef* reference);
-int ReorderPageObjects(PclInterpreter* state);
+[[nodiscard]] int RunInterpreter(PclInterpreter* state, FileInfo* fileInfo, int fileHandle);
+[[nodiscard]] int EnsurePclLayer(PclInterpreter* state);
+[[nodiscard]] int AddPageFrame(PclInterpreter* state, VecObjectRef* reference);
+[[nodiscard]] int ReorderPageObjects(PclInterpreter* state);
 // Appends a node to the page object list; -1 when out of memory.
-int AppendPageObject(PclInterpreter* state, const VecObjectRef* reference, int32_t kind,
+[[nodiscard]] int AppendPageObject(PclInterpreter* state, const VecObjectRef* reference, int32_t kind,
                      uint32_t colour);
 // Releases what a load leaves in the state: font headers, the HP-GL/2 point
 // buffer, user patterns, the parameter list, pending raster data.
-int CleanUpState(PclInterpreter* state);
+void CleanUpState(PclInterpreter* state);
 
 // Command handlers of the core: (state, stream) -> result.
-int PageSetupCommand(PclInterpreter* state, InputStream* stream);      // ESC & l
-int UnitOfMeasureCommand(PclInterpreter* state, InputStream* stream);  // ESC & u
-int ComputePageGeometry(PclInterpreter* state);
-int CursorCommand(PclInterpreter* state, InputStream* stream);         // ESC & a
-int UnitPositionCommand(PclInterpreter* state, InputStream* stream);   // ESC * p
-int MacroCommand(PclInterpreter* state, InputStream* stream);          // ESC & f
-int PrinterReset(PclInterpreter* state, InputStream* stream);          // ESC E
-int SkipDataCommand(PclInterpreter* state, InputStream* stream);       // ESC & n, ESC * o
-int IgnoreCommand(PclInterpreter* state, InputStream* stream);
-int InterpretPjl(PclInterpreter* state, const char* text);
+[[nodiscard]] int PageSetupCommand(PclInterpreter* state, InputStream* stream);      // ESC & l
+[[nodiscard]] int UnitOfMeasureCommand(PclInterpreter* state, InputStream* stream);  // ESC & u
+void ComputePageGeometry(PclInterpreter* state);
+[[nodiscard]] int CursorCommand(PclInterpreter* state, InputStream* stream);         // ESC & a
+[[nodiscard]] int UnitPositionCommand(PclInterpreter* state, InputStream* stream);   // ESC * p
+[[nodiscard]] int MacroCommand(PclInterpreter* state, InputStream* stream);          // ESC & f
+[[nodiscard]] int PrinterReset(PclInterpreter* state, InputStream* stream);          // ESC E
+[[nodiscard]] int SkipDataCommand(PclInterpreter* state, InputStream* stream);       // ESC & n, ESC * o
+[[nodiscard]] int IgnoreCommand(PclInterpreter* state, InputStream* stream);
+[[nodiscard]] int InterpretPjl(PclInterpreter* state, const char* text);

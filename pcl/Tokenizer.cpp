@@ -18,7 +18,6 @@ namespace {
 
 const uint8_t kEsc = 0x1B;
 const int kFirstParamCapacity = 32;
-const int kNoMemory = -1;
 const int32_t kKeptArenaBytes = 1 << 20;
 
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }

@@ -56,7 +56,7 @@ enum PclCommandCode : int {
   kCmdPercent = 33,  // other ESC %
 };
 
-int TokenizeEscape(PclInterpreter* state, InputStream* stream);
+[[nodiscard]] int TokenizeEscape(PclInterpreter* state, InputStream* stream);
 // Forgets the payloads of the current parameter list; the arena that holds
 // them is kept for the next sequence unless it grew large.
 void ReleasePayloads(PclInterpreter* state);

@@ -57,7 +57,7 @@ int MakeShadingBrush(PclInterpreter* state) {
   const HDC dc = GetDC(nullptr);
   const uint32_t handle = CreateDIBitmap(dc, &info.bmiHeader, CBM_INIT, bits, &info, DIB_RGB_COLORS);
   ReleaseDC(nullptr, dc);
-  if (!handle) return -1;
+  if (!handle) return kNoMemory;
   state->pclPattern = {kBrushPattern, 0, handle};
   return 1;
 }
@@ -91,7 +91,7 @@ int MakeUserPatternBrush(PclInterpreter* state, int32_t id, uint32_t brush[3]) {
     return 1;
   const int32_t dibRow = (width + 31) / 32 * 4;
   auto* bits = static_cast<uint8_t*>(KernelAlloc(size_t(dibRow) * height));
-  if (!bits) return -1;
+  if (!bits) return kNoMemory;
   std::memset(bits, 0, size_t(dibRow) * height);
   for (int32_t y = 0; y < height; ++y)
     std::memcpy(bits + size_t(y) * dibRow, data + header + size_t(y) * sourceRow, sourceRow);
@@ -103,7 +103,7 @@ int MakeUserPatternBrush(PclInterpreter* state, int32_t id, uint32_t brush[3]) {
   const uint32_t handle = CreateDIBitmap(dc, &info.bmiHeader, CBM_INIT, bits, &info, DIB_RGB_COLORS);
   ReleaseDC(nullptr, dc);
   KernelFree(bits);
-  if (!handle) return -1;
+  if (!handle) return kNoMemory;
   brush[0] = kBrushPattern;
   brush[1] = 0;
   brush[2] = handle;

@@ -50,7 +50,7 @@ int AppendRow(PclInterpreter* state, bool seeded, uint8_t** row) {
     auto* grown = static_cast<uint8_t*>(KernelRealloc(r.rasterData, capacity));
     if (!grown) {
       ReleaseRasterData(state);
-      return -1;
+      return kNoMemory;
     }
     r.rasterData = grown;
     r.rasterDataCapacity = static_cast<int32_t>(capacity);
@@ -94,7 +94,7 @@ int DecodeInto(PclInterpreter* state, int32_t method, const uint8_t* data, int32
     r.colourRow = static_cast<uint8_t*>(KernelAlloc(width > 0 ? width : 1));
     if (!r.colourRow) {
       ReleaseRasterData(state);
-      return -1;
+      return kNoMemory;
     }
     r.colourRowLength = width;
     std::memset(r.colourRow, 0, width);

@@ -36,7 +36,7 @@ int ReadCommandData(InputStream* stream, int32_t length, uint8_t** data) {
     return kEndOfStream;
   }
   auto* buffer = static_cast<uint8_t*>(KernelAlloc(length > 0 ? length : 1));
-  if (!buffer) return -1;
+  if (!buffer) return kNoMemory;
   if (int result = ReadBlock(stream, buffer, length); result != 1) {
     KernelFree(buffer);
     return result;
@@ -134,7 +134,7 @@ int DownloadUserPattern(PclInterpreter* state, InputStream* stream, int32_t leng
         KernelRealloc(state->userPatterns, capacity * sizeof(UserPattern)));
     if (!grown) {
       KernelFree(data);
-      return -1;
+      return kNoMemory;
     }
     state->userPatterns = grown;
   }

@@ -92,7 +92,7 @@ int SelectSecondaryFontAttributes(PclInterpreter* state, InputStream* stream) {
 
 // ESC & d #D turns underlining on whatever #; ESC & d @ turns it off.
 int SetUnderline(PclInterpreter* state, InputStream* /*stream*/) {
-  FlushRaster(state);
+  (void)FlushRaster(state);
   for (int32_t i = 0; i < state->paramCount; ++i)
     state->font.underline = state->params[i].letter == 'd' ? 1 : 0;
   return 1;

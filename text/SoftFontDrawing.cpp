@@ -57,9 +57,9 @@ int PlaceGlyph(PclInterpreter* state, const SoftGlyph& glyph, double extraOffset
   object.bitmap = glyph.bitmap;
   VecObjectRef reference;
   const int added = VecAddObject(state->drawing, 0, kKindRaster, &object, &reference);
-  if (added == kVecNoMemory) return -1;
+  if (added == kVecNoMemory) return kNoMemory;
   if (added != 1) return 0;
-  if (AppendPageObject(state, &reference, kKindRaster, 0) != 1) return -1;
+  if (AppendPageObject(state, &reference, kKindRaster, 0) != 1) return kNoMemory;
   state->softGlyphDrawn = 1;
   return 1;
 }
@@ -82,7 +82,7 @@ int DrawSoftFontGlyphs(PclInterpreter* state, uint8_t* segment, int32_t length) 
     if (glyph) {
       if (glyph->hasBitmap && glyph->bitmap.width > 0 && glyph->bitmap.height > 0) {
         int placed = PlaceGlyph(state, *glyph, extraOffset, scale);
-        if (placed < 0) return -1;
+        if (placed < 0) return kNoMemory;
         if (placed == 0) continue;
         drawn = true;
         if (glyph->deltaX != 0) {
@@ -121,7 +121,7 @@ int DrawSoftFontGlyphs(PclInterpreter* state, uint8_t* segment, int32_t length) 
 int DrawSoftFontText(PclInterpreter* state, const uint8_t* segment, int32_t length) {
   if (length <= 0) return 2;
   auto* copy = static_cast<uint8_t*>(KernelAlloc(static_cast<size_t>(length)));
-  if (!copy) return -1;
+  if (!copy) return kNoMemory;
   std::memcpy(copy, segment, length);
   int result = DrawSoftFontGlyphs(state, copy, length);
   KernelFree(copy);

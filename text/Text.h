@@ -9,18 +9,18 @@ struct PclInterpreter;
 struct InputStream;
 struct FontHeaderEntry;
 
-int SelectSymbolSet(PclInterpreter* state, InputStream* stream);               // ESC ( #X
-int SelectSecondarySymbolSet(PclInterpreter* state, InputStream* stream);      // ESC ) #X
-int SelectFontAttributes(PclInterpreter* state, InputStream* stream);          // ESC ( s
-int SelectSecondaryFontAttributes(PclInterpreter* state, InputStream* stream); // ESC ) s
-int SetUnderline(PclInterpreter* state, InputStream* stream);                  // ESC & d
-int SetLineTermination(PclInterpreter* state, InputStream* stream);            // ESC & k
+[[nodiscard]] int SelectSymbolSet(PclInterpreter* state, InputStream* stream);               // ESC ( #X
+[[nodiscard]] int SelectSecondarySymbolSet(PclInterpreter* state, InputStream* stream);      // ESC ) #X
+[[nodiscard]] int SelectFontAttributes(PclInterpreter* state, InputStream* stream);          // ESC ( s
+[[nodiscard]] int SelectSecondaryFontAttributes(PclInterpreter* state, InputStream* stream); // ESC ) s
+[[nodiscard]] int SetUnderline(PclInterpreter* state, InputStream* stream);                  // ESC & d
+[[nodiscard]] int SetLineTermination(PclInterpreter* state, InputStream* stream);            // ESC & k
 // Fills a LOGFONTW from the current PCL font (heights in dots).
 int SelectFaceName(PclInterpreter* state, LOGFONTW* font);
 // A text run between commands: split, mapped, placed, cursor moved.
-int OutputText(PclInterpreter* state, InputStream* stream, const uint8_t* bytes, int32_t length);
+[[nodiscard]] int OutputText(PclInterpreter* state, InputStream* stream, const uint8_t* bytes, int32_t length);
 // One line segment (no CR or LF) into at most one text object.
-int EmitTextRun(PclInterpreter* state, InputStream* stream, const uint8_t* segment, int32_t length);
+[[nodiscard]] int EmitTextRun(PclInterpreter* state, InputStream* stream, const uint8_t* segment, int32_t length);
 // Fills out[0..count) from the governing symbol set's table; always 1.
 int MapSymbolSet(const PclInterpreter* state, const uint8_t* bytes, int32_t count, char16_t* out);
 // Windows weight (100..900) for a PCL stroke weight.
@@ -28,14 +28,14 @@ int32_t StrokeWeightToWindowsWeight(int32_t strokeWeight);
 
 // Downloaded fonts (ESC * c #D/#E, ESC ( s #W, ESC ) s #W).
 // Finds or appends the font for currentFontId (the caller stores the ID).
-int SelectFontId(PclInterpreter* state, InputStream* stream);
+[[nodiscard]] int SelectFontId(PclInterpreter* state, InputStream* stream);
 // Uses the first E parameter of the current sequence.
-int SelectCharacterCode(PclInterpreter* state, InputStream* stream);
-int SelectCharacterCodeValue(PclInterpreter* state, int32_t code);
+[[nodiscard]] int SelectCharacterCode(PclInterpreter* state, InputStream* stream);
+[[nodiscard]] int SelectCharacterCodeValue(PclInterpreter* state, int32_t code);
 // ESC ( #X: makes font # current if it exists and switches soft-font text on.
 void SelectSoftFontById(PclInterpreter* state, int32_t fontId);
-int DownloadGlyph(PclInterpreter* state, InputStream* stream, int32_t length);
-int DownloadFontHeader(PclInterpreter* state, InputStream* stream, int32_t length);
+[[nodiscard]] int DownloadGlyph(PclInterpreter* state, InputStream* stream, int32_t length);
+[[nodiscard]] int DownloadFontHeader(PclInterpreter* state, InputStream* stream, int32_t length);
 void ReleaseSoftFonts(PclInterpreter* state);
 // Releases the font-header array (printer reset, end of load).
 void ReleaseFontHeaders(PclInterpreter* state);
@@ -50,4 +50,4 @@ struct TypefaceName {
 extern const TypefaceName TypefaceNameTable[];
 // Draws a segment with the selected downloaded font: 1 when a glyph was
 // drawn, 2 when none was, -1 when out of memory.
-int DrawSoftFontText(PclInterpreter* state, const uint8_t* segment, int32_t length);
+[[nodiscard]] int DrawSoftFontText(PclInterpreter* state, const uint8_t* segment, int32_t length);

@@ -54,15 +54,19 @@ void BuildTextObject(const PclInterpreter* state, const LOGFONTW& font, char16_t
 
 // Adds the object and its page node, then moves the cursor to its right edge.
 // Failures end the run quietly: the cursor stays where it was.
-void AddTextObject(PclInterpreter* state, const TextObject& object, uint32_t colour) {
-  if (EnsurePclLayer(state) != 1) return;
+// Out of memory is reported; a text the drawing refuses otherwise is dropped.
+[[nodiscard]] int AddTextObject(PclInterpreter* state, const TextObject& object, uint32_t colour) {
+  const int layer = EnsurePclLayer(state);
+  if (layer != 1) return layer == kVecNoMemory ? kNoMemory : kOk;
   VecObjectRef reference;
-  if (VecAddObject(state->drawing, 0, kKindText, &object, &reference) != 1) return;
-  if (AppendPageObject(state, &reference, kKindText, colour) != 1) return;
+  const int added = VecAddObject(state->drawing, 0, kKindText, &object, &reference);
+  if (added != 1) return added == kVecNoMemory ? kNoMemory : kOk;
+  if (AppendPageObject(state, &reference, kKindText, colour) != 1) return kNoMemory;
   PointRecord first, second;
-  if (VecGetObjectExtent(state->drawing, &reference, &first, &second, 0) != 1) return;
+  if (VecGetObjectExtent(state->drawing, &reference, &first, &second, 0) != 1) return kOk;
   state->cursorX = second.x;
   state->lastTextWidth = std::fabs(second.x - first.x);
+  return kOk;
 }
 
 }  // namespace
@@ -75,13 +79,16 @@ int OutputText(PclInterpreter* state, InputStream* stream, const uint8_t* bytes,
     if (end > position) {
       // NUL bytes carry no character in PCL text: they are dropped.
       auto* segment = static_cast<uint8_t*>(KernelAlloc(static_cast<size_t>(end - position) + 1));
-      if (!segment) return -1;
+      if (!segment) return kNoMemory;
       int32_t count = 0;
       for (int32_t i = position; i < end; ++i)
         if (bytes[i] != 0) segment[count++] = bytes[i];
       segment[count] = 0;
-      if (count > 0) EmitTextRun(state, stream, segment, count);
+      // Other failures drop the run, as they always did; out of memory must
+      // not pass for a page without its text.
+      const int emitted = count > 0 ? EmitTextRun(state, stream, segment, count) : kOk;
       KernelFree(segment);
+      if (emitted == kNoMemory) return kNoMemory;
     }
     if (end == length) break;
     if (bytes[end] == '\r') {
@@ -102,7 +109,7 @@ int EmitTextRun(PclInterpreter* state, InputStream* /*stream*/, const uint8_t* s
   if (state->softFont.softFontSelected == 1) {
     // The glyph pass may rewrite a few bytes for the fallback text object.
     auto* copy = static_cast<uint8_t*>(KernelAlloc(static_cast<size_t>(length) + 1));
-    if (!copy) return -1;
+    if (!copy) return kNoMemory;
     std::memcpy(copy, segment, length);
     copy[length] = 0;
     int drawn = DrawSoftFontGlyphs(state, copy, length);
@@ -132,7 +139,7 @@ int EmitPlainTextRun(PclInterpreter* state, const uint8_t* segment, int32_t leng
   if (state->pageCount != state->requestedPage) return 1;
 
   auto* text = static_cast<char16_t*>(KernelAlloc(2 * static_cast<size_t>(count) + 2));
-  if (!text) return -1;
+  if (!text) return kNoMemory;
   std::memset(text, 0, 2 * static_cast<size_t>(count) + 2);
   const uint8_t* bytes = segment + start;
   MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(bytes), count, text, count);
@@ -143,7 +150,7 @@ int EmitPlainTextRun(PclInterpreter* state, const uint8_t* segment, int32_t leng
   uint32_t colour = TextColour(state);
   TextObject object;
   BuildTextObject(state, font, text, colour, &object);
-  AddTextObject(state, object, colour);
+  const int added = AddTextObject(state, object, colour);
   KernelFree(text);
-  return 1;
+  return added;
 }
