@@ -4,6 +4,7 @@
 
 #include "filter/ModuleObjects.h"
 #include "host/kernel/Kernel.h"
+#include "pcl/Commands.h"
 #include "pcl/InputStream.h"
 #include "pcl/PclInterpreter.h"
 #include "pcl/Tokenizer.h"
@@ -26,11 +27,9 @@ int CountPclCommands(int fileHandle) {
   OpenInputStream(&stream, fileHandle);
   int commands = 0;
   for (int call = 0; call < 20 && commands < 3 && !scratch->outOfMemory; ++call) {
-    const int code = TokenizeEscape(scratch, &stream);
+    (void)TokenizeEscape(scratch, &stream);  // what counts is the row it names
     ReleasePayloads(scratch);
-    if (code != kCmdMalformed && code != kCmdEndInSequence && code != kCmdOther &&
-        code != kCmdReset && code != kCmdUniversalExit && code != kCmdPercent)
-      ++commands;
+    if (scratch->command->flags & kCountsForProbe) ++commands;
   }
   const bool outOfMemory = scratch->outOfMemory != 0;
   CleanUpState(scratch);

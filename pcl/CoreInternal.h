@@ -11,10 +11,6 @@ struct PclInterpreter;
 inline constexpr double kDefaultLeftOffset = 75;
 struct InputStream;
 
-// Runs the handler of a command code (not 0, 1, 32, 33: those belong to the
-// main loop); returns the handler's result.
-[[nodiscard]] int DispatchCommand(PclInterpreter* state, InputStream* stream, int code);
-
 // The end of the page: pending raster, re-ordering, the page that never got
 // content, the page frame, bounds, views, and the lists of the load. Returns
 // -1 when memory ran out on the way (the page then lacks objects), else 1.

@@ -160,7 +160,6 @@ int CursorStackCommand(PclInterpreter* state, int32_t value) {
 }  // namespace
 
 int MacroCommand(PclInterpreter* state, InputStream* stream) {
-  (void)FlushRaster(state);
   for (int32_t i = 0; i < state->paramCount; ++i) {
     const PclParam& param = state->params[i];
     const int32_t value = ToInt32(param.value);

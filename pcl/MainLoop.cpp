@@ -4,6 +4,7 @@
 
 #include "hpgl/Hpgl.h"
 #include "host/kernel/Kernel.h"
+#include "pcl/Commands.h"
 #include "pcl/CoreInternal.h"
 #include "pcl/InputStream.h"
 #include "pcl/PclInterpreter.h"
@@ -150,8 +151,7 @@ void PclStep(Loop* loop, uint8_t ch) {
     if (loop->result != 1) return;
   }
   const int code = TokenizeEscape(state, &loop->stream);
-  if (code != kCmdMalformed && code != kCmdEndInSequence && code != kCmdReset &&
-      code != kCmdUniversalExit && code != kCmdPercent && state->pjlLanguageSet == 0) {
+  if ((state->command->flags & kCountsForPlotFile) && state->pjlLanguageSet == 0) {
     state->plainHpglFile = 0;
     loop->pclSeen = true;
   }
@@ -169,7 +169,7 @@ void PclStep(Loop* loop, uint8_t ch) {
       if (state->paramCount == 1 && state->params[0].letter == 'b') loop->mode = Mode::kHpgl;
       break;
     default:
-      loop->result = DispatchCommand(state, &loop->stream, code);
+      loop->result = RunPclCommand(state, &loop->stream, state->command);
       break;
   }
   ReleasePayloads(state);

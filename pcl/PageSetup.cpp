@@ -64,7 +64,6 @@ void PageBreakCommand(PclInterpreter* state) {
 // ESC & l: #A page size, #C vmi (1/48 in), #E top margin, #H eject (0),
 // #L perforation skip, #O orientation, #P page length, #U/#Z offsets.
 int PageSetupCommand(PclInterpreter* state, InputStream*) {
-  (void)FlushRaster(state);
   for (int32_t i = 0; i < state->paramCount; ++i) {
     const PclParam& param = state->params[i];
     const int32_t whole = ToInt32(param.value);
@@ -119,7 +118,6 @@ int PageSetupCommand(PclInterpreter* state, InputStream*) {
 
 // ESC & u #D: PCL units per inch.
 int UnitOfMeasureCommand(PclInterpreter* state, InputStream*) {
-  (void)FlushRaster(state);
   for (int32_t i = 0; i < state->paramCount; ++i) {
     if (state->params[i].letter != 'd') continue;
     const double scale = state->params[i].value / 300;

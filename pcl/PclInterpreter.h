@@ -13,6 +13,7 @@
 #include "text/TextState.h"
 
 struct InputStream;
+struct PclCommand;
 
 // One node per PCL object added to the page, in the order they were added; the
 // end of the page re-orders them to reproduce PCL transparency.
@@ -72,6 +73,7 @@ struct PclInterpreter {
   int32_t twoCharCommand;
   uint8_t commandChar;
   uint8_t groupChar;
+  const PclCommand* command;  // its row; set by the tokenizer
   int32_t paramCount;
   PclParam* params;        // grows as a sequence needs it
   int32_t paramCapacity;

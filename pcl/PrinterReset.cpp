@@ -57,7 +57,6 @@ int PrinterReset(PclInterpreter* state, InputStream*) {
 // ESC & n #W and ESC * o #W: their data is read and dropped, up to the end
 // of the stream.
 int SkipDataCommand(PclInterpreter* state, InputStream* stream) {
-  (void)FlushRaster(state);
   for (int32_t i = 0; i < state->paramCount; ++i) {
     if (state->params[i].letter != 'w') continue;
     int32_t count = ToInt32(state->params[i].value);
@@ -69,7 +68,4 @@ int SkipDataCommand(PclInterpreter* state, InputStream* stream) {
 
 // The data some of these carry in PCL (ESC ( f #W, ESC & p #X) is not
 // skipped: the main loop reads it as text or sequences.
-int IgnoreCommand(PclInterpreter* state, InputStream*) {
-  (void)FlushRaster(state);
-  return 1;
-}
+int IgnoreCommand(PclInterpreter*, InputStream*) { return kOk; }

@@ -144,7 +144,7 @@ int DownloadUserPattern(PclInterpreter* state, InputStream* stream, int32_t leng
 }
 
 int RectangleCommand(PclInterpreter* state, InputStream* stream) {
-  int result = FlushRaster(state);
+  int result = kOk;
   for (int32_t i = 0; i < state->paramCount && result == 1; ++i) {
     const PclParam& param = state->params[i];
     switch (param.letter) {
@@ -176,7 +176,7 @@ int RectangleCommand(PclInterpreter* state, InputStream* stream) {
 // ESC * v # N source transparency, # O pattern transparency, # T pattern type,
 // # W configure image data.
 int PatternControlCommand(PclInterpreter* state, InputStream* stream) {
-  int result = FlushRaster(state);
+  int result = kOk;
   for (int32_t i = 0; i < state->paramCount && result == 1; ++i) {
     const PclParam& param = state->params[i];
     switch (param.letter) {
