@@ -16,13 +16,19 @@ struct InputStream;
 // -1 when memory ran out on the way (the page then lacks objects), else 1.
 [[nodiscard]] int FinishPage(PclInterpreter* state, const VecObjectRef* frame, bool frameAdded, bool pclSeen);
 
+// The drawing-side steps of closing a page: re-ordering, the page frame,
+// bounds and views. -1 when re-ordering ran out of memory, else 1.
+[[nodiscard]] int ClosePageDrawing(PclInterpreter* state, const VecObjectRef* frame,
+                                   bool frameAdded, bool pclSeen);
+
 // Hands a finished page of a walk to the page handler and starts the next
 // page on a fresh drawing, keeping everything else the stream set up.
 [[nodiscard]] int HandOverPage(PclInterpreter* state, VecObjectRef* frame, bool* frameAdded, bool pclSeen);
 
-// Sizes or removes the page frame and sets the drawing's bounds.
-void FitFrameAndBounds(PclInterpreter* state, const VecObjectRef* frame, bool frameAdded,
-                       bool pclSeen);
+// Sizes or removes the page frame and sets the drawing's bounds; -1 when
+// memory ran out on the way.
+[[nodiscard]] int FitFrameAndBounds(PclInterpreter* state, const VecObjectRef* frame, bool frameAdded,
+                                    bool pclSeen);
 
 // Page length and duplex side: a page break while one is armed.
 void PageBreakCommand(PclInterpreter* state);

@@ -7,6 +7,7 @@
 #include "pcl/Commands.h"
 #include "pcl/CoreInternal.h"
 #include "pcl/InputStream.h"
+#include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
 #include "pcl/TextBuffer.h"
 #include "pcl/Tokenizer.h"
@@ -122,10 +123,7 @@ void TextRun(Loop* loop, uint8_t ch) {
         }
       }
       loop->result = ReadByte(stream, &ch);
-      if (loop->result == 1 && ch == kEsc) {
-        state->pageHasContent = 0;
-        ++state->pageCount;
-      }
+      if (loop->result == 1 && ch == kEsc) EndPage(state);
       continue;
     }
     if (!AppendText(&loop->run, ch)) {

@@ -4,6 +4,7 @@
 #include "pcl/CoreInternal.h"
 #include "pcl/InputStream.h"
 #include "pcl/Numbers.h"
+#include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
 #include "raster/Raster.h"
 
@@ -36,14 +37,6 @@ const PageSize* FindPageSize(int32_t code) {
   return nullptr;
 }
 
-// A page command ejects the current page only when something was put on
-// it; the ejected page's mark is cleared, as a form feed does.
-void EjectMarkedPage(PclInterpreter* state) {
-  if (state->pageHasContent == 0) return;
-  ++state->pageCount;
-  state->pageHasContent = 0;
-}
-
 }  // namespace
 
 void ComputePageGeometry(PclInterpreter* state) {
@@ -57,7 +50,7 @@ void ComputePageGeometry(PclInterpreter* state) {
 // Page length (p) and duplex side (ESC & a #G) count a page while a page
 // break is armed, and arm one.
 void PageBreakCommand(PclInterpreter* state) {
-  if (state->pageBreakArmed == 1) EjectMarkedPage(state);
+  if (state->pageBreakArmed == 1) EndPageIfMarked(state);
   state->pageBreakArmed = 1;
 }
 
@@ -70,7 +63,7 @@ int PageSetupCommand(PclInterpreter* state, InputStream*) {
     switch (param.letter) {
       case 'a':
         if (FindPageSize(whole)) {
-          if (state->pageBreakArmed == 0) EjectMarkedPage(state);
+          if (state->pageBreakArmed == 0) EndPageIfMarked(state);
           state->pageSizeCode = whole;
           state->pageBreakArmed = 0;
           ComputePageGeometry(state);
@@ -84,7 +77,7 @@ int PageSetupCommand(PclInterpreter* state, InputStream*) {
         break;
       case 'h':
         if (whole == 0) {
-          EjectMarkedPage(state);
+          EndPageIfMarked(state);
           state->pageBreakArmed = 1;
         }
         break;

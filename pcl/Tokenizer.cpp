@@ -1,6 +1,7 @@
 // The escape-sequence tokenizer: ESC X two-character commands and
 // ESC <parameterised char> [group] {value letter}* <terminator> sequences,
 // including the combined form (lower-case letters keep the sequence going).
+#include "pcl/PageSink.h"
 #include "pcl/Tokenizer.h"
 
 #include <algorithm>
@@ -216,10 +217,7 @@ int TokenizeEscape(PclInterpreter* state, InputStream* stream) {
     // A reset after content that more commands follow starts a new page.
     uint8_t next = 0;
     const int r = ReadByte(stream, &next);
-    if (next == kEsc && r == 1) {
-      state->pageHasContent = 0;
-      ++state->pageCount;
-    }
+    if (next == kEsc && r == 1) EndPage(state);
     if (r == 1) UnreadByte(stream);
   }
   if (c >= 0x30 && c <= 0x7E) {

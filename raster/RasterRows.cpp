@@ -5,6 +5,7 @@
 
 #include "host/kernel/Kernel.h"
 #include "pcl/Numbers.h"
+#include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
 #include "raster/Dither.h"
 #include "raster/RasterDecode.h"
@@ -22,10 +23,10 @@ int32_t DecodeRow(int32_t method, const uint8_t* data, int32_t length, uint8_t* 
   }
 }
 
-// Rows are kept only where they can become an object, and within the limits.
+// Rows are kept only within the limits.
 bool KeepsRows(const PclInterpreter* state) {
   const RasterState& r = state->raster;
-  return state->pageCount == state->requestedPage && r.rowStride > 0 &&
+  return r.rowStride > 0 &&
          r.rasterDataLength / r.rowStride < kMaxRasterRows &&
          r.rasterBytesUsed + r.rowStride <= kMaxRasterBytesPerLoad;
 }
@@ -36,9 +37,9 @@ bool KeepsRows(const PclInterpreter* state) {
 int AppendRow(PclInterpreter* state, bool seeded, uint8_t** row) {
   RasterState& r = state->raster;
   *row = nullptr;
-  state->pageHasContent = 1;
+  const bool wanted = OfferToPage(state);
   if (r.rasterDataLength == 0) r.rowStride = RasterRowStride(r.rasterWidth);
-  if (!KeepsRows(state)) {
+  if (!wanted || !KeepsRows(state)) {
     r.rowsUnstored = 1;
     return 1;
   }
@@ -176,7 +177,7 @@ int TransferRasterRow(PclInterpreter* state, InputStream* /*stream*/, int32_t in
   if (r.compressionMethod == 5) return TransferAdaptive(state, data, length);
   if (r.compressionMethod == 4) {
     // Not decoded: the row only counts.
-    state->pageHasContent = 1;
+    MarkPageContent(state);
   } else {
     uint8_t* row = nullptr;
     if (int result = AppendRow(state, r.compressionMethod == 3, &row); result != 1) return result;

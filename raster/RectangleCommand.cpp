@@ -9,6 +9,7 @@
 #include "host/win/Win.h"
 #include "pcl/InputStream.h"
 #include "pcl/Numbers.h"
+#include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
 #include "raster/AreaFill.h"
 #include "raster/Raster.h"
@@ -63,8 +64,7 @@ int ConfigureImageData(PclInterpreter* state, InputStream* stream, int32_t lengt
 void ResetRasterColour(PclInterpreter* state) { state->raster.pixelBytes = 0; }
 
 int FillRectangle(PclInterpreter* state, int32_t patternType) {
-  state->pageHasContent = 1;
-  if (state->pageCount != state->requestedPage) return 1;
+  if (!OfferToPage(state)) return kOk;
   ReleasePatternBitmaps(state);
   PclPatternBrush& pattern = state->pclPattern;
   int result = 1;
@@ -96,11 +96,8 @@ int FillRectangle(PclInterpreter* state, int32_t patternType) {
   object.brush.style = pattern.kind;
   object.brush.color = pattern.colour;
   object.brush.hatch = pattern.handle;
-  result = EnsurePclLayer(state);
   VecObjectRef reference{};
-  if (result == 1) result = VecAddObject(state->drawing, 0, kKindRectangle, &object, &reference);
-  if (result == 1) result = AppendPageObject(state, &reference, kKindRectangle, pattern.colour);
-  return result;
+  return AddToPage(state, kKindRectangle, &object, pattern.colour, &reference);
 }
 
 int DownloadUserPattern(PclInterpreter* state, InputStream* stream, int32_t length) {

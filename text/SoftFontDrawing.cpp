@@ -6,6 +6,7 @@
 #include "host/kernel/Kernel.h"
 #include "host/vector/Vector.h"
 #include "pcl/Numbers.h"
+#include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
 #include "text/SoftFonts.h"
 #include "text/Text.h"
@@ -41,8 +42,7 @@ SoftGlyph* FindGlyph(SoftFont* font, uint8_t code) {
 // memory.
 int PlaceGlyph(PclInterpreter* state, const SoftGlyph& glyph, double extraOffset,
                const GlyphScale& scale) {
-  state->pageHasContent = 1;
-  if (state->pageCount != state->requestedPage) return 1;
+  if (!OfferToPage(state)) return kOk;
   if (EnsurePclLayer(state) != 1) return 0;
   RasterObject object;
   std::memset(&object, 0, sizeof(object));
@@ -56,12 +56,9 @@ int PlaceGlyph(PclInterpreter* state, const SoftGlyph& glyph, double extraOffset
                       (state->cursorY - VerticalDots(glyph.bitmap.height - glyph.descent, scale));
   object.bitmap = glyph.bitmap;
   VecObjectRef reference;
-  const int added = VecAddObject(state->drawing, 0, kKindRaster, &object, &reference);
-  if (added == kVecNoMemory) return kNoMemory;
-  if (added != 1) return 0;
-  if (AppendPageObject(state, &reference, kKindRaster, 0) != 1) return kNoMemory;
-  state->softGlyphDrawn = 1;
-  return 1;
+  const int added = AddToPage(state, kKindRaster, &object, 0, &reference);
+  if (added == kNoMemory) return kNoMemory;
+  return added == kOk ? kOk : 0;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "host/vector/Vector.h"
 #include "host/win/Win.h"
 #include "pcl/Numbers.h"
+#include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
 #include "text/SoftFonts.h"
 #include "text/Text.h"
@@ -56,12 +57,9 @@ void BuildTextObject(const PclInterpreter* state, const LOGFONTW& font, char16_t
 // Failures end the run quietly: the cursor stays where it was.
 // Out of memory is reported; a text the drawing refuses otherwise is dropped.
 [[nodiscard]] int AddTextObject(PclInterpreter* state, const TextObject& object, uint32_t colour) {
-  const int layer = EnsurePclLayer(state);
-  if (layer != 1) return layer == kVecNoMemory ? kNoMemory : kOk;
   VecObjectRef reference;
-  const int added = VecAddObject(state->drawing, 0, kKindText, &object, &reference);
-  if (added != 1) return added == kVecNoMemory ? kNoMemory : kOk;
-  if (AppendPageObject(state, &reference, kKindText, colour) != 1) return kNoMemory;
+  const int added = AddToPage(state, kKindText, &object, colour, &reference);
+  if (added != kOk) return added == kNoMemory ? kNoMemory : kOk;
   PointRecord first, second;
   if (VecGetObjectExtent(state->drawing, &reference, &first, &second, 0) != 1) return kOk;
   state->cursorX = second.x;
@@ -133,10 +131,7 @@ int EmitPlainTextRun(PclInterpreter* state, const uint8_t* segment, int32_t leng
   int32_t count = end - start;
   if (count == 0) return 1;
 
-  // Marked on every page, so that page counting sees text pages too; the
-  // object itself is made only on the requested page.
-  state->pageHasContent = 1;
-  if (state->pageCount != state->requestedPage) return 1;
+  if (!OfferToPage(state)) return kOk;
 
   auto* text = static_cast<char16_t*>(KernelAlloc(2 * static_cast<size_t>(count) + 2));
   if (!text) return kNoMemory;
