@@ -53,8 +53,15 @@ void ReleaseHpglState(PclInterpreter* state) {
   KernelFree(hpgl.pointBuffer);
   hpgl.pointBuffer = nullptr;
   hpgl.pointCapacity = 0;
-  // A pattern fill made by FT 22 still owns its bitmap at the end of a load.
-  if (hpgl.fillKind == kBrushPattern && hpgl.fillHatch != 0) DeleteObject(hpgl.fillHatch);
+  ReleaseHpglFill(state);
   hpgl.fillKind = kBrushHollow;
+  hpgl.fillHatch = 0;
+}
+
+void ReleaseHpglFill(PclInterpreter* state) {
+  HpglState& hpgl = state->hpgl;
+  if (hpgl.fillKind != kBrushPattern) return;
+  if (hpgl.fillHatch != 0) DeleteObject(hpgl.fillHatch);
+  hpgl.fillKind = kBrushSolid;
   hpgl.fillHatch = 0;
 }

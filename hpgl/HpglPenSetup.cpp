@@ -1,4 +1,5 @@
 // Instructions that only change state: IN, DF, PG, SP, LT, PC, RO.
+#include "hpgl/Hpgl.h"
 #include "hpgl/HpglInternal.h"
 #include "pcl/Numbers.h"
 #include "pcl/PclInterpreter.h"
@@ -9,6 +10,7 @@ void ApplyHpglEntryDefaults(PclInterpreter* state) {
   hpgl.selectedPen = 1;
   hpgl.penWidth = 1;
   hpgl.penColor = 0;
+  ReleaseHpglFill(state);
   hpgl.fillKind = kBrushHollow;
   hpgl.fillColor = 0xFFFFFF;
   if (hpgl.labelCharWidth == 0) hpgl.labelCharWidth = 40;
@@ -30,6 +32,7 @@ int HandleDF(PclInterpreter* state) {
   hpgl.penWidth = 1;
   hpgl.penReserved = 0;
   hpgl.penColor = 0;
+  ReleaseHpglFill(state);
   hpgl.fillKind = kBrushHollow;
   hpgl.fillColor = 0;
   hpgl.fillHatch = 0;

@@ -3,6 +3,7 @@
 
 #include "host/kernel/Kernel.h"
 #include "host/win/Win.h"
+#include "hpgl/Hpgl.h"
 #include "pcl/PclInterpreter.h"
 #include "raster/AreaFill.h"
 #include "raster/Dither.h"
@@ -117,12 +118,7 @@ void ReleasePatternBitmaps(PclInterpreter* state) {
     pattern.kind = kBrushSolid;
     pattern.handle = 0;
   }
-  HpglState& hpgl = state->hpgl;
-  if (hpgl.fillKind == kBrushPattern && hpgl.fillHatch) {
-    DeleteObject(hpgl.fillHatch);
-    hpgl.fillKind = kBrushSolid;
-    hpgl.fillHatch = 0;
-  }
+  ReleaseHpglFill(state);
 }
 
 void ReleasePatterns(PclInterpreter* state) {
