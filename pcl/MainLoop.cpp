@@ -41,7 +41,6 @@ void PjlStep(Loop* loop, uint8_t ch) {
     return;
   }
   UnreadByte(&loop->stream);
-  state->pjlTextCapacity = loop->pjl.capacity;
   loop->result = InterpretPjl(state, reinterpret_cast<const char*>(loop->pjl.bytes));
   if (loop->result == 1 && state->eojSeen == 1) state->stopRequested = 1;
   FreeTextBuffer(&loop->pjl);

@@ -84,5 +84,5 @@ void ReleasePageObjects(PclInterpreter* state) {
     KernelFree(node);
     node = next;
   }
-  state->pageObjectsHead = state->pageObjectsTail = state->pageObjectsScan = nullptr;
+  state->pageObjectsHead = state->pageObjectsTail = nullptr;
 }

@@ -42,7 +42,6 @@ int PrinterReset(PclInterpreter* state, InputStream*) {
   state->patternType = 0;
   state->crAlsoLf = 0;
   state->lfAlsoCr = 0;
-  state->lineTerminationReserved = 0;
   state->raster.rasterResolution = 75;
   state->raster.rasterWidth = 6000;
   state->raster.rasterHeight = -1;
