@@ -41,7 +41,6 @@ inline double Param(const HpglInstruction* ins, int i) {
 }
 
 // Entry defaults, applied on entry into HP-GL/2 mode and by IN.
-void ApplyHpglEntryDefaults(PclInterpreter* state);
 [[nodiscard]] int DispatchHpglInstruction(PclInterpreter* state, const HpglInstruction* ins);
 
 // --- Shared emission steps ----------------------------------------------------

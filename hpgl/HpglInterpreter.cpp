@@ -39,7 +39,7 @@ int InterpretHpgl(PclInterpreter* state, const char* text) {
   std::memset(ins.text, 0, static_cast<size_t>(length) + 1);
   int result = VecArrayInit(&ins.params, sizeof(double), 1024, kParamArrayTag);
   if (result == 1) {
-    ApplyHpglEntryDefaults(state);
+    ResetHpgl(state, ResetKind::kHpglEntry);
     state->hpglEntered = 1;
     result = RunInstructions(state, text, &ins);
     VecArrayFree(&ins.params);

@@ -16,16 +16,9 @@ void CleanUpState(PclInterpreter* state) {
   state->paramCapacity = 0;
   state->paramCount = 0;
 
-  KernelFree(state->raster.rasterData);
-  state->raster.rasterData = nullptr;
-  state->raster.rasterDataLength = 0;
-  state->raster.rasterDataCapacity = 0;
-
-  ReleaseSoftFonts(state);
-  ReleaseFontHeaders(state);
-
+  ReleaseText(state);
+  ReleaseRaster(state);
   ReleaseHpglState(state);
-  ReleasePatterns(state);
   ReleaseMacros(state);
   ReleaseCursorStack(state);
   ReleasePageObjects(state);

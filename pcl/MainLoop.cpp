@@ -182,7 +182,6 @@ int RunInterpreter(PclInterpreter* state, FileInfo* fileInfo, int fileHandle) {
   OpenInputStream(&loop.stream, fileHandle);
   loop.mode = state->plainHpglFile == 1 ? Mode::kHpgl : Mode::kPcl;
   state->plainHpglFile = 1;
-  state->pageBreakArmed = 1;
 
   VecObjectRef frame = {};
   bool frameAdded = AddPageFrame(state, &frame) == 1;
@@ -191,9 +190,8 @@ int RunInterpreter(PclInterpreter* state, FileInfo* fileInfo, int fileHandle) {
     FreeTextBuffer(&loop.hpgl);
     return kNoMemory;
   }
-  std::memset(&state->hpgl, 0, sizeof(state->hpgl));
-  state->pageCount = 1;
-  (void)PrinterReset(state, &loop.stream);  // always 1
+  ResetState(state, ResetKind::kLoadStart);
+  ResetState(state, ResetKind::kPrinter);
 
   while (loop.result == 1) {
     uint8_t ch = 0;

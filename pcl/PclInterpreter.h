@@ -7,6 +7,7 @@
 #include "filter/FilterRecords.h"
 #include "hpgl/HpglState.h"
 #include "host/records/Records.h"
+#include "pcl/Reset.h"
 #include "pcl/Result.h"
 #include "pcl/Tokenizer.h"
 #include "raster/RasterState.h"
@@ -190,6 +191,9 @@ void ComputePageGeometry(PclInterpreter* state);
 [[nodiscard]] int UnitPositionCommand(PclInterpreter* state, InputStream* stream);   // ESC * p
 [[nodiscard]] int MacroCommand(PclInterpreter* state, InputStream* stream);          // ESC & f
 [[nodiscard]] int PrinterReset(PclInterpreter* state, InputStream* stream);          // ESC E
+// Every group's share of a reset, and the core's own.
+void ResetState(PclInterpreter* state, ResetKind kind);
+void ResetPclCore(PclInterpreter* state, ResetKind kind);
 [[nodiscard]] int SkipDataCommand(PclInterpreter* state, InputStream* stream);       // ESC & n, ESC * o
 [[nodiscard]] int IgnoreCommand(PclInterpreter* state, InputStream* stream);
 [[nodiscard]] int InterpretPjl(PclInterpreter* state, const char* text);

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "pcl/Reset.h"
+
 struct PclInterpreter;
 struct InputStream;
 
@@ -18,5 +20,7 @@ struct InputStream;
 // Releases user patterns, the PCL and HP-GL/2 pattern bitmaps and the
 // colour-row buffer.
 void ReleasePatterns(PclInterpreter* state);
-// Back to 1-bit rows (the printer reset's share of the raster state).
-void ResetRasterColour(PclInterpreter* state);
+// The raster group's share of a reset, and what it owns at the end of a
+// load (rows, user patterns, pattern bitmaps, the colour row).
+void ResetRaster(PclInterpreter* state, ResetKind kind);
+void ReleaseRaster(PclInterpreter* state);

@@ -13,6 +13,7 @@
 #include "pcl/PclInterpreter.h"
 #include "raster/AreaFill.h"
 #include "raster/Raster.h"
+#include "raster/RasterImage.h"
 #include "text/Text.h"
 
 namespace {
@@ -61,7 +62,22 @@ int ConfigureImageData(PclInterpreter* state, InputStream* stream, int32_t lengt
 
 }  // namespace
 
-void ResetRasterColour(PclInterpreter* state) { state->raster.pixelBytes = 0; }
+void ResetRaster(PclInterpreter* state, ResetKind kind) {
+  if (kind != ResetKind::kPrinter) return;
+  state->patternTransparent = false;
+  state->patternType = 0;
+  RasterState& r = state->raster;
+  r.rasterResolution = 75;
+  r.rasterWidth = 6000;
+  r.rasterHeight = -1;
+  r.rasterActive = 0;
+  r.pixelBytes = 0;  // back to 1-bit rows
+}
+
+void ReleaseRaster(PclInterpreter* state) {
+  ReleaseRasterData(state);
+  ReleasePatterns(state);
+}
 
 int FillRectangle(PclInterpreter* state, int32_t patternType) {
   if (!OfferToPage(state)) return kOk;

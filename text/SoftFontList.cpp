@@ -105,3 +105,16 @@ void ReleaseFontHeaders(PclInterpreter* state) {
   state->softFont.fontHeaderCount = 0;
   state->softFont.fontHeaderCapacity = 0;
 }
+
+void ResetText(PclInterpreter* state, ResetKind kind) {
+  if (kind != ResetKind::kPrinter) return;
+  state->currentFontId = 0;
+  state->crAlsoLf = false;
+  state->lfAlsoCr = false;
+  ReleaseFontHeaders(state);
+}
+
+void ReleaseText(PclInterpreter* state) {
+  ReleaseSoftFonts(state);
+  ReleaseFontHeaders(state);
+}

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "host/records/Records.h"
+#include "pcl/Reset.h"
 
 struct PclInterpreter;
 struct InputStream;
@@ -37,6 +38,10 @@ void SelectSoftFontById(PclInterpreter* state, int32_t fontId);
 [[nodiscard]] int DownloadGlyph(PclInterpreter* state, InputStream* stream, int32_t length);
 [[nodiscard]] int DownloadFontHeader(PclInterpreter* state, InputStream* stream, int32_t length);
 void ReleaseSoftFonts(PclInterpreter* state);
+// The text group's share of a reset (a printer reset drops the font
+// headers), and what it owns at the end of a load.
+void ResetText(PclInterpreter* state, ResetKind kind);
+void ReleaseText(PclInterpreter* state);
 // Releases the font-header array (printer reset, end of load).
 void ReleaseFontHeaders(PclInterpreter* state);
 // The downloaded header for a font ID, or null.
