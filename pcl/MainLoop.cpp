@@ -190,8 +190,7 @@ int RunInterpreter(PclInterpreter* state, FileInfo* fileInfo, int fileHandle) {
     FreeTextBuffer(&loop.hpgl);
     return kNoMemory;
   }
-  ResetState(state, ResetKind::kLoadStart);
-  ResetState(state, ResetKind::kPrinter);
+  ResetForLoad(state);
 
   while (loop.result == 1) {
     uint8_t ch = 0;

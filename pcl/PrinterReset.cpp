@@ -52,6 +52,11 @@ void ResetState(PclInterpreter* state, ResetKind kind) {
   ResetHpgl(state, kind);
 }
 
+void ResetForLoad(PclInterpreter* state) {
+  ResetState(state, ResetKind::kLoadStart);
+  ResetState(state, ResetKind::kPrinter);
+}
+
 int PrinterReset(PclInterpreter* state, InputStream*) {
   ResetState(state, ResetKind::kPrinter);
   return kOk;
