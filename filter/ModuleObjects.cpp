@@ -28,3 +28,8 @@ void FreeModuleDrawing(VecDrawing* drawing) {
   VecFreeDrawing(drawing);
   KernelFree(drawing);
 }
+
+void OwnedStateDeleter::operator()(PclInterpreter* state) const {
+  CleanUpState(state);
+  KernelFree(state);
+}

@@ -5,6 +5,7 @@
 #include "host/win/Win.h"
 #include "hpgl/Hpgl.h"
 #include "hpgl/HpglInternal.h"
+#include "pcl/Owned.h"
 #include "pcl/PclInterpreter.h"
 
 namespace {
@@ -33,10 +34,11 @@ int RunInstructions(PclInterpreter* state, const char* text, HpglInstruction* in
 
 int InterpretHpgl(PclInterpreter* state, const char* text) {
   const int32_t length = state->hpglTextLength > 0 ? state->hpglTextLength : 0;
+  KernelBlock<char> labelText = AllocKernelBlock<char>(static_cast<size_t>(length) + 1);
+  if (!labelText) return kNoMemory;
+  std::memset(labelText.get(), 0, static_cast<size_t>(length) + 1);
   HpglInstruction ins{};
-  ins.text = static_cast<char*>(KernelAlloc(static_cast<size_t>(length) + 1));
-  if (!ins.text) return kNoMemory;
-  std::memset(ins.text, 0, static_cast<size_t>(length) + 1);
+  ins.text = labelText.get();
   int result = VecArrayInit(&ins.params, sizeof(double), 1024, kParamArrayTag);
   if (result == 1) {
     ResetHpgl(state, ResetKind::kHpglEntry);
@@ -44,7 +46,6 @@ int InterpretHpgl(PclInterpreter* state, const char* text) {
     result = RunInstructions(state, text, &ins);
     VecArrayFree(&ins.params);
   }
-  KernelFree(ins.text);
   return result;
 }
 

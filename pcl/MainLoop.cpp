@@ -7,6 +7,7 @@
 #include "pcl/Commands.h"
 #include "pcl/CoreInternal.h"
 #include "pcl/InputStream.h"
+#include "pcl/Owned.h"
 #include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
 #include "pcl/TextBuffer.h"
@@ -59,7 +60,7 @@ void PjlStep(Loop* loop, uint8_t ch) {
 }
 
 // A plain HP-GL/2 file is read and interpreted in one piece; its result
-// does not fail the load.
+// does not fail the load unless memory ran out.
 void WholeFileHpgl(Loop* loop) {
   PclInterpreter* state = loop->state;
   FreeTextBuffer(&loop->hpgl);
@@ -67,19 +68,18 @@ void WholeFileHpgl(Loop* loop) {
   int64_t size = KernelSeekFile(handle, 0, kSeekEnd);
   if (size < 0) size = 0;
   if (size > INT32_MAX - 1) size = INT32_MAX - 1;
-  auto* text = static_cast<char*>(KernelAlloc(static_cast<size_t>(size) + 1));
+  KernelBlock<char> text = AllocKernelBlock<char>(static_cast<size_t>(size) + 1);
   if (!text) {
     loop->result = kNoMemory;
     return;
   }
-  std::memset(text, 0, static_cast<size_t>(size) + 1);
+  std::memset(text.get(), 0, static_cast<size_t>(size) + 1);
   KernelSeekFile(handle, 0, kSeekSet);
-  const int got = KernelReadFile(handle, text, static_cast<int>(size));
+  const int got = KernelReadFile(handle, text.get(), static_cast<int>(size));
   (void)got;  // a short read leaves zeros, which end the text
-  state->hpglTextLength = static_cast<int32_t>(strnlen(text, static_cast<size_t>(size))) + 1;
-  (void)InterpretHpgl(state, text);
-  KernelFree(text);
-  loop->result = kEndOfStream;
+  state->hpglTextLength = static_cast<int32_t>(strnlen(text.get(), static_cast<size_t>(size))) + 1;
+  const int interpreted = InterpretHpgl(state, text.get());
+  loop->result = interpreted == kNoMemory ? kNoMemory : kEndOfStream;
   loop->mode = Mode::kPcl;
 }
 

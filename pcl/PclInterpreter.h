@@ -66,7 +66,6 @@ struct PclInterpreter {
   int32_t pclLevel;  // 3 (PCL3GUI) or 5
 
   VecDrawing* drawing;
-  bool ownsDrawing;
 
   int32_t pageCount;      // page being interpreted, from 1
   int32_t requestedPage;
