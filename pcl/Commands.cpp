@@ -60,7 +60,7 @@ const PclCommand* FindPclCommand(uint8_t command, uint8_t group) {
 int RunPclCommand(PclInterpreter* state, InputStream* stream, const PclCommand* command) {
   if (command->flags & kEndsRaster) {
     const int ended = FlushRaster(state);
-    if (ended != kOk && (command->flags & kFailedEndFails)) return ended;
+    if (ended == kNoMemory || (ended != kOk && (command->flags & kFailedEndFails))) return ended;
   }
   return command->handler ? command->handler(state, stream) : kOk;
 }

@@ -13,7 +13,7 @@ using PclCommandHandler = int (*)(PclInterpreter* state, InputStream* stream);
 
 enum PclCommandFlags : uint32_t {
   kEndsRaster = 1 << 0,        // a pending raster image becomes an object first
-  kFailedEndFails = 1 << 1,    // ... and a failure there is the command's result
+  kFailedEndFails = 1 << 1,    // ... and any failure there is the command's result (out of memory always is)
   kCountsForProbe = 1 << 2,    // the probe counts it as evidence of PCL
   kCountsForPlotFile = 1 << 3, // seen outside a language-declaring PJL job, the file is no plot file
   kPayloadInV = 1 << 4,        // a V value announces data bytes the tokenizer reads

@@ -110,7 +110,11 @@ void TextRun(Loop* loop, uint8_t ch) {
   InputStream* stream = &loop->stream;
   while (loop->result == 1 && ch != kEsc) {
     if (ch == kFormFeed) {
-      (void)FlushRaster(state);
+      // Text and form feeds end a raster image; out of memory there ends the load.
+      if (FlushRaster(state) == kNoMemory) {
+        loop->result = kNoMemory;
+        return;
+      }
       if (loop->run.length > 0) {
         // Only a failure is looked at here (out of memory must not pass for
         // a page without its text).
@@ -133,8 +137,9 @@ void TextRun(Loop* loop, uint8_t ch) {
     loop->result = ReadByte(stream, &ch);
   }
   if (loop->run.length > 0) {
-    (void)FlushRaster(state);
-    loop->result = OutputText(state, stream, loop->run.bytes, loop->run.length);
+    loop->result = FlushRaster(state) == kNoMemory
+                       ? kNoMemory
+                       : OutputText(state, stream, loop->run.bytes, loop->run.length);
   }
   FreeTextBuffer(&loop->run);
 }

@@ -1,7 +1,6 @@
 // The escape-sequence tokenizer: ESC X two-character commands and
 // ESC <parameterised char> [group] {value letter}* <terminator> sequences,
 // including the combined form (lower-case letters keep the sequence going).
-#include "pcl/PageSink.h"
 #include "pcl/Tokenizer.h"
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "pcl/Commands.h"
 #include "pcl/InputStream.h"
 #include "pcl/Numbers.h"
+#include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
 
 namespace {
