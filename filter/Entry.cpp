@@ -1,5 +1,6 @@
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "filter/Detect.h"
 #include "filter/ModuleObjects.h"
@@ -202,8 +203,9 @@ int32_t PCLF_STDCALL fltLoad(LoadRequest* request) {
     drawing = request->hostDrawing;
   }
   state->drawing = drawing;
-  std::unique_ptr<BorrowedFlags> flags;
-  if (request->drawingMode == 1) flags = std::make_unique<BorrowedFlags>(drawing, drawing->flags);
+  // A host drawing keeps its own flags (the record is packed: copied, not bound).
+  std::optional<BorrowedFlags> flags;
+  if (request->drawingMode == 1) flags.emplace(drawing, int32_t{drawing->flags});
 
   if (interpret) {
     const int file = KernelOpenFile(request->fileName, kOpenBinary, 0x100);
