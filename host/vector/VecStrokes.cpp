@@ -39,24 +39,23 @@ struct Segment {
   Point p[3];
 };
 
-double BezierLength(Point a, const Segment& s) {
-  // Chords of eight equal steps: within a small fraction of a pixel of the
-  // flattened length the dashes follow.
+// Device length of a line or Bezier from `a`; a Bezier in chords of about
+// two pixels, close to the flattened length its dashes follow.
+double SegmentLength(Point a, const Segment& s, double scale) {
+  if (s.count == 1) return Distance(a, s.p[0]) * scale;
+  const double hull = (Distance(a, s.p[0]) + Distance(s.p[0], s.p[1]) + Distance(s.p[1], s.p[2])) * scale;
+  const int steps = static_cast<int>(std::fmin(256, std::ceil(hull / 2)));
   double length = 0;
   Point prev = a;
-  for (int k = 1; k <= 8; ++k) {
-    const double t = k / 8.0, u = 1 - t;
+  for (int k = 1; k <= steps; ++k) {
+    const double t = static_cast<double>(k) / steps, u = 1 - t;
     const double w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
     const Point q{w0 * a.x + w1 * s.p[0].x + w2 * s.p[1].x + w3 * s.p[2].x,
                   w0 * a.y + w1 * s.p[0].y + w2 * s.p[1].y + w3 * s.p[2].y};
     length += Distance(prev, q);
     prev = q;
   }
-  return length;
-}
-
-double SegmentLength(Point from, const Segment& s) {
-  return s.count == 1 ? Distance(from, s.p[0]) : BezierLength(from, s);
+  return length * scale;
 }
 
 bool SamePen(const PenRecord& a, const PenRecord& b) {
@@ -126,22 +125,16 @@ struct Walk {
   bool hasFirst = false, hasLast = false;
   bool split = false;  // the figure began in an earlier piece
   int32_t points = 0;
-  double box[4] = {HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};  // drawing units
+  double box[4] = {HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};  // a fill's, drawing units
 
   double DeviceDistance(Point a, Point b) const { return Distance(a, b) * p->scale; }
 
   void Extend(Point q) {
-    box[0] = std::fmin(box[0], q.x);
-    box[1] = std::fmin(box[1], q.y);
-    box[2] = std::fmax(box[2], q.x);
-    box[3] = std::fmax(box[3], q.y);
-    if (stroke) {
-      double* b = p->pieceBox;
-      b[0] = std::fmin(b[0], q.x);
-      b[1] = std::fmin(b[1], q.y);
-      b[2] = std::fmax(b[2], q.x);
-      b[3] = std::fmax(b[3], q.y);
-    }
+    double* b = stroke ? p->pieceBox : box;
+    b[0] = std::fmin(b[0], q.x);
+    b[1] = std::fmin(b[1], q.y);
+    b[2] = std::fmax(b[2], q.x);
+    b[3] = std::fmax(b[3], q.y);
   }
 
   void Count(int n, double segmentLength) {
@@ -197,7 +190,8 @@ struct Walk {
       MoveTo(s.p[0]);
       if (s.count == 1) return;
     }
-    bool near = true;
+    // Pages for PDF and SVG have no pixels to thin by.
+    bool near = !p->vectorTarget;
     for (int k = 0; k < s.count; ++k) near = near && DeviceDistance(at, s.p[k]) < kThin;
     if (near) return;
     if (stroke && PieceFull()) {
@@ -216,7 +210,7 @@ struct Walk {
         Count(1, 0);
       }
     }
-    const double segmentLength = SegmentLength(at, s) * p->scale;
+    const double segmentLength = SegmentLength(at, s, p->scale);
     Emit(s);
     for (int k = 0; k < s.count; ++k) Extend(s.p[k]);
     Count(s.count, segmentLength);
@@ -243,7 +237,7 @@ struct Walk {
       Count(1, DeviceDistance(at, start));
       if (hasFirst && !Dashed(p->pendingPen)) {
         Emit(first);
-        Count(first.count, SegmentLength(start, first) * p->scale);
+        Count(first.count, SegmentLength(start, first, p->scale));
       }
       EmitMove(start);
       Count(1, 0);
@@ -316,5 +310,5 @@ bool VecAddFillOutline(VecPainter* p) {
   // instead: the same pixels inside, at a cost that stays linear.
   const double area = std::fmax(
       1.0, (walk.box[2] - walk.box[0]) * (walk.box[3] - walk.box[1]) * p->scale * p->scale);
-  return walk.points > kDenseFillPoints && walk.points > kDensePoints * area;
+  return !p->vectorTarget && walk.points > kDenseFillPoints && walk.points > kDensePoints * area;
 }
