@@ -170,6 +170,26 @@ int DumpObject(VecDrawing*, const ObjectHeader* record, void* userData) {
 
 }  // namespace
 
+std::string DumpJson(const std::string& file, int format, int pages, const FilterPage& page,
+                     const LoadSettings& settings, int* result) {
+  VecDrawing* drawing = page.drawing();
+  DumpState state;
+  *result = VecEnumObjects(drawing, DumpObject, &state, 0);
+  if (*result != 1) return "";
+  const KernelPalette* palette = VecGetDrawingPalette(drawing);
+  std::string colors;
+  for (int pen = 0; pen < 8; ++pen) {
+    const uint32_t color = palette && pen < palette->count ? palette->colors[pen] : settings.penColors[pen];
+    colors += (pen ? ", " : "") + std::to_string(color);
+  }
+  std::string out = "{\"file\": " + JsonString(file) + ", \"format\": " + std::to_string(format) +
+                    ", \"page\": " + std::to_string(page.page()) + ", \"pages\": " +
+                    std::to_string(pages) + ",\n";
+  out += " \"bounds\": [" + JsonNumber(drawing->boundsMin.x) + ", " + JsonNumber(drawing->boundsMin.y) +
+         ", " + JsonNumber(drawing->boundsMax.x) + ", " + JsonNumber(drawing->boundsMax.y) + "],\n";
+  return out + " \"penColors\": [" + colors + "],\n \"objects\": [" + state.objects + "]}\n";
+}
+
 int DumpCommand(Args* args) {
   long pageNumber = 1;
   LoadSettings settings = DefaultLoadSettings();
@@ -212,24 +232,12 @@ int DumpCommand(Args* args) {
     Complain(file + ": page " + std::to_string(pageNumber), FailureWords(page, result));
     return kExitFailed;
   }
-  VecDrawing* drawing = page.drawing();
-  DumpState state;
-  const int walked = VecEnumObjects(drawing, DumpObject, &state, 0);
-  if (walked != 1) {
+  int walked = 1;
+  const std::string json = DumpJson(file, format, pages, page, settings, &walked);
+  if (json.empty()) {
     Complain(file + ": page " + std::to_string(pageNumber), ResultWords(walked));
     return kExitFailed;
   }
-  const KernelPalette* palette = VecGetDrawingPalette(drawing);
-  std::string colors;
-  for (int pen = 0; pen < 8; ++pen) {
-    const uint32_t color = palette && pen < palette->count ? palette->colors[pen] : settings.penColors[pen];
-    colors += (pen ? ", " : "") + std::to_string(color);
-  }
-  std::printf("{\"file\": %s, \"format\": %d, \"page\": %ld, \"pages\": %d,\n", JsonString(file).c_str(),
-              format, pageNumber, pages);
-  std::printf(" \"bounds\": [%s, %s, %s, %s],\n", JsonNumber(drawing->boundsMin.x).c_str(),
-              JsonNumber(drawing->boundsMin.y).c_str(), JsonNumber(drawing->boundsMax.x).c_str(),
-              JsonNumber(drawing->boundsMax.y).c_str());
-  std::printf(" \"penColors\": [%s],\n \"objects\": [%s]}\n", colors.c_str(), state.objects.c_str());
+  std::fputs(json.c_str(), stdout);
   return kExitOk;
 }

@@ -42,7 +42,16 @@ void VectorPageSize(double spanX, double spanY, double* width, double* height) {
   *height = std::fmin(std::fmax(*height, 1.0), kLargest);
 }
 
-std::string RenderRaster(FilterPage* page, const PageJobOptions& options, const std::string& file) {
+std::string SavePage(FilterPage* page, const PageJobOptions& options, const std::string& file) {
+  int code = kFormatHpgl;
+  if (options.kind == OutputKind::kPcl) code = options.keepText ? kFormatPclKeepText : kFormatPcl;
+  const int result = page->Save(file.c_str(), code, options.bezier ? kSaveBezierCurves : 0);
+  return result == 1 ? "" : ResultWords(result);
+}
+
+}  // namespace
+
+std::string RenderPage(FilterPage* page, const PageJobOptions& options, RgbImage* image) {
   double spanX, spanY;
   if (!Span(*page, &spanX, &spanY)) return "the page is empty";
   // The hints go through the same fitting that fltInfo applies to its hints.
@@ -54,17 +63,11 @@ std::string RenderRaster(FilterPage* page, const PageJobOptions& options, const 
     return "render size " + std::to_string(width) + "x" + std::to_string(height) +
            " is too large (at most 32767 per side and 150 megapixels): lower -r";
   }
-  RgbImage image;
-  if (!image.Create(width, height)) return "out of memory for a " + std::to_string(width) + "x" +
-                                            std::to_string(height) + " image";
+  if (!image->Create(width, height)) return "out of memory for a " + std::to_string(width) + "x" +
+                                             std::to_string(height) + " image";
   VecSetAntialias(page->drawing(), options.antialias ? 1 : 0);
-  const int result = page->Render(options.settings, &image);
-  if (result != 1) return ResultWords(result);
-  ImageFormat format = ImageFormat::kPng;
-  if (options.kind == OutputKind::kPpm) format = ImageFormat::kPpm;
-  if (options.kind == OutputKind::kPgm) format = ImageFormat::kPgm;
-  if (options.kind == OutputKind::kPbm) format = ImageFormat::kPbm;
-  return WriteImage(image, format, file.c_str());
+  const int result = page->Render(options.settings, image);
+  return result == 1 ? "" : ResultWords(result);
 }
 
 // Opens a PDF or SVG document sized for the page and paints the page into it.
@@ -88,12 +91,30 @@ std::string CloseVectorDocument(VecVectorDocument* document) {
   return VecCloseVectorDocument(document) == 1 ? "" : "cannot write the document";
 }
 
-std::string SavePage(FilterPage* page, const PageJobOptions& options, const std::string& file) {
-  int code = kFormatHpgl;
-  if (options.kind == OutputKind::kPcl) code = options.keepText ? kFormatPclKeepText : kFormatPcl;
-  const int result = page->Save(file.c_str(), code, options.bezier ? kSaveBezierCurves : 0);
-  return result == 1 ? "" : ResultWords(result);
+std::string WritePage(FilterPage* page, const PageJobOptions& options, const std::string& file) {
+  if (IsRaster(options.kind)) {
+    RgbImage image;
+    std::string error = RenderPage(page, options, &image);
+    if (!error.empty()) return error;
+    ImageFormat format = ImageFormat::kPng;
+    if (options.kind == OutputKind::kPpm) format = ImageFormat::kPpm;
+    if (options.kind == OutputKind::kPgm) format = ImageFormat::kPgm;
+    if (options.kind == OutputKind::kPbm) format = ImageFormat::kPbm;
+    return WriteImage(image, format, file.c_str());
+  }
+  if (options.kind == OutputKind::kPdf || options.kind == OutputKind::kSvg) {
+    VecVectorDocument* document = nullptr;
+    std::string error = PaintVectorPage(page, options, &document, file);
+    if (document) {
+      const std::string closed = CloseVectorDocument(document);
+      if (error.empty()) error = closed;
+    }
+    return error;
+  }
+  return SavePage(page, options, file);
 }
+
+namespace {
 
 // One page into its own file, through a temporary name.
 bool WriteOnePage(FilterPage* page, const PageJobOptions& options, const std::string& name,
@@ -103,18 +124,7 @@ bool WriteOnePage(FilterPage* page, const PageJobOptions& options, const std::st
     Complain(name, error);
     return false;
   }
-  if (IsRaster(options.kind)) {
-    error = RenderRaster(page, options, temp);
-  } else if (options.kind == OutputKind::kPdf || options.kind == OutputKind::kSvg) {
-    VecVectorDocument* document = nullptr;
-    error = PaintVectorPage(page, options, &document, temp);
-    if (document) {
-      const std::string closed = CloseVectorDocument(document);
-      if (error.empty()) error = closed;
-    }
-  } else {
-    error = SavePage(page, options, temp);
-  }
+  error = WritePage(page, options, temp);
   if (!error.empty()) {
     outputs->Abandon(temp);
     Complain(name, error);

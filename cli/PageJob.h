@@ -11,6 +11,8 @@
 #include "cli/PageSelection.h"
 
 class OutputFiles;
+struct RgbImage;
+struct VecVectorDocument;
 
 struct PageJobOptions {
   PageSelection selection;
@@ -41,6 +43,18 @@ std::string SettleOptions(PageJobOptions* options);
 // (1/300 inch): at the resolution, or fitted into the --size box keeping the
 // aspect ratio. Sides are at least 1.
 void RasterSize(const PageJobOptions& options, double spanX, double spanY, int* width, int* height);
+
+// Renders a loaded page into `image` at the options' resolution or box;
+// "" or the reason.
+std::string RenderPage(FilterPage* page, const PageJobOptions& options, RgbImage* image);
+// Writes a loaded page into `file` as the options' kind says: pixels, a
+// one-page PDF or SVG, or PCL / HP-GL/2 through fltSave; "" or the reason.
+std::string WritePage(FilterPage* page, const PageJobOptions& options, const std::string& file);
+// Paints a page into a PDF or SVG document, which the first page opens on
+// `file`; "" or the reason.
+std::string PaintVectorPage(FilterPage* page, const PageJobOptions& options,
+                            VecVectorDocument** document, const std::string& file);
+std::string CloseVectorDocument(VecVectorDocument* document);  // "" or the reason
 
 // Runs the job for one input file; kExitOk or kExitFailed.
 int RunPageJob(const std::string& input, const PageJobOptions& options, OutputFiles* outputs);

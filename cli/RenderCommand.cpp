@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "cli/ConvertDocument.h"
 #include "cli/OutputFiles.h"
 #include "cli/PageJob.h"
 
@@ -68,5 +69,6 @@ int ConvertCommand(Args* args) {
   options.output = names[1];
   const std::string error = SettleOptions(&options);
   if (!error.empty()) return UsageError(error, kConvertUsage);
+  if (WritesDocuments(options)) return RunDocumentJob(names[0], options);
   return RunJobs({names[0]}, options);
 }

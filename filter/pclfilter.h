@@ -31,6 +31,31 @@ int32_t PCLF_STDCALL fltWalkPages(const char* fileName, int32_t firstPage,
                                   const LoadOptionsBlock* options, PageCallback callback,
                                   void* userData);
 
+// A document being saved: several drawings as one PCL job or one HP-GL/2
+// plot file, written page by page.
+typedef struct SaveDocument SaveDocument;
+
+// Save option of a document: texts stay text, as HP-GL/2 labels in a plot
+// file instead of traced outlines, and as PCL text in a job (as format 299).
+#define PCLF_SAVE_TEXT_AS_TEXT 0x400000
+
+// Starts a document at `fileName`. `formatCode` and `saveOptions` as in
+// fltSave's request: 137 a plot file (pages joined by PG), any other code a
+// PCL job (each page on the paper of its size). Until fltSaveEnd keeps it,
+// the file is written under a temporary name beside `fileName`. Results: 1,
+// -1 out of memory, -13 no `document`, -14 the file cannot be created.
+int32_t PCLF_STDCALL fltSaveBegin(const char* fileName, int32_t formatCode, int32_t saveOptions,
+                                  SaveDocument** document);
+// Appends a page, written as fltSave writes that drawing alone (a job's page
+// on the known paper of its size: A4 when it has none and fits A4, else the
+// smallest paper that holds it). 1, or fltSave's failure, which then sticks
+// to the document (-13 for no drawing).
+int32_t PCLF_STDCALL fltSavePage(SaveDocument* document, VecDrawing* drawing);
+// Releases the document. With `keep` nonzero it is completed and put under
+// its name: 1, the first failure of its pages (no file is left then), or -13
+// when it has no page. With `keep` 0 it is discarded: 1.
+int32_t PCLF_STDCALL fltSaveEnd(SaveDocument* document, int32_t keep);
+
 #ifdef __cplusplus
 }
 #endif

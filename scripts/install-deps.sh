@@ -4,7 +4,7 @@
 set -e
 PACKAGES="cmake g++ g++-multilib pkg-config libcairo2-dev libfontconfig-dev libfreetype-dev \
 libpng-dev fonts-liberation2 fonts-urw-base35 fonts-dejavu-core libgtest-dev libgmock-dev \
-libbenchmark-dev python3"
+libbenchmark-dev python3 python3-dev python3-pybind11 python3-numpy python3-pytest python3-dask python3-distributed"
 [ -n "$PCLFILTER_EXTRA_PACKAGES" ] && PACKAGES="$PACKAGES $PCLFILTER_EXTRA_PACKAGES"
 missing=""
 for p in $PACKAGES; do

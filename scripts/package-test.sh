@@ -14,7 +14,7 @@ cmake --install "$BUILD_DIR" --prefix "$PREFIX" >/dev/null
 test -x "$PREFIX/bin/pclfilter"
 test -f "$PREFIX/include/pclfilter/filter/pclfilter.h"
 exported=$(nm -D --defined-only "$PREFIX"/lib*/libpclfilter.so | awk '{print $3}' | sort | tr '\n' ' ')
-if [ "$exported" != "fltFreeData fltInfo fltLoad fltSave fltWalkPages " ]; then
+if [ "$exported" != "fltFreeData fltInfo fltLoad fltSave fltSaveBegin fltSaveEnd fltSavePage fltWalkPages " ]; then
   echo "libpclfilter.so exports: $exported" >&2
   exit 1
 fi

@@ -16,19 +16,25 @@ double HpglScaleOfBounds(const PointRecord& minimum, const PointRecord& maximum)
   return kShortSidePlotterUnits / (width < height ? width : height);
 }
 
-int WriteHpglFile(VecDrawing* drawing, const char* fileName) {
-  HpglWriterContext context;
-  int result = OpenWriterOutput(&context.out, fileName);
-  if (result != 1) return result;
+int WriteHpglPage(HpglWriterContext* context, VecDrawing* drawing) {
   // The bounds as the drawing holds them: this writer works on the drawing
   // itself and changes none of its records.
-  context.scale = HpglScaleOfBounds(drawing->boundsMin, drawing->boundsMax);
-  context.currentPen = -1;
-  context.currentLineType = -1;
-  context.currentFillType = -1;
-  context.originX = drawing->boundsMin.x;
-  context.originY = drawing->boundsMin.y;
-  result = WriteFormatted(&context.out, "IN;PU;PA;");
-  if (result == 1) result = VecEnumObjects(drawing, WriteHpglObject, &context, 0);
-  return CloseWriterOutput(&context.out, result);
+  context->scale = HpglScaleOfBounds(drawing->boundsMin, drawing->boundsMax);
+  context->currentPen = -1;
+  context->currentLineType = -1;
+  context->currentFillType = -1;
+  context->originX = drawing->boundsMin.x;
+  context->originY = drawing->boundsMin.y;
+  context->labelFont[0] = 0;
+  context->labelOrigin = 1;
+  context->labelDirection = 0;
+  const int result = WriteFormatted(&context->out, "IN;PU;PA;");
+  return result == 1 ? VecEnumObjects(drawing, WriteHpglObject, context, 0) : result;
+}
+
+int WriteHpglFile(VecDrawing* drawing, const char* fileName) {
+  HpglWriterContext context;
+  const int result = OpenWriterOutput(&context.out, fileName);
+  if (result != 1) return result;
+  return CloseWriterOutput(&context.out, WriteHpglPage(&context, drawing));
 }

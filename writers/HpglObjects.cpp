@@ -8,18 +8,17 @@
 const uint32_t PenColorTable[8] = {0xFFFFFF, 0x000000, 0x0000FF, 0x00FF00,
                                    0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00};
 
-namespace {
-
-// Nearest whole plotter unit.
-int32_t Units(const HpglWriterContext* context, double offset) {
+int32_t HpglUnits(const HpglWriterContext* context, double offset) {
   return ToInt32(offset * context->scale + 0.5);
 }
 int32_t HpglX(const HpglWriterContext* context, double x) {
-  return Units(context, x - context->originX);
+  return HpglUnits(context, x - context->originX);
 }
 int32_t HpglY(const HpglWriterContext* context, double y) {
-  return Units(context, y - context->originY);
+  return HpglUnits(context, y - context->originY);
 }
+
+namespace {
 
 int WritePoint(HpglWriterContext* context, const char* format, const PointRecord& p) {
   return WriteFormatted(&context->out, format, HpglX(context, p.x), HpglY(context, p.y));
@@ -109,6 +108,7 @@ int WriteChord(HpglWriterContext* context, const PieObject* chord) {
 }
 
 int WriteText(HpglWriterContext* context, const TextObject* text) {
+  if (context->textAsLabels) return WriteHpglLabel(context, text);
   TextObject positive = *text;
   if (positive.height < 0) positive.height = -positive.height;
   return WriteOutline(context, &positive.header, &text->pen);
@@ -202,7 +202,7 @@ int WriteHpglObject(VecDrawing* drawing, const ObjectHeader* object, void* userD
       const int result = WriteHpglAttributes(context, &circle->pen, &circle->brush);
       if (result != 1) return result;
       return WriteFormatted(&context->out, "PU%d,%d;CI%d;", HpglX(context, circle->centre.x),
-                            HpglY(context, circle->centre.y), Units(context, circle->radius));
+                            HpglY(context, circle->centre.y), HpglUnits(context, circle->radius));
     }
     case kKindArc: {
       auto* arc = reinterpret_cast<const ArcObject*>(object);
@@ -220,7 +220,7 @@ int WriteHpglObject(VecDrawing* drawing, const ObjectHeader* object, void* userD
       const int result = WriteHpglAttributes(context, &pie->pen, &pie->brush);
       if (result != 1) return result;
       return WriteFormatted(&context->out, "PU%d,%d;WG%d,%d,%d;", HpglX(context, pie->centre.x),
-                            HpglY(context, pie->centre.y), Units(context, pie->radius),
+                            HpglY(context, pie->centre.y), HpglUnits(context, pie->radius),
                             ToInt32(pie->startAngle), ToInt32(pie->sweepAngle));
     }
     case kKindChord: return WriteChord(context, reinterpret_cast<const PieObject*>(object));

@@ -13,7 +13,20 @@ struct HpglWriterContext {
   int currentLineType;  // pen style last written as LT, -1 none yet
   int currentFillType;  // FT value last written, -1 none yet
   double originX, originY;
+  // Texts as labels instead of traced outlines, and the label state last
+  // written (IN's defaults at the start of a page).
+  bool textAsLabels = false;
+  char labelFont[96] = {};    // SD
+  int labelOrigin = 1;        // LO
+  double labelDirection = 0;  // DI, degrees
 };
+
+// One page of a plot file: "IN;PU;PA;" and the drawing's objects, scaled
+// from its bounds; the context's pen and label state start afresh.
+int WriteHpglPage(HpglWriterContext* context, VecDrawing* drawing);
+// A text as an HP-GL/2 label: font and size (SD), direction (DI), origin
+// (LO), position and the characters; SD, DI and LO only when they change.
+int WriteHpglLabel(HpglWriterContext* context, const TextObject* text);
 
 // The eight default HP-GL/2 pen colours (0x00BBGGRR), pen 0 white, 1 black,
 // then red, green, yellow, blue, magenta, cyan.
@@ -21,6 +34,11 @@ extern const uint32_t PenColorTable[8];
 
 // Plotter units per drawing unit for a drawing's bounds; 0 when empty.
 double HpglScaleOfBounds(const PointRecord& minimum, const PointRecord& maximum);
+
+// Nearest whole plotter unit of a length, and the pair of a drawing point.
+int32_t HpglUnits(const HpglWriterContext* context, double length);
+int32_t HpglX(const HpglWriterContext* context, double x);
+int32_t HpglY(const HpglWriterContext* context, double y);
 
 int WriteHpglObject(VecDrawing* drawing, const ObjectHeader* object, void* context);
 int WriteHpglAttributes(HpglWriterContext* context, const PenRecord* pen, const BrushRecord* brush);

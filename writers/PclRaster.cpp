@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kPageHeightDots = 3507;
 constexpr int kResampleFlags = 2;
 constexpr char kRasterEnd[] = "\033*rC\033%B";
 
@@ -78,10 +77,10 @@ int WritePclRaster(const RasterObject* raster, PclWriterContext* context) {
   if (result != 1) return result;
 
   // The top edge is the larger y; PCL rows count down from the top of the
-  // A4 page, as text positions do.
+  // page, as text positions do.
   const int32_t x = PclX(context, raster->corner.x);
   const int32_t top = std::max(PclY(context, raster->corner.y), PclY(context, raster->opposite.y));
-  const int32_t y = ToInt32(kPageHeightDots - static_cast<double>(top));
+  const int32_t y = ToInt32(context->pageHeight - static_cast<double>(top));
   result = WriteFormatted(&context->out, "\033%%A\033*p%dx%dY\033*r%ds%dt1A", x, y, w, h);
   if (result == 1) {
     result = WriteRows(context, bmp, w, h);

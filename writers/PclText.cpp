@@ -4,12 +4,12 @@
 #include "pcl/Numbers.h"
 #include "text/Text.h"
 #include "writers/PclWriter.h"
+#include "writers/WriterRules.h"
 
 namespace {
 
 constexpr int kFaceNameLength = 32;
 constexpr int kDefaultTypeface = 4099;  // Courier
-constexpr int kPageHeightDots = 3507;
 constexpr double kPointsPerDot = 0.24;  // 72 / 300
 
 int FaceLength(const char16_t* face) {
@@ -50,11 +50,13 @@ int TextLength(const char16_t* text) {
 
 }  // namespace
 
+int TypefaceOfFace(const char16_t* face) { return LookUpTypeface(face, FaceLength(face)); }
+
 int WritePclText(const TextObject* object, PclWriterContext* context) {
-  const double height = object->height < 0 ? -object->height : object->height;
+  const double height = TextSize(*object);
   const int32_t x = PclX(context, object->position.x);
   const int32_t y =
-      ToInt32(kPageHeightDots - static_cast<double>(PclY(context, object->position.y)));
+      ToInt32(context->pageHeight - static_cast<double>(PclY(context, object->position.y)));
   const char16_t* face = object->font.logFont.lfFaceName;
   const int faceLength = FaceLength(face);
   const char16_t* text = object->text;

@@ -40,6 +40,6 @@ int FlushToFile(const uint8_t* buffer, int count, void* context);
 // failure that stuck).
 int WriteBytes(WriterOutput* out, const void* bytes, int count);
 // Formats into the per-save text buffer and appends the text. The writers use
-// only "%d" and "%%". A null format appends nothing.
+// only "%d", "%s" and "%%". A null format appends nothing.
 int WriteFormatted(WriterOutput* out, const char* format, ...)
     __attribute__((format(printf, 2, 3)));

@@ -71,3 +71,8 @@ PointRecord* ClosedPolygonPoints(const PointRecord* points, int count) {
   closed[count] = points[0];
   return closed;
 }
+
+double TextSize(const TextObject& text) {
+  const double height = text.height != 0 ? text.height : text.font.logFont.lfHeight;
+  return height < 0 ? -height : height;
+}

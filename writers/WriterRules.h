@@ -23,6 +23,10 @@ int FillTypeOfBrush(const LOGBRUSH& brush);
 // dash-dot-dot 6; solid, null and unknown styles 0.
 int LineTypeOfPenStyle(uint32_t style);
 
+// A text's height as the writers size it: its own, or its font's when its
+// own is 0 (as HP-GL/2 labels are loaded), without the sign.
+double TextSize(const TextObject& text);
+
 // A polygon's points with the first repeated at the end, in a block the
 // caller frees with KernelFree; null when out of memory.
 PointRecord* ClosedPolygonPoints(const PointRecord* points, int count);

@@ -175,9 +175,38 @@ TEST(Pipeline, ConvertWritesPclAndPlotFiles) {
   int w = 0, h = 0;
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(PngSize(dir.File("plot.png"), &w, &h));
-  run = RunTool({"convert", kThreePages, "all.pcl"}, dir.path());
+}
+
+// A job or plot file holds every selected page; %d still writes one file a
+// page; --keep-text makes a plot file's texts labels.
+TEST(Pipeline, ConvertWritesOneDocumentOfAllPages) {
+  TempDir dir;
+  ToolRun run = RunTool({"convert", kThreePages, "all.pcl"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  run = RunTool({"info", dir.File("all.pcl")});
+  EXPECT_NE(run.out.find("all.pcl: PCL (format 251), 3 pages, 8.50 x 11.00 in"), std::string::npos)
+      << run.out;
+  run = RunTool({"convert", kThreePages, "--pages", "1,3", "two.pcl"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(RunTool({"info", dir.File("two.pcl")}).out.find("2 pages"), std::string::npos);
+  run = RunTool({"convert", kThreePages, "all.plt", "--keep-text"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string plot = ReadWholeFile(dir.File("all.plt"));
+  int breaks = 0;
+  for (size_t at = plot.find("PG;"); at != std::string::npos; at = plot.find("PG;", at + 1)) ++breaks;
+  EXPECT_EQ(breaks, 2);
+  EXPECT_NE(plot.find(";LB"), std::string::npos);
+  run = RunTool({"convert", kThreePages, "p%d.pcl"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  run = RunTool({"convert", kThreePages, "-l", "1", "--keep-text", "q%d.plt"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(ReadWholeFile(dir.File("q1.plt")).find(";LB"), std::string::npos);
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"all.pcl", "all.plt", "p1.pcl", "p2.pcl",
+                                                   "p3.pcl", "q1.plt", "two.pcl"}));
+  // A page past the end: the pages that exist are written, the run fails.
+  run = RunTool({"convert", kThreePages, "--pages", "2-3,9", "late.pcl"}, dir.path());
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("3 pages selected"), std::string::npos) << run.err;
+  EXPECT_NE(RunTool({"info", dir.File("late.pcl")}).out.find("2 pages"), std::string::npos);
 }
 
 TEST(Pipeline, PdfHoldsEverySelectedPageAndSvgOnePage) {

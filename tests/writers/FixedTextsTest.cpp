@@ -31,7 +31,7 @@ TEST(PclFixedTexts, HeaderAndEndOfJobAreExact) {
 
 TEST(PclFixedTexts, SetUpFormatsToTheA4Frame) {
   char text[800];
-  std::snprintf(text, sizeof(text), kPclSetUpFormat, 0, 2480, 0, 3507);
+  std::snprintf(text, sizeof(text), kPclSetUpFormat, 0, 0, 26, 5954, 8417, 0, 2480, 0, 3507);
   EXPECT_EQ(std::string(text), kSetUp);
 }
 

@@ -87,6 +87,24 @@ INSTANTIATE_TEST_SUITE_P(
                  FontSequence(24, 0, 0, 16602, 300, 3307) + "\x80\xe9?" + kBack, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A loaded label keeps its size in its font, its own height 0: the text
+// goes out at that size, not at one point.
+TEST(PclText, HeightZeroTakesTheFontsHeight) {
+  if (!TableHas("Arial")) GTEST_SKIP() << "typeface table not in place";
+  for (const int32_t fontHeight : {100, -100}) {
+    TextFixture text(u"Hi", u"Arial", 0, Pt(300.7, 200.2));
+    text.object.font.logFont.lfHeight = fontHeight;
+    TempPath file(".pcl");
+    PclWriterContext context;
+    ASSERT_EQ(OpenWriterOutput(&context.out, file.path().c_str()), 1);
+    VecDrawing bounds{};
+    InitPclWriterContext(&context, &bounds, 251, 0);
+    EXPECT_EQ(WritePclText(&text.object, &context), 1);
+    CloseWriterOutput(&context.out, 1);
+    EXPECT_EQ(ReadWholeFile(file.path()), FontSequence(24, 0, 0, 16602, 300, 3307) + "Hi" + kBack);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Rasters
 

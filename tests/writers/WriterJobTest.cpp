@@ -17,7 +17,7 @@ namespace {
 
 std::string JobAround(const std::string& objects) {
   char setUp[800];
-  std::snprintf(setUp, sizeof(setUp), kPclSetUpFormat, 0, 2480, 0, 3507);
+  std::snprintf(setUp, sizeof(setUp), kPclSetUpFormat, 0, 0, 26, 5954, 8417, 0, 2480, 0, 3507);
   return std::string(kPjlHeader) + setUp + objects + kPjlEndOfJob;
 }
 
