@@ -234,6 +234,7 @@ struct Walk {
       if (emit) cairo_close_path(p->cr);
     } else {
       Emit(Segment{1, {start}});
+      Extend(start);
       Count(1, DeviceDistance(at, start));
       if (hasFirst && !Dashed(p->pendingPen)) {
         Emit(first);
