@@ -39,12 +39,12 @@ struct Segment {
   Point p[3];
 };
 
-// Device length of a line or Bezier from `a`; a Bezier in chords of about
-// two pixels, close to the flattened length its dashes follow.
+// Device length of a line or Bezier from `a`; a Bezier in chords of at most
+// about two pixels, and at least eight (a loop that ends where it starts).
 double SegmentLength(Point a, const Segment& s, double scale) {
   if (s.count == 1) return Distance(a, s.p[0]) * scale;
   const double hull = (Distance(a, s.p[0]) + Distance(s.p[0], s.p[1]) + Distance(s.p[1], s.p[2])) * scale;
-  const int steps = static_cast<int>(std::fmin(256, std::ceil(hull / 2)));
+  const int steps = static_cast<int>(std::fmin(256, std::fmax(8, std::ceil(hull / 2))));
   double length = 0;
   Point prev = a;
   for (int k = 1; k <= steps; ++k) {
