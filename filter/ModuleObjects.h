@@ -1,7 +1,7 @@
 // The interpreter states and drawings the entry points make for themselves.
 #pragma once
 
-#include "filter/FilterRecords.h"
+#include "host/records/FilterRecords.h"
 
 struct PclInterpreter;
 

@@ -1,6 +1,6 @@
 // Instructions that only change state: IN, DF, PG, SP, LT, PC, RO.
+#include "host/kernel/Numbers.h"
 #include "hpgl/HpglInternal.h"
-#include "pcl/Numbers.h"
 #include "pcl/PclInterpreter.h"
 
 void ApplyHpglEntryDefaults(PclInterpreter* state) {

@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "host/kernel/Kernel.h"
+#include "host/kernel/Numbers.h"
 #include "pcl/InputStream.h"
-#include "pcl/Numbers.h"
 #include "pcl/PclInterpreter.h"
 
 namespace {
