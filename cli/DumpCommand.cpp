@@ -182,7 +182,8 @@ std::string DumpJson(const std::string& file, int format, int pages, const Filte
     const uint32_t color = palette && pen < palette->count ? palette->colors[pen] : settings.penColors[pen];
     colors += (pen ? ", " : "") + std::to_string(color);
   }
-  std::string out = "{\"file\": " + JsonString(file) + ", \"format\": " + std::to_string(format) +
+  std::string out = "{\"file\": " + JsonString(file) + ", \"format\": " +
+                    JsonString(FormatName(format)) + ", \"formatCode\": " + std::to_string(format) +
                     ", \"page\": " + std::to_string(page.page()) + ", \"pages\": " +
                     std::to_string(pages) + ",\n";
   out += " \"bounds\": [" + JsonNumber(drawing->boundsMin.x) + ", " + JsonNumber(drawing->boundsMin.y) +

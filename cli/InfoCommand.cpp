@@ -7,6 +7,8 @@
 #include "cli/FilterHost.h"
 #include "cli/Json.h"
 #include "cli/Messages.h"
+#include "cli/PageJob.h"
+#include "host/vector/Vector.h"
 
 namespace {
 
@@ -19,11 +21,11 @@ struct InfoLine {
   bool hasSize = false;
   double widthInches = 0;
   double heightInches = 0;
-  int renderWidth = 0;
+  int renderWidth = 0;   // the filter's own render-size hint (fltInfo's width x height)
   int renderHeight = 0;
+  int pixelWidth = 0;    // what render writes at its default resolution
+  int pixelHeight = 0;
 };
-
-const char* FormatName(int format) { return format == kFormatHpgl ? "HP-GL/2" : "PCL"; }
 
 InfoLine Identify(const std::string& path, const LoadSettings& settings) {
   InfoLine line;
@@ -49,6 +51,11 @@ InfoLine Identify(const std::string& path, const LoadSettings& settings) {
     line.hasSize = true;
     line.widthInches = (maxX - minX) / 300.0;
     line.heightInches = (maxY - minY) / 300.0;
+    const PageJobOptions defaults;
+    RasterSize(defaults, maxX - minX, maxY - minY, &line.pixelWidth, &line.pixelHeight);
+    if (VecGetRenderSize(page.drawing(), 0, &line.pixelWidth, &line.pixelHeight) != 1) {
+      line.pixelWidth = line.pixelHeight = 0;
+    }
   }
   return line;
 }
@@ -60,7 +67,11 @@ void PrintText(const InfoLine& line) {
     std::printf(", %.2f x %.2f in (%.0f x %.0f mm)", line.widthInches, line.heightInches,
                 line.widthInches * 25.4, line.heightInches * 25.4);
   }
-  std::printf(", render size %dx%d\n", line.renderWidth, line.renderHeight);
+  if (line.pixelWidth > 0) {
+    std::printf(", %dx%d pixels at %.0f dpi", line.pixelWidth, line.pixelHeight,
+                PageJobOptions().resolution);
+  }
+  std::printf("\n");
 }
 
 std::string JsonObject(const InfoLine& line) {
@@ -77,7 +88,12 @@ std::string JsonObject(const InfoLine& line) {
     out += ", \"pageHeight\": " + JsonNumber(line.heightInches);
   }
   out += ", \"renderWidth\": " + std::to_string(line.renderWidth);
-  out += ", \"renderHeight\": " + std::to_string(line.renderHeight) + "}";
+  out += ", \"renderHeight\": " + std::to_string(line.renderHeight);
+  if (line.pixelWidth > 0) {
+    out += ", \"pixelWidth\": " + std::to_string(line.pixelWidth);
+    out += ", \"pixelHeight\": " + std::to_string(line.pixelHeight);
+  }
+  out += "}";
   return out;
 }
 

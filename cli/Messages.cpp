@@ -1,6 +1,7 @@
 #include "cli/Messages.h"
 
 #include "cli/Progress.h"
+#include "host/records/FilterRecords.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+const char* FormatName(int format) { return format == kFormatHpgl ? "HP-GL/2" : "PCL"; }
 
 std::string ResultWords(int result) {
   switch (result) {

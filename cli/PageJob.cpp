@@ -7,8 +7,8 @@
 #include "cli/OutputFiles.h"
 #include "cli/Progress.h"
 #include "cli/RgbImage.h"
+#include "host/kernel/Numbers.h"
 #include "host/vector/Vector.h"
-#include "pcl/Numbers.h"
 
 namespace {
 
@@ -183,7 +183,8 @@ int TakePageJobOption(Args* args, PageJobOptions* options, std::string* error) {
     if (!error->empty()) return -1;
     options->kind = KindFromWord(value);
     if (options->kind == OutputKind::kUnknown) {
-      return bad("unknown format \"" + value + "\" (png, ppm, pgm, pbm, pdf, svg, pcl, hpgl)");
+      return bad("unknown format \"" + value + "\" (png, ppm, pgm, pbm, pdf, svg" +
+                 (options->convert ? ", pcl, hpgl)" : ")"));
     }
   } else if (args->Value(nullptr, "--pen-colors", &value, error)) {
     if (!error->empty() || !ParsePenColors(value, options->settings.penColors, error)) return -1;
@@ -202,7 +203,9 @@ std::string SettleOptions(PageJobOptions* options) {
     options->kind = KindFromName(options->output);
     if (options->kind == OutputKind::kUnknown) {
       return "cannot tell the output format from \"" + options->output +
-             "\": name it .png, .ppm, .pgm, .pbm, .pdf, .svg, .pcl or .plt, or give --format";
+             "\": name it .png, .ppm, .pgm, .pbm, .pdf" +
+             (options->convert ? ", .svg, .pcl, .plt, .hpgl or .hgl" : " or .svg") +
+             ", or give --format";
     }
   }
   if (options->kind == OutputKind::kUnknown) options->kind = OutputKind::kPng;

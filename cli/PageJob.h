@@ -26,6 +26,7 @@ struct PageJobOptions {
   bool bezier = false;      // PCL output writes curves as BZ
   std::string output;       // -o / OUT; "" picks a name from the input
   OutputKind kind = OutputKind::kUnknown;
+  bool convert = false;     // convert: PCL and HP-GL/2 output are accepted too
   LoadSettings settings = DefaultLoadSettings();
 };
 

@@ -61,6 +61,7 @@ int RenderCommand(Args* args) {
 
 int ConvertCommand(Args* args) {
   PageJobOptions options;
+  options.convert = true;
   std::vector<std::string> names;
   const int read = ReadJobArguments(args, kConvertUsage, &options, &names);
   if (read != kExitOk) return read < 0 ? kExitOk : read;

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "filter/FilterRecords.h"
+#include "host/records/FilterRecords.h"
 
 struct PclInterpreter;
 

@@ -1,8 +1,8 @@
 // The filter's exported entry points (C linkage). The request records are in
-// filter/FilterRecords.h.
+// host/records/FilterRecords.h.
 #pragma once
 
-#include "filter/FilterRecords.h"
+#include "host/records/FilterRecords.h"
 
 #ifdef __cplusplus
 extern "C" {

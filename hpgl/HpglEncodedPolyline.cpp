@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "host/kernel/Kernel.h"
+#include "host/kernel/Numbers.h"
 #include "hpgl/HpglInternal.h"
-#include "pcl/Numbers.h"
 #include "pcl/PclInterpreter.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "host/kernel/Kernel.h"
+#include "host/kernel/Numbers.h"
 #include "host/win/Win.h"
 #include "hpgl/HpglInternal.h"
-#include "pcl/Numbers.h"
 #include "pcl/PclInterpreter.h"
 #include "text/Text.h"
 

@@ -1,9 +1,9 @@
 // Instructions that only change state: IN, DF, PG, SP, LT, PC, RO.
 #include <cstring>
 
+#include "host/kernel/Numbers.h"
 #include "hpgl/Hpgl.h"
 #include "hpgl/HpglInternal.h"
-#include "pcl/Numbers.h"
 #include "pcl/PclInterpreter.h"
 
 namespace {

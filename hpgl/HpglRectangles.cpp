@@ -1,7 +1,7 @@
 // RA, RR (filled rectangles), EA, ER (outlined), FT (fill type), TR.
+#include "host/kernel/Numbers.h"
 #include "host/win/Win.h"
 #include "hpgl/HpglInternal.h"
-#include "pcl/Numbers.h"
 #include "pcl/PclInterpreter.h"
 #include "raster/AreaFill.h"
 #include "raster/Raster.h"

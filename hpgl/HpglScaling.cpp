@@ -5,8 +5,8 @@
 // plotter units (8 x 10 inches) spans the whole page.
 #include <cmath>
 
+#include "host/kernel/Numbers.h"
 #include "hpgl/HpglInternal.h"
-#include "pcl/Numbers.h"
 #include "pcl/PclInterpreter.h"
 
 namespace {

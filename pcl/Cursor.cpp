@@ -1,8 +1,8 @@
 // Cursor moves: ESC & a (rows, decipoints, left margin, print direction,
 // duplex side) and ESC * p (PCL units). Dots from the page's top left, y down.
+#include "host/kernel/Numbers.h"
 #include "pcl/CoreInternal.h"
 #include "pcl/InputStream.h"
-#include "pcl/Numbers.h"
 #include "pcl/PclInterpreter.h"
 #include "raster/Raster.h"
 

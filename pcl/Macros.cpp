@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "host/kernel/Kernel.h"
+#include "host/kernel/Numbers.h"
 #include "pcl/CoreInternal.h"
 #include "pcl/InputStream.h"
-#include "pcl/Numbers.h"
 #include "pcl/PclInterpreter.h"
 #include "raster/Raster.h"
 

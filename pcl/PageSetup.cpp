@@ -1,9 +1,9 @@
 // ESC & l (page size, orientation, offsets, line spacing, page breaks) and
 // ESC & u (unit of measure). Positions are 300-dpi dots; decipoints
 // (1/720 inch) convert by 300/720.
+#include "host/kernel/Numbers.h"
 #include "pcl/CoreInternal.h"
 #include "pcl/InputStream.h"
-#include "pcl/Numbers.h"
 #include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
 #include "raster/Raster.h"

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "filter/FilterRecords.h"
 #include "hpgl/HpglState.h"
+#include "host/records/FilterRecords.h"
 #include "host/records/Records.h"
 #include "pcl/Reset.h"
 #include "pcl/Result.h"

@@ -2,9 +2,9 @@
 // and the commands that have no effect here beyond ending a raster image.
 #include <cstring>
 
+#include "host/kernel/Numbers.h"
 #include "pcl/CoreInternal.h"
 #include "pcl/InputStream.h"
-#include "pcl/Numbers.h"
 #include "pcl/PclInterpreter.h"
 #include "pcl/Reset.h"
 #include "hpgl/Hpgl.h"

@@ -10,9 +10,9 @@
 #include <cstring>
 
 #include "host/kernel/Kernel.h"
+#include "host/kernel/Numbers.h"
 #include "pcl/Commands.h"
 #include "pcl/InputStream.h"
-#include "pcl/Numbers.h"
 #include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
 

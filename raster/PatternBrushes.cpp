@@ -3,7 +3,6 @@
 
 #include "host/kernel/Kernel.h"
 #include "host/win/Win.h"
-#include "hpgl/Hpgl.h"
 #include "pcl/Owned.h"
 #include "pcl/PclInterpreter.h"
 #include "raster/AreaFill.h"
@@ -119,7 +118,14 @@ void ReleasePatternBitmaps(PclInterpreter* state) {
     pattern.kind = kBrushSolid;
     pattern.handle = 0;
   }
-  ReleaseHpglFill(state);
+  // The HP-GL/2 fill's bitmap goes too, as hpgl/'s ReleaseHpglFill does it
+  // (raster/ may not call into hpgl/).
+  HpglState& hpgl = state->hpgl;
+  if (hpgl.fillKind == kBrushPattern) {
+    if (hpgl.fillHatch != 0) DeleteObject(hpgl.fillHatch);
+    hpgl.fillKind = kBrushSolid;
+    hpgl.fillHatch = 0;
+  }
 }
 
 void ReleasePatterns(PclInterpreter* state) {

@@ -2,7 +2,7 @@
 // (compression, transfer, Y offset).
 #include <algorithm>
 
-#include "pcl/Numbers.h"
+#include "host/kernel/Numbers.h"
 #include "pcl/PclInterpreter.h"
 #include "raster/Raster.h"
 #include "raster/RasterImage.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "host/kernel/Kernel.h"
+#include "host/kernel/Numbers.h"
 #include "host/vector/Vector.h"
-#include "pcl/Numbers.h"
 #include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
 #include "raster/Raster.h"

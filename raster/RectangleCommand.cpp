@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "host/kernel/Kernel.h"
+#include "host/kernel/Numbers.h"
 #include "host/vector/Vector.h"
 #include "host/win/Win.h"
 #include "pcl/InputStream.h"
-#include "pcl/Numbers.h"
 #include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
 #include "raster/AreaFill.h"

@@ -4,7 +4,7 @@ set -e
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 BUILD_DIR=${BUILD_DIR:-build}
-if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
-  cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo $CMAKE_ARGS
-fi
+# Always configure: CMake keeps what it found before, and a configure that
+# failed (a tool missing, say) is redone instead of leaving a broken tree.
+cmake -S . -B "$BUILD_DIR" $CMAKE_ARGS
 cmake --build "$BUILD_DIR" -j"$(nproc)"

@@ -8,10 +8,8 @@ cd "$(dirname "$0")/.."
 PCLFILTER_EXTRA_PACKAGES="clang-14 libclang-rt-14-dev" ./scripts/install-deps.sh
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
 SECONDS_EACH=${PCLFILTER_FUZZ_SECONDS:-60}
-if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
-  CC=clang-14 CXX=clang++-14 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DPCLFILTER_FUZZ=ON -DPCLFILTER_TESTS=OFF
-fi
+CC=clang-14 CXX=clang++-14 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DPCLFILTER_FUZZ=ON -DPCLFILTER_TESTS=OFF
 cmake --build "$BUILD_DIR" -j"$(nproc)" --target fuzz_load fuzz_hpgl fuzz_roundtrip
 
 SEEDS="$BUILD_DIR/seeds"

@@ -1,7 +1,7 @@
 // The font description of PCL text and HP-GL/2 labels.
 #include <cstring>
 
-#include "pcl/Numbers.h"
+#include "host/kernel/Numbers.h"
 #include "pcl/PclInterpreter.h"
 #include "text/Text.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "host/kernel/Kernel.h"
-#include "pcl/Numbers.h"
+#include "host/kernel/Numbers.h"
 #include "pcl/PclInterpreter.h"
 #include "text/SoftFonts.h"
 #include "text/Text.h"

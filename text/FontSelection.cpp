@@ -1,5 +1,5 @@
 // ESC ( s, ESC ) s and ESC & d: the font characteristics of the state.
-#include "pcl/Numbers.h"
+#include "host/kernel/Numbers.h"
 #include "pcl/PclInterpreter.h"
 #include "raster/Raster.h"
 #include "text/Text.h"

@@ -1,5 +1,5 @@
 // ESC & k: line termination (#G) and horizontal motion index (#H).
-#include "pcl/Numbers.h"
+#include "host/kernel/Numbers.h"
 #include "pcl/PclInterpreter.h"
 #include "raster/Raster.h"
 #include "text/Text.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "host/kernel/Kernel.h"
+#include "host/kernel/Numbers.h"
 #include "host/vector/Vector.h"
-#include "pcl/Numbers.h"
 #include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
 #include "text/SoftFonts.h"

@@ -1,7 +1,7 @@
 // Downloaded fonts by ID and their characters by code: ESC * c #D, ESC * c #E,
 // ESC ( #X, and the release at the end of a load.
 #include "host/kernel/Kernel.h"
-#include "pcl/Numbers.h"
+#include "host/kernel/Numbers.h"
 #include "pcl/PclInterpreter.h"
 #include "text/Text.h"
 

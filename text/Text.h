@@ -47,12 +47,6 @@ void ReleaseFontHeaders(PclInterpreter* state);
 // The downloaded header for a font ID, or null.
 const FontHeaderEntry* FindFontHeader(const PclInterpreter* state, int32_t fontId);
 
-// Face name -> PCL typeface number, for the PCL writer; closed by {nullptr, 0}.
-struct TypefaceName {
-  const char* name;
-  int32_t typeface;
-};
-extern const TypefaceName TypefaceNameTable[];
 // Draws a segment with the selected downloaded font: 1 when a glyph was
 // drawn, 2 when none was, -1 when out of memory.
 [[nodiscard]] int DrawSoftFontText(PclInterpreter* state, const uint8_t* segment, int32_t length);

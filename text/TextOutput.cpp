@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "host/kernel/Kernel.h"
+#include "host/kernel/Numbers.h"
 #include "host/vector/Vector.h"
 #include "host/win/Win.h"
-#include "pcl/Numbers.h"
 #include "pcl/Owned.h"
 #include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"

@@ -1,7 +1,7 @@
 // WriteHpglObject: one drawing object of a plot file, by kind.
 #include "host/kernel/Kernel.h"
+#include "host/kernel/Numbers.h"
 #include "host/vector/Vector.h"
-#include "pcl/Numbers.h"
 #include "writers/HpglWriter.h"
 #include "writers/WriterRules.h"
 

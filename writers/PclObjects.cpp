@@ -1,7 +1,7 @@
 // WritePclObject: one drawing object of a PCL job, by kind.
 #include "host/kernel/Kernel.h"
+#include "host/kernel/Numbers.h"
 #include "host/vector/Vector.h"
-#include "pcl/Numbers.h"
 #include "writers/PclWriter.h"
 #include "writers/WriterRules.h"
 

@@ -6,7 +6,7 @@
 
 #include "host/image/Image.h"
 #include "host/kernel/Kernel.h"
-#include "pcl/Numbers.h"
+#include "host/kernel/Numbers.h"
 #include "writers/PclWriter.h"
 #include "writers/RowEncoder.h"
 

@@ -1,7 +1,7 @@
 // HP-GL/2 for the shapes of a PCL job: attributes, polylines, arcs, curves
 // and paths.
+#include "host/kernel/Numbers.h"
 #include "host/vector/Vector.h"
-#include "pcl/Numbers.h"
 #include "writers/PclWriter.h"
 #include "writers/WriterRules.h"
 

@@ -1,9 +1,9 @@
 // Texts of a PCL job as PCL text: font selection, cursor, characters.
 #include "host/kernel/Kernel.h"
+#include "host/kernel/Numbers.h"
 #include "host/win/Win.h"
-#include "pcl/Numbers.h"
-#include "text/Text.h"
 #include "writers/PclWriter.h"
+#include "writers/TypefaceNames.h"
 #include "writers/WriterRules.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "filter/FilterRecords.h"  // kFormatPclKeepText: texts always stay PCL text
+#include "host/records/FilterRecords.h"  // kFormatPclKeepText: texts always stay PCL text
 #include "host/records/Records.h"
 #include "writers/WriterOutput.h"
 

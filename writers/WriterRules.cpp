@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "host/kernel/Kernel.h"
-#include "pcl/Numbers.h"
+#include "host/kernel/Numbers.h"
 
 namespace {
 

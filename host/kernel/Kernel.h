@@ -4,10 +4,11 @@
 // function says otherwise. Nothing here knows about the filter.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-
 #include "host/records/Records.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
 
 // --- Memory ---------------------------------------------------------------
 
@@ -28,14 +29,14 @@ void KernelResetPeakBytes();
 // --- Files ----------------------------------------------------------------
 
 // Run-time open-flag numbering, mapped to POSIX open(); nothing is translated.
-enum : int {
+PCLF_ENUM(int) {
   kOpenReadWrite = 0x0002,
   kOpenCreate = 0x0100,
   kOpenTruncate = 0x0200,
   kOpenText = 0x4000,
   kOpenBinary = 0x8000,
 };
-enum : int { kSeekSet = 0, kSeekCur = 1, kSeekEnd = 2 };
+PCLF_ENUM(int) { kSeekSet = 0, kSeekCur = 1, kSeekEnd = 2 };
 
 int KernelOpenFile(const char* name, int flags, int permission);  // handle >= 0 or < 0
 int KernelCloseFile(int handle);
@@ -45,7 +46,11 @@ int64_t KernelSeekFile(int handle, int64_t offset, int origin);    // new positi
 
 // --- Bitmaps --------------------------------------------------------------
 
+#ifdef __cplusplus
 inline constexpr int kBitmapRecordSize = static_cast<int>(sizeof(BitmapRecord));
+#else
+enum { kBitmapRecordSize = sizeof(BitmapRecord) };
+#endif
 
 // Bytes per row: bits padded to whole 32-bit words.
 int KernelBytesPerRow(int width, int bitsPerPixel);
@@ -72,14 +77,18 @@ uint32_t KernelGetPixel(const BitmapRecord* bmp, int x, int y);
 
 // The device context the vector library paints through: it only names the
 // bitmap; the painter writes the bitmap's 24-bit rows itself.
-struct KernelDeviceContext {
+typedef struct KernelDeviceContext {
   BitmapRecord* bitmap;
-};
+} KernelDeviceContext;
 KernelDeviceContext* KernelGetBitmapDC(BitmapRecord* bmp);  // null on failure
 void KernelReleaseBitmapDC(KernelDeviceContext* dc);
 
-struct KernelPalette {
+typedef struct KernelPalette {
   int32_t count;
   uint32_t colors[16];
-};
+} KernelPalette;
 KernelPalette KernelCreateColorPalette(const uint32_t* colors, int count);
+
+#ifdef __cplusplus
+}
+#endif

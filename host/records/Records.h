@@ -7,13 +7,64 @@
 // -m32).
 #pragma once
 
+#ifdef __cplusplus
 #include <cstddef>
 #include <cstdint>
+#else
+#include <stddef.h>
+#include <stdint.h>
+#if defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
+#include <uchar.h>
+#else
+typedef uint_least16_t char16_t;
+#endif
+#endif
 
 #if defined(_WIN32) && !defined(_WIN64)
 #define PCLF_STDCALL __stdcall
 #else
 #define PCLF_STDCALL
+#endif
+
+// C++ gives the enumerations their record field's width; C makes them int.
+#ifdef __cplusplus
+#define PCLF_ENUM(type) enum : type
+#else
+#define PCLF_ENUM(type) enum
+#endif
+
+// C names for the records.
+#ifndef __cplusplus
+typedef struct RECT32 RECT32;
+typedef struct LOGFONTW LOGFONTW;
+typedef struct LOGPEN LOGPEN;
+typedef struct LOGBRUSH LOGBRUSH;
+typedef struct PointRecord PointRecord;
+typedef struct PenRecord PenRecord;
+typedef struct BrushRecord BrushRecord;
+typedef struct FontRecord FontRecord;
+typedef struct BitmapRecord BitmapRecord;
+typedef struct ObjectHeader ObjectHeader;
+typedef struct VertexObject VertexObject;
+typedef struct LineObject LineObject;
+typedef struct RectangleObject RectangleObject;
+typedef struct PolylineObject PolylineObject;
+typedef struct PolygonObject PolygonObject;
+typedef struct EllipseObject EllipseObject;
+typedef struct CompoundPathObject CompoundPathObject;
+typedef struct CircleObject CircleObject;
+typedef struct ArcObject ArcObject;
+typedef struct PieObject PieObject;
+typedef struct PathObject PathObject;
+typedef struct TextObject TextObject;
+typedef struct RasterObject RasterObject;
+typedef struct CurveObject CurveObject;
+typedef struct PathRecord PathRecord;
+typedef struct VecDrawing VecDrawing;
+typedef struct LayerDescription LayerDescription;
+typedef struct VecObjectRef VecObjectRef;
+typedef struct VecLayerRef VecLayerRef;
+typedef struct VecRotation VecRotation;
 #endif
 
 #pragma pack(push, 1)
@@ -59,7 +110,7 @@ struct LOGBRUSH {
 // Shared sub-records
 
 // Pen styles (Windows numbering).
-enum : int32_t {
+PCLF_ENUM(int32_t) {
   kPenSolid = 0,
   kPenDash = 1,
   kPenDot = 2,
@@ -69,13 +120,13 @@ enum : int32_t {
 };
 
 // Brush styles and the hatch codes the module creates.
-enum : int32_t {
+PCLF_ENUM(int32_t) {
   kBrushSolid = 0,
   kBrushHollow = 1,
   kBrushHatched = 2,
   kBrushPattern = 3,
 };
-enum : int32_t {
+PCLF_ENUM(int32_t) {
   kHatchHorizontal = 0,
   kHatchVertical = 1,
   kHatchForwardDiagonal = 2,
@@ -85,7 +136,7 @@ enum : int32_t {
 };
 
 // Point-type codes of paths; +1 closes the figure at that point.
-enum : uint8_t {
+PCLF_ENUM(uint8_t) {
   kPathLineTo = 2,
   kPathBezierTo = 4,
   kPathMoveTo = 6,
@@ -154,7 +205,7 @@ struct BitmapRecord {
 // ---------------------------------------------------------------------------
 // Drawing objects
 
-enum : int32_t {
+PCLF_ENUM(int32_t) {
   kKindVertex = 1,
   kKindLine = 2,
   kKindRectangle = 3,
@@ -177,13 +228,13 @@ enum : int32_t {
 };
 
 // Header field values (offset 24).
-enum : int32_t {
+PCLF_ENUM(int32_t) {
   kHeaderFramePath = 16,
   kHeaderEncodedPolyline = 32,
 };
 
 // Text flags (offset 64).
-enum : int32_t {
+PCLF_ENUM(int32_t) {
   kTextAlignRight = 0x01,
   kTextAlignCenter = 0x02,
   kTextPcl = 0x04,
@@ -375,12 +426,16 @@ struct VecRotation {
 
 #pragma pack(pop)
 
+#ifdef __cplusplus
 inline constexpr int kVecDrawingSize = 973;
+#else
+enum { kVecDrawingSize = 973 };
+#endif
 
 // ---------------------------------------------------------------------------
-// Documented offsets, checked where pointers are 4 bytes wide.
+// Documented offsets, checked by C++ builds where pointers are 4 bytes wide.
 
-#if UINTPTR_MAX == 0xFFFFFFFFu
+#if defined(__cplusplus) && UINTPTR_MAX == 0xFFFFFFFFu
 static_assert(sizeof(RECT32) == 16);
 static_assert(sizeof(LOGFONTW) == 92);
 static_assert(offsetof(LOGFONTW, lfWeight) == 16);
@@ -463,4 +518,6 @@ static_assert(offsetof(LayerDescription, visible) == 86);
 static_assert(offsetof(LayerDescription, locked) == 90);
 static_assert(offsetof(LayerDescription, reserved) == 94);
 #endif
+#ifdef __cplusplus
 static_assert(sizeof(VecDrawing) == 973, "the drawing keeps its size on every build");
+#endif

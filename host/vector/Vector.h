@@ -7,12 +7,14 @@
 // Results: 1 success, -1 out of memory, other negatives as documented.
 #pragma once
 
-#include <cstdint>
-
 #include "host/kernel/Kernel.h"
 #include "host/records/Records.h"
 
-enum : int {
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+PCLF_ENUM(int) {
   kVecOk = 1,
   kVecNoMemory = -1,
   kVecBadArgument = -2,
@@ -46,7 +48,7 @@ int VecPaintDrawing(KernelDeviceContext* dc, VecDrawing* drawing, int flags);
 // Anti-aliasing of VecPaintDrawing and the vector exports (on by default).
 void VecSetAntialias(VecDrawing* drawing, int on);
 // Paint onto a Cairo PDF or SVG file, one page per call of VecPaintToVectorPage.
-struct VecVectorDocument;
+typedef struct VecVectorDocument VecVectorDocument;
 VecVectorDocument* VecOpenVectorDocument(const char* fileName, int svg, double widthPoints,
                                          double heightPoints);
 int VecPaintToVectorPage(VecVectorDocument* document, VecDrawing* drawing, double widthPoints,
@@ -134,14 +136,14 @@ double VecPointAngle(const PointRecord* centre, const PointRecord* point);
 
 // --- Growable arrays ----------------------------------------------------------
 
-struct VecArray {
+typedef struct VecArray {
   void* data;
   int32_t count;
   int32_t capacity;
   int32_t elementSize;
   int32_t growStep;
   uint32_t tag;
-};
+} VecArray;
 int VecArrayInit(VecArray* array, int elementSize, int growStep, uint32_t tag);
 void VecArrayFree(VecArray* array);
 // Appends a copy of `element`; returns its index, or < 0 on failure.
@@ -154,14 +156,18 @@ void* VecArrayAt(VecArray* array, int index);  // null when out of range
 // is not looked at.
 typedef int (*VecFlushCallback)(const uint8_t* buffer, int count, void* context);
 
-struct VecStream {
+typedef struct VecStream {
   uint8_t* buffer;
   int32_t capacity;
   int32_t used;
   VecFlushCallback flush;
   void* context;
-};
+} VecStream;
 void VecStreamInit(VecStream* stream);
 int VecStreamOpen(VecStream* stream, int bufferSize, VecFlushCallback flush, void* context);
 int VecStreamWrite(VecStream* stream, const void* bytes, int count);
 int VecStreamClose(VecStream* stream);  // flushes the remainder, releases the buffer
+
+#ifdef __cplusplus
+}
+#endif

@@ -40,6 +40,24 @@ TEST(Pipeline, InfoCountsPages) {
       << json.out;
 }
 
+// info prints the pixels render writes at its default resolution.
+TEST(Pipeline, InfoShowsTheDefaultRenderSize) {
+  for (const std::string& file : {kThreePages, kPlot}) {
+    TempDir dir;
+    ASSERT_EQ(RunTool({"render", file, "-l", "1", "-o", "p.png"}, dir.path()).status, 0) << file;
+    int w = 0, h = 0;
+    ASSERT_TRUE(PngSize(dir.File("p.png"), &w, &h));
+    const std::string pixels = std::to_string(w) + "x" + std::to_string(h) + " pixels at 150 dpi";
+    const ToolRun run = RunTool({"info", file});
+    EXPECT_NE(run.out.find(pixels), std::string::npos) << pixels << "\n" << run.out;
+    const ToolRun json = RunTool({"info", "--json", file});
+    EXPECT_EQ(JsonProblem(json.out, "assert (d[0]['pixelWidth'], d[0]['pixelHeight']) == (" +
+                                        std::to_string(w) + ", " + std::to_string(h) + ")\n"),
+              "")
+        << json.out;
+  }
+}
+
 TEST(Pipeline, PngSizeFollowsResolution) {
   for (const std::string& file : {kThreePages, kPlot}) {
     double spanX = 0, spanY = 0;
@@ -127,7 +145,8 @@ TEST(Pipeline, DumpWritesTheDrawingAsJson) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(JsonProblem(run.out,
                         "assert set(['file', 'format', 'page', 'pages', 'bounds', 'penColors', 'objects']) <= set(d)\n"
-                        "assert d['format'] == 137 and d['page'] == 1 and d['pages'] == 1\n"
+                        "assert d['format'] == 'HP-GL/2' and d['formatCode'] == 137\n"
+                        "assert d['page'] == 1 and d['pages'] == 1\n"
                         "assert len(d['bounds']) == 4 and len(d['penColors']) == 8\n"
                         "assert d['penColors'][1] == 0 and d['penColors'][2] == 255\n"
                         "kinds = [o['kind'] for o in d['objects']]\n"
@@ -158,7 +177,9 @@ TEST(Pipeline, DumpWritesTheDrawingAsJson) {
   EXPECT_EQ(past.status, 1);
   EXPECT_NE(past.err.find("page 4 is past the last page (3)"), std::string::npos) << past.err;
   const ToolRun second = RunTool({"dump", kThreePages, "-p", "2"});
-  EXPECT_EQ(JsonProblem(second.out, "assert d['page'] == 2 and d['pages'] == 3 and d['format'] == 251\n"), "");
+  EXPECT_EQ(JsonProblem(second.out, "assert d['page'] == 2 and d['pages'] == 3\n"
+                                    "assert d['format'] == 'PCL' and d['formatCode'] == 251\n"),
+            "");
 }
 
 TEST(Pipeline, ConvertWritesPclAndPlotFiles) {

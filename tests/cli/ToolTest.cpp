@@ -39,6 +39,11 @@ TEST(Tool, UsageErrorsExitTwoAndHelpExitsZero) {
       {{"render", "x.pcl", "-o", "a%s.png"}, 2, "%d"},
       {{"render", "x.pcl", "-o", "a.doc"}, 2, "cannot tell the output format"},
       {{"render", "x.pcl", "-o", "a.pcl"}, 2, "convert"},
+      // Each command lists only the output it writes.
+      {{"render", "x.pcl", "-o", "a.jpg"}, 2, "name it .png, .ppm, .pgm, .pbm, .pdf or .svg, or"},
+      {{"convert", "x.pcl", "a.jpg"}, 2, ".pdf, .svg, .pcl, .plt, .hpgl or .hgl, or"},
+      {{"render", "x.pcl", "--format", "tiff"}, 2, "(png, ppm, pgm, pbm, pdf, svg)"},
+      {{"convert", "x.pcl", "a.plt", "--format", "tiff"}, 2, "pdf, svg, pcl, hpgl)"},
       {{"render", "a.pcl", "b.pcl", "-o", "x.png"}, 2, "one FILE"},
       {{"render", "x.pcl", "--size", "big"}, 2, "bad size"},
       {{"render", "x.pcl", "--pen-colors", "red,mauve"}, 2, "mauve"},

@@ -5,6 +5,7 @@
 
 #include "TextTestState.h"
 #include "text/Text.h"
+#include "writers/TypefaceNames.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "TempFile.h"
 #include "WriterTestSupport.h"
 #include "host/kernel/Kernel.h"
-#include "text/Text.h"
 #include "writers/PclWriter.h"
+#include "writers/TypefaceNames.h"
 
 namespace {
 

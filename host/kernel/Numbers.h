@@ -1,4 +1,4 @@
-// Conversions from the interpreter's doubles to integers with defined results:
+// Conversions from doubles to integers with defined results, for every layer:
 // a value from a hostile stream (NaN, infinity, 1e300) must never reach an
 // undefined float-to-int cast.
 #pragma once

@@ -1,7 +1,7 @@
 // Face names the PCL writer turns back into typeface numbers: the first row
 // whose name matches wins. Spellings are kept as written ("Windings",
 // "Winding", "Claredon"); this table is not derived from the loader's.
-#include "text/Text.h"
+#include "writers/TypefaceNames.h"
 
 const TypefaceName TypefaceNameTable[] = {
     {"Arial", 16602},          {"Albertus", 4362},       {"CG Times", 4101},
