@@ -4,6 +4,7 @@
 
 #include "filter/ModuleObjects.h"
 #include "host/kernel/Kernel.h"
+#include "pcl/Commands.h"
 #include "pcl/InputStream.h"
 #include "pcl/PclInterpreter.h"
 #include "pcl/Tokenizer.h"
@@ -11,7 +12,6 @@
 namespace {
 
 const uint8_t kEsc = 0x1B;
-const int kProbeNoMemory = -1;
 
 bool Equals(const uint8_t* bytes, const char* text) {
   return std::memcmp(bytes, text, std::strlen(text)) == 0;
@@ -22,21 +22,19 @@ bool Equals(const uint8_t* bytes, const char* text) {
 // not leak into the real interpretation.
 int CountPclCommands(int fileHandle) {
   PclInterpreter* scratch = NewInterpreterState();
-  if (!scratch) return kProbeNoMemory;
+  if (!scratch) return kNoMemory;
   InputStream stream;
   OpenInputStream(&stream, fileHandle);
   int commands = 0;
   for (int call = 0; call < 20 && commands < 3 && !scratch->outOfMemory; ++call) {
-    const int code = TokenizeEscape(scratch, &stream);
+    (void)TokenizeEscape(scratch, &stream);  // what counts is the row it names
     ReleasePayloads(scratch);
-    if (code != kCmdMalformed && code != kCmdEndInSequence && code != kCmdOther &&
-        code != kCmdReset && code != kCmdUniversalExit && code != kCmdPercent)
-      ++commands;
+    if (scratch->command->flags & kCountsForProbe) ++commands;
   }
   const bool outOfMemory = scratch->outOfMemory != 0;
   CleanUpState(scratch);
   KernelFree(scratch);
-  if (outOfMemory) return kProbeNoMemory;
+  if (outOfMemory) return kNoMemory;
   return commands >= 3 ? 1 : 0;
 }
 

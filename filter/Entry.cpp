@@ -1,46 +1,44 @@
 #include <cstring>
+#include <memory>
+#include <optional>
 
 #include "filter/Detect.h"
 #include "filter/ModuleObjects.h"
 #include "filter/pclfilter.h"
 #include "host/kernel/Kernel.h"
 #include "host/vector/Vector.h"
+#include "pcl/Owned.h"
 #include "pcl/PclInterpreter.h"
 #include "writers/Writers.h"
 
 namespace {
 
-const int kNoMemory = -1;
-const int kNotThisFormat = -9;
-const int kNoDrawing = -13;
-const int kCannotOpen = -14;
-
 void FreeCached(CachedDrawing* cached) {
   if (cached->owned) FreeModuleDrawing(cached->drawing);
   KernelFree(cached);
 }
+struct CachedDeleter {
+  void operator()(CachedDrawing* cached) const { FreeCached(cached); }
+};
+using OwnedCached = std::unique_ptr<CachedDrawing, CachedDeleter>;
 
 int32_t BytesPerRow24(int32_t width) { return ((24 * width + 31) / 32) * 4; }
 
 // Renders the drawing into a 24-bit bitmap and hands it over row by row,
 // bottom row first. The caller cleans up the interpreter state afterwards.
 int RenderRows(LoadRequest* request, VecDrawing* drawing) {
-  auto* bitmap = static_cast<BitmapRecord*>(KernelAlloc(sizeof(BitmapRecord)));
+  KernelBitmap bitmap = AllocKernelBitmap();
   if (!bitmap) return kNoMemory;
-  KernelInitBitmap(bitmap, kBitmapRecordSize, request->renderWidth, request->renderHeight, 24);
+  // A size the kernel cannot make is refused before anything reads the record.
+  if (KernelInitBitmap(bitmap.get(), kBitmapRecordSize, request->renderWidth,
+                       request->renderHeight, 24) != 1)
+    return kNotThisFormat;
   bitmap->hostField52 = request->targetBitmap->hostField52;
-  int result = KernelAllocBitmapData(bitmap, 1);
-  if (result != 1) {
-    KernelFree(bitmap);
-    return result;
-  }
-  KernelDeviceContext* dc = KernelGetBitmapDC(bitmap);
-  if (!dc) {
-    KernelFreeBitmap(bitmap);
-    KernelFree(bitmap);
-    return kNoMemory;
-  }
-  KernelClearBitmap(bitmap, 0);
+  int result = KernelAllocBitmapData(bitmap.get(), 1);
+  if (result != 1) return result;
+  KernelDeviceContext* dc = KernelGetBitmapDC(bitmap.get());
+  if (!dc) return kNoMemory;
+  KernelClearBitmap(bitmap.get(), 0);
   VecUpdateView(drawing, 0);
   VecResetView(drawing, 0);
   drawing->view = {0, 0, request->renderWidth, request->renderHeight};
@@ -54,36 +52,46 @@ int RenderRows(LoadRequest* request, VecDrawing* drawing) {
   target->resolutionX = request->resolutionX;
   target->resolutionY = request->resolutionY;
   target->hostField40 = 8;
-  KernelPrepareTarget(target, bitmap);
+  KernelPrepareTarget(target, bitmap.get());
   target->hostField52 = 0;
 
-  auto* row = static_cast<uint8_t*>(KernelAlloc(bitmap->bytesPerRow > 0 ? bitmap->bytesPerRow : 1));
-  if (!row) {
-    KernelFreeBitmap(bitmap);
-    KernelFree(bitmap);
-    return kNoMemory;
-  }
-  KernelAccessBitmap(bitmap);
+  KernelBlock<uint8_t> row = AllocKernelBlock<uint8_t>(bitmap->bytesPerRow > 0 ? bitmap->bytesPerRow : 1);
+  if (!row) return kNoMemory;
+  KernelAccessBitmap(bitmap.get());
   result = 1;
   const int32_t height = bitmap->height;
   for (int32_t i = 0; i < height && result == 1; ++i) {
-    KernelGetBitmapRow(bitmap, row, height - 1 - i, bitmap->bytesPerRow);
+    KernelGetBitmapRow(bitmap.get(), row.get(), height - 1 - i, bitmap->bytesPerRow);
     int32_t flags = 0;
     if (i == 0) flags |= kRowFirst;
     if (i == height - 1) flags |= kRowLast;
-    result = request->rowCallback ? request->rowCallback(request->fileInfo, target, row, flags, i, 1,
-                                                         request->userData)
+    result = request->rowCallback ? request->rowCallback(request->fileInfo, target, row.get(), flags,
+                                                         i, 1, request->userData)
                                   : 1;
   }
-  KernelReleaseBitmap(bitmap);
-  KernelFree(row);
-  KernelFreeBitmap(bitmap);
-  KernelFree(bitmap);
+  KernelReleaseBitmap(bitmap.get());
   return result;
 }
 
+// A host drawing's flags while the module draws into it, restored at scope end.
+class BorrowedFlags {
+ public:
+  BorrowedFlags(VecDrawing* drawing, int32_t flags) : drawing_(drawing), saved_(drawing->flags) {
+    drawing->flags = flags;
+  }
+  ~BorrowedFlags() { drawing_->flags = saved_; }
+  BorrowedFlags(const BorrowedFlags&) = delete;
+  BorrowedFlags& operator=(const BorrowedFlags&) = delete;
+
+ private:
+  VecDrawing* drawing_;
+  int32_t saved_;
+};
+
 }  // namespace
 
+// Each entry point unwinds the same way: what it makes is held by an owner
+// (state, drawings, blocks), so every return gives it back.
 extern "C" {
 
 int32_t PCLF_STDCALL fltInfo(InfoRequest* request) {
@@ -93,47 +101,38 @@ int32_t PCLF_STDCALL fltInfo(InfoRequest* request) {
     FreeCached(options->cachedDrawing);
     options->cachedDrawing = nullptr;
   }
-  PclInterpreter* state = NewInterpreterState();
+  OwnedState state(NewInterpreterState());
   if (!state) return kNoMemory;
-  const int probed = ProbeFormat(state, request->fileHandle);
-  if (probed != 1) {
-    KernelFree(state);
-    return probed < 0 ? probed : kNotThisFormat;
-  }
-  state->countAllPages = options && (options->optionFlags & kOptionCountAllPages) ? 1 : 0;
+  const int probed = ProbeFormat(state.get(), request->fileHandle);
+  if (probed != 1) return probed < 0 ? probed : kNotThisFormat;
+  state->countAllPages = options && (options->optionFlags & kOptionCountAllPages);
 
-  auto* cached = static_cast<CachedDrawing*>(KernelAlloc(sizeof(CachedDrawing)));
-  if (!cached) {
-    KernelFree(state);
-    return kNoMemory;
-  }
+  OwnedCached cached(static_cast<CachedDrawing*>(KernelAlloc(sizeof(CachedDrawing))));
+  if (!cached) return kNoMemory;
+  *cached = CachedDrawing{};
   if (request->hostDrawing) {
     cached->drawing = request->hostDrawing;
-    cached->owned = 0;
   } else {
     int result = 1;
-    cached->drawing = NewModuleDrawing(&result);
-    if (result != 1) {
-      if (cached->drawing) KernelFree(cached->drawing);
-      KernelFree(cached);
-      KernelFree(state);
-      return result;
-    }
+    OwnedDrawing own(NewModuleDrawing(&result));
+    if (result != 1) return result;
+    cached->drawing = own.release();
     cached->owned = 1;
   }
   VecDrawing* drawing = cached->drawing;
   state->drawing = drawing;
 
-  const int32_t savedFlags = drawing->flags;
-  drawing->flags = kModuleDrawingFlags;
   std::memcpy(&state->loadOptions, &request->optionsBlock, sizeof(LoadOptionsBlock));
   state->requestedPage = request->pageNumber;
   if (state->requestedPage == 0 || state->requestedPage == 32000) {
     state->requestedPage = 1;
     info->currentPage = 1;
   }
-  int result = RunInterpreter(state, info, request->fileHandle);
-  drawing->flags = savedFlags;
+  int result = kOk;
+  {
+    BorrowedFlags flags(drawing, kModuleDrawingFlags);
+    result = RunInterpreter(state.get(), info, request->fileHandle);
+  }
   if (result == 1) {
     uint32_t colours[8] = {};
     std::memcpy(colours, state->loadOptions.penColors, sizeof(colours));
@@ -141,15 +140,10 @@ int32_t PCLF_STDCALL fltInfo(InfoRequest* request) {
     result = VecSetDrawingPalette(drawing, &palette);
   }
   info->format = state->plainHpglFile == 1 ? kFormatHpgl : kFormatPcl;
-  if (result != 1) {
-    FreeCached(cached);
-    CleanUpState(state);
-    KernelFree(state);
-    return result;
-  }
+  if (result != 1) return result;
 
   info->currentPage = state->requestedPage;
-  if (state->countAllPages == 1) info->pageCount = state->pageCount;
+  if (state->countAllPages) info->pageCount = state->pageCount;
   if (request->pageNumber > info->pageCount) {
     info->currentPage = state->pageCount;
     state->requestedPage = state->pageCount;
@@ -159,13 +153,9 @@ int32_t PCLF_STDCALL fltInfo(InfoRequest* request) {
   int32_t height = request->heightHint > 0 ? request->heightHint : 400;
   const int sized = VecGetRenderSize(drawing, request->renderMode, &width, &height);
 
-  if (options) {
-    options->cachedDrawing = cached;
-  } else {
-    FreeCached(cached);
-  }
-  CleanUpState(state);
-  KernelFree(state);
+  if (options) options->cachedDrawing = cached.release();
+  cached.reset();
+  state.reset();
   if (sized != 1) return sized;
   if (width < 1 || height < 1) return kNotThisFormat;
 
@@ -186,14 +176,17 @@ int32_t PCLF_STDCALL fltLoad(LoadRequest* request) {
   LoadOptions* options = request->loadOptions;
   CachedDrawing* cached = options ? options->cachedDrawing : nullptr;
   if (request->drawingMode == 1 && cached) return 1;
+  if (request->drawingMode == 1 && !request->hostDrawing) return kNoDrawing;
+  if (request->drawingMode != 0 && request->drawingMode != 1) return kNotThisFormat;
 
-  PclInterpreter* state = NewInterpreterState();
+  // Cleaned up on return, after painting: pattern brushes of the drawing
+  // refer to bitmaps the state owns.
+  OwnedState state(NewInterpreterState());
   if (!state) return kNoMemory;
-  state->ownsDrawing = 0;
 
+  OwnedDrawing own;
   VecDrawing* drawing = nullptr;
   bool interpret = true;
-  int32_t savedFlags = 0;
   int result = 1;
   if (request->drawingMode == 0 && cached) {
     drawing = cached->drawing;
@@ -201,62 +194,38 @@ int32_t PCLF_STDCALL fltLoad(LoadRequest* request) {
     result = kNotThisFormat;
   } else if (request->drawingMode == 0) {
     int initialised = 1;
-    drawing = NewModuleDrawing(&initialised);
-    if (!drawing) {
-      KernelFree(state);
-      return kNoMemory;
-    }
+    own.reset(NewModuleDrawing(&initialised));
+    if (!own) return kNoMemory;
     // A drawing the library could not set up takes no objects.
-    if (initialised != 1) {
-      FreeModuleDrawing(drawing);
-      KernelFree(state);
-      return initialised;
-    }
-    state->ownsDrawing = 1;
-  } else if (request->drawingMode == 1) {
-    if (!request->hostDrawing) {
-      KernelFree(state);
-      return kNoDrawing;
-    }
-    drawing = request->hostDrawing;
-    savedFlags = drawing->flags;
+    if (initialised != 1) return initialised;
+    drawing = own.get();
   } else {
-    KernelFree(state);
-    return kNotThisFormat;
+    drawing = request->hostDrawing;
   }
   state->drawing = drawing;
-
-  // Releases what this call made, restoring a host drawing's flags.
-  auto finish = [&](int code, bool cleanUp) {
-    if (request->drawingMode == 1) drawing->flags = savedFlags;
-    if (cleanUp) CleanUpState(state);
-    if (state->ownsDrawing) FreeModuleDrawing(drawing);
-    KernelFree(state);
-    return code;
-  };
+  // A host drawing keeps its own flags (the record is packed: copied, not bound).
+  std::optional<BorrowedFlags> flags;
+  if (request->drawingMode == 1) flags.emplace(drawing, int32_t{drawing->flags});
 
   if (interpret) {
     const int file = KernelOpenFile(request->fileName, kOpenBinary, 0x100);
-    if (file < 0) return finish(kCannotOpen, false);
-    const int probed = ProbeFormat(state, file);
+    if (file < 0) return kCannotOpen;
+    const int probed = ProbeFormat(state.get(), file);
     if (probed != 1) {
       KernelCloseFile(file);
-      return finish(probed < 0 ? probed : kNotThisFormat, false);
+      return probed < 0 ? probed : kNotThisFormat;
     }
     std::memcpy(&state->loadOptions, &request->optionsBlock, sizeof(LoadOptionsBlock));
     if (request->pageNumber == 0) request->pageNumber = 1;
     state->requestedPage = request->pageNumber;
-    state->countAllPages = 0;
-    result = RunInterpreter(state, request->fileInfo, file);
+    state->countAllPages = false;
+    result = RunInterpreter(state.get(), request->fileInfo, file);
     KernelCloseFile(file);
-    if (result != 1) return finish(result, true);
+    if (result != 1) return result;
   }
 
-  if (!request->targetBitmap) return finish(result, interpret);
-
-  // The state is cleaned up only after painting: pattern brushes of the
-  // drawing refer to bitmaps the state owns.
-  return finish(RenderRows(request, drawing), interpret);
+  if (!request->targetBitmap) return result;
+  return RenderRows(request, drawing);
 }
 
 int32_t PCLF_STDCALL fltSave(SaveRequest* request) {

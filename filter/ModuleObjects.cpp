@@ -15,7 +15,7 @@ PclInterpreter* NewInterpreterState() {
 VecDrawing* NewModuleDrawing(int* result) {
   auto* drawing = static_cast<VecDrawing*>(KernelAlloc(sizeof(VecDrawing)));
   if (!drawing) {
-    *result = -1;
+    *result = kNoMemory;
     return nullptr;
   }
   std::memset(drawing, 0, sizeof(VecDrawing));
@@ -27,4 +27,9 @@ VecDrawing* NewModuleDrawing(int* result) {
 void FreeModuleDrawing(VecDrawing* drawing) {
   VecFreeDrawing(drawing);
   KernelFree(drawing);
+}
+
+void OwnedStateDeleter::operator()(PclInterpreter* state) const {
+  CleanUpState(state);
+  KernelFree(state);
 }

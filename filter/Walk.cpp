@@ -24,35 +24,28 @@ int ForwardPage(int32_t page, VecDrawing* drawing, void* data) {
 extern "C" int32_t PCLF_STDCALL fltWalkPages(const char* fileName, int32_t firstPage,
                                              const LoadOptionsBlock* options,
                                              PageCallback callback, void* userData) {
-  if (!callback) return -9;
-  PclInterpreter* state = NewInterpreterState();
-  if (!state) return -1;
+  if (!callback) return kNotThisFormat;
+  OwnedState state(NewInterpreterState());
+  if (!state) return kNoMemory;
   int result = 1;
-  VecDrawing* drawing = NewModuleDrawing(&result);
-  if (!drawing) {
-    KernelFree(state);
-    return -1;
+  OwnedDrawing drawing(NewModuleDrawing(&result));
+  if (!drawing) return kNoMemory;
+  if (result != 1) return result;
+  const int file = KernelOpenFile(fileName, kOpenBinary, 0x100);
+  if (file < 0) return kCannotOpen;
+  const int probed = ProbeFormat(state.get(), file);
+  if (probed != 1) {
+    KernelCloseFile(file);
+    return probed < 0 ? probed : kNotThisFormat;  // out of memory stays -1
   }
-  const int file = result == 1 ? KernelOpenFile(fileName, kOpenBinary, 0x100) : -1;
-  if (result == 1 && file < 0) result = -14;
-  if (result == 1) {
-    const int probed = ProbeFormat(state, file);
-    if (probed != 1) result = probed < 0 ? probed : -9;  // out of memory stays -1
-  }
-  if (result == 1) {
-    Forward forward = {callback, userData};
-    state->drawing = drawing;
-    state->ownsDrawing = 1;
-    if (options) std::memcpy(&state->loadOptions, options, sizeof(LoadOptionsBlock));
-    state->requestedPage = firstPage > 0 ? firstPage : 1;
-    state->pageHandler = ForwardPage;
-    state->pageHandlerData = &forward;
-    FileInfo info = {};
-    result = RunInterpreter(state, &info, file);
-    CleanUpState(state);
-  }
-  if (file >= 0) KernelCloseFile(file);
-  FreeModuleDrawing(drawing);
-  KernelFree(state);
+  Forward forward = {callback, userData};
+  state->drawing = drawing.get();
+  if (options) std::memcpy(&state->loadOptions, options, sizeof(LoadOptionsBlock));
+  state->requestedPage = firstPage > 0 ? firstPage : 1;
+  state->pageHandler = ForwardPage;
+  state->pageHandlerData = &forward;
+  FileInfo info = {};
+  result = RunInterpreter(state.get(), &info, file);
+  KernelCloseFile(file);
   return result;
 }

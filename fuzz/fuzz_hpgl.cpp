@@ -18,12 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memset(drawing, 0, sizeof(VecDrawing));
   VecInitDrawing(drawing);
   state->drawing = drawing;
-  state->pageCount = 1;
+  ResetForLoad(state);  // the defaults a load starts from
   state->requestedPage = 1;
   state->plainHpglFile = 1;
-  PrinterReset(state, nullptr);  // the defaults a load starts from
   state->hpglTextLength = static_cast<int32_t>(std::strlen(text.data())) + 1;
-  InterpretHpgl(state, text.data());
+  (void)InterpretHpgl(state, text.data());  // any result will do; no crash, no leak
   CleanUpState(state);
   VecFreeDrawing(drawing);
   KernelFree(drawing);

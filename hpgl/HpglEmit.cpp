@@ -2,14 +2,13 @@
 #include <cstring>
 
 #include "hpgl/HpglInternal.h"
+#include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
 
 int IsEmbeddedHpgl(const PclInterpreter* state) { return state->plainHpglFile == 0; }
 
 int BeginHpglObject(PclInterpreter* state, bool* wanted) {
-  // Every page is marked, so that counting pages sees plot pages too.
-  state->pageHasContent = 1;
-  *wanted = state->pageCount == state->requestedPage;
+  *wanted = OfferToPage(state);
   return *wanted ? EnsurePclLayer(state) : 1;
 }
 

@@ -35,19 +35,19 @@ struct EncodedPath {
 int ReserveSegment(PclInterpreter* state, EncodedPath* path) {
   HpglState& hpgl = state->hpgl;
   const int64_t needed = static_cast<int64_t>(path->count) + 2;
-  if (needed > INT32_MAX / 2) return kHpglNoMemory;
+  if (needed > INT32_MAX / 2) return kNoMemory;
   if (hpgl.pointCapacity < needed) {
     int32_t capacity = static_cast<int32_t>(needed < 64 ? 64 : needed * 2);
     auto* grown = static_cast<PointRecord*>(
         KernelRealloc(hpgl.pointBuffer, static_cast<size_t>(capacity) * sizeof(PointRecord)));
-    if (!grown) return kHpglNoMemory;
+    if (!grown) return kNoMemory;
     hpgl.pointBuffer = grown;
     hpgl.pointCapacity = capacity;
   }
   if (path->typeCapacity < needed) {
     int32_t capacity = static_cast<int32_t>(needed < 64 ? 64 : needed * 2);
     auto* grown = static_cast<uint8_t*>(KernelRealloc(path->types, static_cast<size_t>(capacity)));
-    if (!grown) return kHpglNoMemory;
+    if (!grown) return kNoMemory;
     path->types = grown;
     path->typeCapacity = capacity;
   }
@@ -138,7 +138,7 @@ int HandlePE(PclInterpreter* state, const HpglInstruction* ins) {
   HpglState& hpgl = state->hpgl;
   EncodedPath path;
   path.types = static_cast<uint8_t*>(KernelAlloc(1));
-  if (!path.types) return kHpglNoMemory;
+  if (!path.types) return kNoMemory;
   path.typeCapacity = 1;
   const auto* chars = reinterpret_cast<const uint8_t*>(ins->text);
   bool sevenBit = false, penUpNext = false, absoluteNext = false;

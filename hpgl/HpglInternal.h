@@ -6,6 +6,7 @@
 
 #include "host/records/Records.h"
 #include "host/vector/Vector.h"
+#include "pcl/Result.h"
 
 struct PclInterpreter;
 
@@ -23,8 +24,6 @@ struct HpglInstruction {
 };
 
 inline constexpr uint8_t kEtx = 0x03;
-inline constexpr int kHpglNoMemory = -1;
-inline constexpr int kHpglEmptyScaleRange = -9;
 
 // Plotter units per dot without user scaling (1016 / 300 to three decimals).
 inline constexpr double kPlotterUnitsPerDot = 3.386;
@@ -32,7 +31,7 @@ inline constexpr double kPlotterUnitsPerDot = 3.386;
 // Reads one instruction at `position` (index `index` of the whole text):
 // the number of characters consumed, 0 at the terminating zero byte, or the
 // negative result of a failed parameter append.
-int ParseHpglInstruction(PclInterpreter* state, const char* position,
+[[nodiscard]] int ParseHpglInstruction(PclInterpreter* state, const char* position,
                          HpglInstruction* instruction, int32_t index);
 
 // Parameter access.
@@ -42,18 +41,17 @@ inline double Param(const HpglInstruction* ins, int i) {
 }
 
 // Entry defaults, applied on entry into HP-GL/2 mode and by IN.
-void ApplyHpglEntryDefaults(PclInterpreter* state);
-int DispatchHpglInstruction(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int DispatchHpglInstruction(PclInterpreter* state, const HpglInstruction* ins);
 
 // --- Shared emission steps ----------------------------------------------------
 
-int IsEmbeddedHpgl(const PclInterpreter* state);
+[[nodiscard]] int IsEmbeddedHpgl(const PclInterpreter* state);
 // The first steps of every object: marks the page as holding content, and
 // on the requested page ensures the drawing layer. `wanted` tells whether the
 // object is made (only on the requested page). 1, or the layer's failure.
-int BeginHpglObject(PclInterpreter* state, bool* wanted);
+[[nodiscard]] int BeginHpglObject(PclInterpreter* state, bool* wanted);
 // Zeroes a record, prepares it with the library and sets its size and kind.
-int PrepareHpglRecord(void* record, int32_t size, int32_t kind);
+[[nodiscard]] int PrepareHpglRecord(void* record, int32_t size, int32_t kind);
 void SetHpglPen(const PclInterpreter* state, PenRecord* pen);
 void SetHpglBrush(const PclInterpreter* state, BrushRecord* brush);
 // The colour table entry of the selected pen.
@@ -62,10 +60,10 @@ PointRecord HpglPoint(double x, double y);
 
 // --- Scaling --------------------------------------------------------------
 
-int TransformHpglPoints(PclInterpreter* state, PointRecord* points, int32_t count);
+[[nodiscard]] int TransformHpglPoints(PclInterpreter* state, PointRecord* points, int32_t count);
 // The inverse of the transform for one drawing point; -9 when the scaling
 // cannot be inverted.
-int UntransformHpglPoint(PclInterpreter* state, double x, double y, PointRecord* point);
+[[nodiscard]] int UntransformHpglPoint(PclInterpreter* state, double x, double y, PointRecord* point);
 double ScaleHpglLength(PclInterpreter* state, double length);
 // The PCL cursor and the HP-GL/2 pen position stand for the same place.
 void PenPositionFromCursor(PclInterpreter* state);
@@ -74,47 +72,47 @@ double UnscaleHpglWidth(PclInterpreter* state, double width);
 
 // --- Point buffer and line work ---------------------------------------------
 
-int EnsurePointBuffer(PclInterpreter* state, int32_t points);
-int EmitHpglPolyline(PclInterpreter* state, int32_t count);
+[[nodiscard]] int EnsurePointBuffer(PclInterpreter* state, int32_t points);
+[[nodiscard]] int EmitHpglPolyline(PclInterpreter* state, int32_t count);
 int32_t DecodeEncodedNumber(const uint8_t* chars, int sevenBit, int32_t* value, int32_t* used);
 
 // --- Handlers ---------------------------------------------------------------
 
-int HandleIN(PclInterpreter* state);
-int HandleDF(PclInterpreter* state);
-int HandlePG(PclInterpreter* state);
-int HandleSP(PclInterpreter* state, const HpglInstruction* ins);
-int HandleLT(PclInterpreter* state, const HpglInstruction* ins);
-int HandlePC(PclInterpreter* state, const HpglInstruction* ins);
-int HandleRO(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleIN(PclInterpreter* state);
+[[nodiscard]] int HandleDF(PclInterpreter* state);
+[[nodiscard]] int HandlePG(PclInterpreter* state);
+[[nodiscard]] int HandleSP(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleLT(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandlePC(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleRO(PclInterpreter* state, const HpglInstruction* ins);
 
-int HandleSC(PclInterpreter* state, const HpglInstruction* ins);
-int HandleIP(PclInterpreter* state, const HpglInstruction* ins);
-int HandleIR(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleSC(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleIP(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleIR(PclInterpreter* state, const HpglInstruction* ins);
 
-int HandlePU(PclInterpreter* state, const HpglInstruction* ins);
-int HandlePD(PclInterpreter* state, const HpglInstruction* ins);
-int HandlePA(PclInterpreter* state, const HpglInstruction* ins);
-int HandlePR(PclInterpreter* state, const HpglInstruction* ins);
-int HandleBezier(PclInterpreter* state, const HpglInstruction* ins, int relative);  // BZ, BR
+[[nodiscard]] int HandlePU(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandlePD(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandlePA(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandlePR(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleBezier(PclInterpreter* state, const HpglInstruction* ins, int relative);  // BZ, BR
 
-int HandlePE(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandlePE(PclInterpreter* state, const HpglInstruction* ins);
 
-int HandleArc(PclInterpreter* state, const HpglInstruction* ins, int relative);  // AA, AR
-int HandleCI(PclInterpreter* state, const HpglInstruction* ins);
-int HandleWedge(PclInterpreter* state, const HpglInstruction* ins, int edgeOnly);  // WG, EW
+[[nodiscard]] int HandleArc(PclInterpreter* state, const HpglInstruction* ins, int relative);  // AA, AR
+[[nodiscard]] int HandleCI(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleWedge(PclInterpreter* state, const HpglInstruction* ins, int edgeOnly);  // WG, EW
 
-int HandleRectangle(PclInterpreter* state, const HpglInstruction* ins, int relative,
+[[nodiscard]] int HandleRectangle(PclInterpreter* state, const HpglInstruction* ins, int relative,
                     int edgeOnly);  // RA, RR, EA, ER
-int HandleFT(PclInterpreter* state, const HpglInstruction* ins);
-int HandleTR(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleFT(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleTR(PclInterpreter* state, const HpglInstruction* ins);
 
-int HandleLB(PclInterpreter* state, const HpglInstruction* ins);
-int HandleDT(PclInterpreter* state, const HpglInstruction* ins);
-int HandleSI(PclInterpreter* state, const HpglInstruction* ins);
-int HandleSR(PclInterpreter* state, const HpglInstruction* ins);
-int HandleSD(PclInterpreter* state, const HpglInstruction* ins);
-int HandleDI(PclInterpreter* state, const HpglInstruction* ins);
-int HandleLO(PclInterpreter* state, const HpglInstruction* ins);
-int HandleCF(PclInterpreter* state);
-int HandleCP(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleLB(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleDT(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleSI(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleSR(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleSD(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleDI(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleLO(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleCF(PclInterpreter* state);
+[[nodiscard]] int HandleCP(PclInterpreter* state, const HpglInstruction* ins);

@@ -5,6 +5,7 @@
 #include "host/win/Win.h"
 #include "hpgl/Hpgl.h"
 #include "hpgl/HpglInternal.h"
+#include "pcl/Owned.h"
 #include "pcl/PclInterpreter.h"
 
 namespace {
@@ -33,18 +34,18 @@ int RunInstructions(PclInterpreter* state, const char* text, HpglInstruction* in
 
 int InterpretHpgl(PclInterpreter* state, const char* text) {
   const int32_t length = state->hpglTextLength > 0 ? state->hpglTextLength : 0;
+  KernelBlock<char> labelText = AllocKernelBlock<char>(static_cast<size_t>(length) + 1);
+  if (!labelText) return kNoMemory;
+  std::memset(labelText.get(), 0, static_cast<size_t>(length) + 1);
   HpglInstruction ins{};
-  ins.text = static_cast<char*>(KernelAlloc(static_cast<size_t>(length) + 1));
-  if (!ins.text) return kHpglNoMemory;
-  std::memset(ins.text, 0, static_cast<size_t>(length) + 1);
+  ins.text = labelText.get();
   int result = VecArrayInit(&ins.params, sizeof(double), 1024, kParamArrayTag);
   if (result == 1) {
-    ApplyHpglEntryDefaults(state);
+    ResetHpgl(state, ResetKind::kHpglEntry);
     state->hpglEntered = 1;
     result = RunInstructions(state, text, &ins);
     VecArrayFree(&ins.params);
   }
-  KernelFree(ins.text);
   return result;
 }
 
@@ -53,8 +54,15 @@ void ReleaseHpglState(PclInterpreter* state) {
   KernelFree(hpgl.pointBuffer);
   hpgl.pointBuffer = nullptr;
   hpgl.pointCapacity = 0;
-  // A pattern fill made by FT 22 still owns its bitmap at the end of a load.
-  if (hpgl.fillKind == kBrushPattern && hpgl.fillHatch != 0) DeleteObject(hpgl.fillHatch);
+  ReleaseHpglFill(state);
   hpgl.fillKind = kBrushHollow;
+  hpgl.fillHatch = 0;
+}
+
+void ReleaseHpglFill(PclInterpreter* state) {
+  HpglState& hpgl = state->hpgl;
+  if (hpgl.fillKind != kBrushPattern) return;
+  if (hpgl.fillHatch != 0) DeleteObject(hpgl.fillHatch);
+  hpgl.fillKind = kBrushSolid;
   hpgl.fillHatch = 0;
 }

@@ -106,7 +106,7 @@ int HandleLB(PclInterpreter* state, const HpglInstruction* ins) {
   int result = BeginHpglObject(state, &wanted);
   if (result != 1) return result;
   auto* wide = static_cast<char16_t*>(KernelAlloc(2 * length + 2));
-  if (!wide) return kHpglNoMemory;
+  if (!wide) return kNoMemory;
   MultiByteToWideChar(CP_ACP, 0, ins->text, -1, wide, static_cast<int>(length) + 1);
   result = AddLabel(state, wide, wanted);
   KernelFree(wide);

@@ -51,7 +51,7 @@ int EnsurePointBuffer(PclInterpreter* state, int32_t points) {
       KernelAlloc(static_cast<size_t>(points) * sizeof(PointRecord)));
   if (!hpgl.pointBuffer) {
     hpgl.pointCapacity = 0;
-    return kHpglNoMemory;
+    return kNoMemory;
   }
   hpgl.pointCapacity = points;
   return 1;

@@ -1,14 +1,20 @@
 // Instructions that only change state: IN, DF, PG, SP, LT, PC, RO.
+#include <cstring>
+
 #include "host/kernel/Numbers.h"
+#include "hpgl/Hpgl.h"
 #include "hpgl/HpglInternal.h"
 #include "pcl/PclInterpreter.h"
 
-void ApplyHpglEntryDefaults(PclInterpreter* state) {
+namespace {
+
+void ApplyEntryDefaults(PclInterpreter* state) {
   HpglState& hpgl = state->hpgl;
   hpgl.penDown = 0;
   hpgl.selectedPen = 1;
   hpgl.penWidth = 1;
   hpgl.penColor = 0;
+  ReleaseHpglFill(state);
   hpgl.fillKind = kBrushHollow;
   hpgl.fillColor = 0xFFFFFF;
   if (hpgl.labelCharWidth == 0) hpgl.labelCharWidth = 40;
@@ -18,22 +24,52 @@ void ApplyHpglEntryDefaults(PclInterpreter* state) {
   if (IsEmbeddedHpgl(state)) PenPositionFromCursor(state);
 }
 
-int HandleIN(PclInterpreter* state) {
-  ApplyHpglEntryDefaults(state);
-  state->hpgl.labelTerminator = kEtx;
-  return 1;
-}
-
-int HandleDF(PclInterpreter* state) {
+void ApplyDF(PclInterpreter* state) {
   HpglState& hpgl = state->hpgl;
   hpgl.penStyle = kPenSolid;
   hpgl.penWidth = 1;
   hpgl.penReserved = 0;
   hpgl.penColor = 0;
+  ReleaseHpglFill(state);
   hpgl.fillKind = kBrushHollow;
   hpgl.fillColor = 0;
   hpgl.fillHatch = 0;
-  return 1;
+}
+
+}  // namespace
+
+void ResetHpgl(PclInterpreter* state, ResetKind kind) {
+  HpglState& hpgl = state->hpgl;
+  switch (kind) {
+    case ResetKind::kLoadStart:
+      ReleaseHpglState(state);
+      std::memset(&hpgl, 0, sizeof(hpgl));
+      break;
+    case ResetKind::kPrinter:
+      hpgl.unitsPerDotX = kPlotterUnitsPerDot;
+      hpgl.unitsPerDotY = kPlotterUnitsPerDot;
+      break;
+    case ResetKind::kHpglEntry:
+      ApplyEntryDefaults(state);
+      break;
+    case ResetKind::kHpglIN:
+      ApplyEntryDefaults(state);
+      hpgl.labelTerminator = kEtx;
+      break;
+    case ResetKind::kHpglDF:
+      ApplyDF(state);
+      break;
+  }
+}
+
+int HandleIN(PclInterpreter* state) {
+  ResetHpgl(state, ResetKind::kHpglIN);
+  return kOk;
+}
+
+int HandleDF(PclInterpreter* state) {
+  ResetHpgl(state, ResetKind::kHpglDF);
+  return kOk;
 }
 
 // PG ends a plain plot file; inside PCL (or behind PJL) the page is PCL's.

@@ -3,27 +3,12 @@
 #include "host/win/Win.h"
 #include "hpgl/HpglInternal.h"
 #include "pcl/PclInterpreter.h"
+#include "raster/AreaFill.h"
 #include "raster/Raster.h"
 
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
-
-// Pattern bitmaps of the PCL pattern and of the HP-GL/2 fill are released
-// whenever a new fill is chosen.
-void ReleaseFillBitmaps(PclInterpreter* state) {
-  if (state->pclPattern.kind == kBrushPattern) {
-    if (state->pclPattern.handle != 0) DeleteObject(state->pclPattern.handle);
-    state->pclPattern.kind = kBrushSolid;
-    state->pclPattern.handle = 0;
-  }
-  HpglState& hpgl = state->hpgl;
-  if (hpgl.fillKind == kBrushPattern) {
-    if (hpgl.fillHatch != 0) DeleteObject(hpgl.fillHatch);
-    hpgl.fillKind = kBrushSolid;
-    hpgl.fillHatch = 0;
-  }
-}
 
 // FT 10 shading level (percent) to a grey; above 100 no fill.
 void SetShading(HpglState& hpgl, int32_t level) {
@@ -85,7 +70,8 @@ int HandleFT(PclInterpreter* state, const HpglInstruction* ins) {
   HpglState& hpgl = state->hpgl;
   const int count = ParamCount(ins);
   const int32_t type = count >= 1 && count <= 3 ? ToInt32(Param(ins, 0)) : 0;
-  ReleaseFillBitmaps(state);
+  // The bitmaps of the PCL pattern and of the fill go whenever a fill is chosen.
+  ReleasePatternBitmaps(state);
   switch (type) {
     case 1:
     case 2:

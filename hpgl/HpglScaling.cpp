@@ -62,7 +62,7 @@ int CheckRanges(HpglState& hpgl) {
   if (hpgl.scaleMax.x == 0 && hpgl.scaleMin.x == 0) hpgl.scaleMax.x = 1;
   if (hpgl.scaleMax.y == 0 && hpgl.scaleMin.y == 0) hpgl.scaleMax.y = 1;
   if (hpgl.scaleMax.x - hpgl.scaleMin.x == 0 || hpgl.scaleMax.y - hpgl.scaleMin.y == 0)
-    return kHpglEmptyScaleRange;
+    return kRefused;
   return 1;
 }
 
@@ -92,7 +92,7 @@ int UntransformHpglPoint(PclInterpreter* state, double x, double y, PointRecord*
   const double slopeX = ScaleX(state, 1), slopeY = ScaleYLinear(state, 1);
   if (Flipped(state)) y = state->pageHeightDots - state->frameAnchorY - y;
   const double u = (x - state->frameAnchorX) / slopeX, v = y / slopeY;
-  if (!std::isfinite(u) || !std::isfinite(v)) return kHpglEmptyScaleRange;
+  if (!std::isfinite(u) || !std::isfinite(v)) return kRefused;
   *point = HpglPoint(u, v);
   return 1;
 }
@@ -200,7 +200,8 @@ static int KeepingPenInPlace(PclInterpreter* state, const HpglInstruction* ins,
   PointRecord place = HpglPoint(hpgl.penPosition.x, hpgl.penPosition.y);
   const bool placed = TransformHpglPoints(state, &place, 1) == 1;
   int result = change(state, ins);
-  if (placed) UntransformHpglPoint(state, place.x, place.y, &hpgl.penPosition);
+  // A position the new units cannot express keeps its old value.
+  if (placed) (void)UntransformHpglPoint(state, place.x, place.y, &hpgl.penPosition);
   return result;
 }
 

@@ -8,7 +8,7 @@
 #include "raster/Raster.h"
 #include "text/Text.h"
 
-int CleanUpState(PclInterpreter* state) {
+void CleanUpState(PclInterpreter* state) {
   ReleasePayloads(state);
   FreePayloadArena(state);
   KernelFree(state->params);
@@ -16,18 +16,10 @@ int CleanUpState(PclInterpreter* state) {
   state->paramCapacity = 0;
   state->paramCount = 0;
 
-  KernelFree(state->raster.rasterData);
-  state->raster.rasterData = nullptr;
-  state->raster.rasterDataLength = 0;
-  state->raster.rasterDataCapacity = 0;
-
-  ReleaseSoftFonts(state);
-  ReleaseFontHeaders(state);
-
+  ReleaseText(state);
+  ReleaseRaster(state);
   ReleaseHpglState(state);
-  ReleasePatterns(state);
   ReleaseMacros(state);
   ReleaseCursorStack(state);
   ReleasePageObjects(state);
-  return 1;
 }

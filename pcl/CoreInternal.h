@@ -11,22 +11,24 @@ struct PclInterpreter;
 inline constexpr double kDefaultLeftOffset = 75;
 struct InputStream;
 
-// Runs the handler of a command code (not 0, 1, 32, 33: those belong to the
-// main loop); returns the handler's result.
-int DispatchCommand(PclInterpreter* state, InputStream* stream, int code);
-
 // The end of the page: pending raster, re-ordering, the page that never got
 // content, the page frame, bounds, views, and the lists of the load. Returns
 // -1 when memory ran out on the way (the page then lacks objects), else 1.
-int FinishPage(PclInterpreter* state, const VecObjectRef* frame, bool frameAdded, bool pclSeen);
+[[nodiscard]] int FinishPage(PclInterpreter* state, const VecObjectRef* frame, bool frameAdded, bool pclSeen);
+
+// The drawing-side steps of closing a page: re-ordering, the page frame,
+// bounds and views. -1 when re-ordering ran out of memory, else 1.
+[[nodiscard]] int ClosePageDrawing(PclInterpreter* state, const VecObjectRef* frame,
+                                   bool frameAdded, bool pclSeen);
 
 // Hands a finished page of a walk to the page handler and starts the next
 // page on a fresh drawing, keeping everything else the stream set up.
-int HandOverPage(PclInterpreter* state, VecObjectRef* frame, bool* frameAdded, bool pclSeen);
+[[nodiscard]] int HandOverPage(PclInterpreter* state, VecObjectRef* frame, bool* frameAdded, bool pclSeen);
 
-// Sizes or removes the page frame and sets the drawing's bounds.
-void FitFrameAndBounds(PclInterpreter* state, const VecObjectRef* frame, bool frameAdded,
-                       bool pclSeen);
+// Sizes or removes the page frame and sets the drawing's bounds; -1 when
+// memory ran out on the way.
+[[nodiscard]] int FitFrameAndBounds(PclInterpreter* state, const VecObjectRef* frame, bool frameAdded,
+                                    bool pclSeen);
 
 // Page length and duplex side: a page break while one is armed.
 void PageBreakCommand(PclInterpreter* state);

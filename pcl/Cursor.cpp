@@ -24,7 +24,6 @@ void MoveHorizontally(PclInterpreter* state, double d, int32_t isSigned) {
 }  // namespace
 
 int CursorCommand(PclInterpreter* state, InputStream*) {
-  FlushRaster(state);
   for (int32_t i = 0; i < state->paramCount; ++i) {
     const PclParam& param = state->params[i];
     switch (param.letter) {
@@ -66,7 +65,6 @@ int CursorCommand(PclInterpreter* state, InputStream*) {
 }
 
 int UnitPositionCommand(PclInterpreter* state, InputStream*) {
-  FlushRaster(state);
   for (int32_t i = 0; i < state->paramCount; ++i) {
     const PclParam& param = state->params[i];
     const double d = param.value / state->unitScale;

@@ -4,7 +4,7 @@
 
 #include "host/kernel/Kernel.h"
 
-int OpenInputStream(InputStream* stream, int fileHandle) {
+void OpenInputStream(InputStream* stream, int fileHandle) {
   stream->fileHandle = fileHandle;
   int64_t size = KernelSeekFile(fileHandle, 0, kSeekEnd);
   if (size < 0) size = 0;
@@ -15,7 +15,6 @@ int OpenInputStream(InputStream* stream, int fileHandle) {
   stream->windowFill = 0;
   stream->windowPos = 0;
   KernelSeekFile(fileHandle, 0, kSeekSet);
-  return 1;
 }
 
 int64_t InputStreamPosition(const InputStream* stream) {

@@ -9,7 +9,8 @@
 
 #include <cstdint>
 
-enum : int { kEndOfStream = -6 };
+#include "pcl/Result.h"
+
 // Large enough that the kernel reads it straight from the file, small enough
 // for any thread's stack.
 enum : int { kInputWindowSize = 16 * 1024 };
@@ -24,10 +25,10 @@ struct InputStream {
   uint8_t window[kInputWindowSize];
 };
 
-int OpenInputStream(InputStream* stream, int fileHandle);        // 1
-int RefillInputStream(InputStream* stream, uint8_t* byte);       // ReadByte's slow path
+void OpenInputStream(InputStream* stream, int fileHandle);
+[[nodiscard]] int RefillInputStream(InputStream* stream, uint8_t* byte);       // ReadByte's slow path
 void UnreadByte(InputStream* stream);
-int ReadBlock(InputStream* stream, void* buffer, int32_t count);  // 1 or -6
+[[nodiscard]] int ReadBlock(InputStream* stream, void* buffer, int32_t count);  // 1 or -6
 // The next `count` bytes in place when the window holds all of them (they
 // stay valid until the stream is next refilled or moved), else null and
 // nothing is consumed.

@@ -13,7 +13,6 @@
 
 namespace {
 
-const int kNoMemory = -1;
 // The stop command ends a definition when its 1X follows "&f" closely.
 const int kStopWindow = 8;
 
@@ -116,52 +115,26 @@ void StopMacro(PclInterpreter* state, InputStream* stream) {
   state->baselineOffset = 3.0;
 }
 
-CursorStackEntry* NewCursorEntry(const PclInterpreter* state) {
-  auto* entry = static_cast<CursorStackEntry*>(KernelAlloc(sizeof(CursorStackEntry)));
-  if (!entry) return nullptr;
-  entry->x = state->cursorX;
-  entry->y = state->cursorY;
-  entry->up = nullptr;
-  entry->down = nullptr;
-  return entry;
-}
-
 // #S 0 pushes the cursor, #S 1 pops it. An empty stack first gets a bottom
 // entry holding the cursor, so popping past the pushes returns to it once.
 // The depth is limited as on a printer; pushes beyond it are ignored.
-int CursorStackCommand(PclInterpreter* state, int32_t value) {
-  if (!state->cursorStackTop) {
-    CursorStackEntry* bottom = NewCursorEntry(state);
-    if (!bottom) return kNoMemory;
-    state->cursorStackTop = state->cursorStackBottom = bottom;
-    state->cursorStackDepth = 1;
-  }
+void CursorStackCommand(PclInterpreter* state, int32_t value) {
+  CursorStack& stack = state->cursorStack;
+  if (stack.depth == 0) stack.entries[stack.depth++] = {state->cursorX, state->cursorY};
   if (value == 0) {
-    if (state->cursorStackDepth >= kMaxCursorStackDepth) return 1;
-    CursorStackEntry* entry = NewCursorEntry(state);
-    if (!entry) return kNoMemory;
-    entry->down = state->cursorStackTop;
-    state->cursorStackTop->up = entry;
-    state->cursorStackTop = entry;
-    ++state->cursorStackDepth;
+    if (stack.depth < kMaxCursorStackDepth)
+      stack.entries[stack.depth++] = {state->cursorX, state->cursorY};
   } else if (value == 1) {
-    CursorStackEntry* top = state->cursorStackTop;
-    state->cursorX = top->x;
-    state->cursorY = top->y;
-    state->cursorStackTop = top->down;
-    if (top->down) top->down->up = nullptr;
-    else state->cursorStackBottom = nullptr;
-    KernelFree(top);
-    --state->cursorStackDepth;
+    const CursorStack::Entry& top = stack.entries[--stack.depth];
+    state->cursorX = top.x;
+    state->cursorY = top.y;
     state->lastTextWidth = 0;
   }
-  return 1;
 }
 
 }  // namespace
 
 int MacroCommand(PclInterpreter* state, InputStream* stream) {
-  FlushRaster(state);
   for (int32_t i = 0; i < state->paramCount; ++i) {
     const PclParam& param = state->params[i];
     const int32_t value = ToInt32(param.value);
@@ -176,7 +149,7 @@ int MacroCommand(PclInterpreter* state, InputStream* stream) {
         else if (value >= 2 && value <= 4) RunMacro(state, stream);
         break;
       case 's':
-        result = CursorStackCommand(state, value);
+        CursorStackCommand(state, value);
         break;
       default:
         break;
@@ -199,13 +172,4 @@ void ReleaseMacros(PclInterpreter* state) {
   state->macroRunning = 0;
 }
 
-void ReleaseCursorStack(PclInterpreter* state) {
-  CursorStackEntry* entry = state->cursorStackTop;
-  while (entry) {
-    CursorStackEntry* down = entry->down;
-    KernelFree(entry);
-    entry = down;
-  }
-  state->cursorStackTop = state->cursorStackBottom = nullptr;
-  state->cursorStackDepth = 0;
-}
+void ReleaseCursorStack(PclInterpreter* state) { state->cursorStack.depth = 0; }

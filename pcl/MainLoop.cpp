@@ -4,8 +4,11 @@
 
 #include "hpgl/Hpgl.h"
 #include "host/kernel/Kernel.h"
+#include "pcl/Commands.h"
 #include "pcl/CoreInternal.h"
 #include "pcl/InputStream.h"
+#include "pcl/Owned.h"
+#include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
 #include "pcl/TextBuffer.h"
 #include "pcl/Tokenizer.h"
@@ -16,8 +19,6 @@ namespace {
 
 const uint8_t kEsc = 0x1B;
 const uint8_t kFormFeed = 0x0C;
-const int kNoMemory = -1;
-const int kRefused = -9;
 
 enum class Mode { kPjl, kPcl, kHpgl };
 
@@ -41,7 +42,6 @@ void PjlStep(Loop* loop, uint8_t ch) {
     return;
   }
   UnreadByte(&loop->stream);
-  state->pjlTextCapacity = loop->pjl.capacity;
   loop->result = InterpretPjl(state, reinterpret_cast<const char*>(loop->pjl.bytes));
   if (loop->result == 1 && state->eojSeen == 1) state->stopRequested = 1;
   FreeTextBuffer(&loop->pjl);
@@ -60,7 +60,7 @@ void PjlStep(Loop* loop, uint8_t ch) {
 }
 
 // A plain HP-GL/2 file is read and interpreted in one piece; its result
-// does not fail the load.
+// does not fail the load unless memory ran out.
 void WholeFileHpgl(Loop* loop) {
   PclInterpreter* state = loop->state;
   FreeTextBuffer(&loop->hpgl);
@@ -68,19 +68,18 @@ void WholeFileHpgl(Loop* loop) {
   int64_t size = KernelSeekFile(handle, 0, kSeekEnd);
   if (size < 0) size = 0;
   if (size > INT32_MAX - 1) size = INT32_MAX - 1;
-  auto* text = static_cast<char*>(KernelAlloc(static_cast<size_t>(size) + 1));
+  KernelBlock<char> text = AllocKernelBlock<char>(static_cast<size_t>(size) + 1);
   if (!text) {
     loop->result = kNoMemory;
     return;
   }
-  std::memset(text, 0, static_cast<size_t>(size) + 1);
+  std::memset(text.get(), 0, static_cast<size_t>(size) + 1);
   KernelSeekFile(handle, 0, kSeekSet);
-  const int got = KernelReadFile(handle, text, static_cast<int>(size));
+  const int got = KernelReadFile(handle, text.get(), static_cast<int>(size));
   (void)got;  // a short read leaves zeros, which end the text
-  state->hpglTextLength = static_cast<int32_t>(strnlen(text, static_cast<size_t>(size))) + 1;
-  InterpretHpgl(state, text);
-  KernelFree(text);
-  loop->result = kEndOfStream;
+  state->hpglTextLength = static_cast<int32_t>(strnlen(text.get(), static_cast<size_t>(size))) + 1;
+  const int interpreted = InterpretHpgl(state, text.get());
+  loop->result = interpreted == kNoMemory ? kNoMemory : kEndOfStream;
   loop->mode = Mode::kPcl;
 }
 
@@ -111,7 +110,11 @@ void TextRun(Loop* loop, uint8_t ch) {
   InputStream* stream = &loop->stream;
   while (loop->result == 1 && ch != kEsc) {
     if (ch == kFormFeed) {
-      FlushRaster(state);
+      // Text and form feeds end a raster image; out of memory there ends the load.
+      if (FlushRaster(state) == kNoMemory) {
+        loop->result = kNoMemory;
+        return;
+      }
       if (loop->run.length > 0) {
         // Only a failure is looked at here (out of memory must not pass for
         // a page without its text).
@@ -123,10 +126,7 @@ void TextRun(Loop* loop, uint8_t ch) {
         }
       }
       loop->result = ReadByte(stream, &ch);
-      if (loop->result == 1 && ch == kEsc) {
-        state->pageHasContent = 0;
-        ++state->pageCount;
-      }
+      if (loop->result == 1 && ch == kEsc) EndPage(state);
       continue;
     }
     if (!AppendText(&loop->run, ch)) {
@@ -137,8 +137,9 @@ void TextRun(Loop* loop, uint8_t ch) {
     loop->result = ReadByte(stream, &ch);
   }
   if (loop->run.length > 0) {
-    FlushRaster(state);
-    loop->result = OutputText(state, stream, loop->run.bytes, loop->run.length);
+    loop->result = FlushRaster(state) == kNoMemory
+                       ? kNoMemory
+                       : OutputText(state, stream, loop->run.bytes, loop->run.length);
   }
   FreeTextBuffer(&loop->run);
 }
@@ -152,8 +153,7 @@ void PclStep(Loop* loop, uint8_t ch) {
     if (loop->result != 1) return;
   }
   const int code = TokenizeEscape(state, &loop->stream);
-  if (code != kCmdMalformed && code != kCmdEndInSequence && code != kCmdReset &&
-      code != kCmdUniversalExit && code != kCmdPercent && state->pjlLanguageSet == 0) {
+  if ((state->command->flags & kCountsForPlotFile) && state->pjlLanguageSet == 0) {
     state->plainHpglFile = 0;
     loop->pclSeen = true;
   }
@@ -171,7 +171,7 @@ void PclStep(Loop* loop, uint8_t ch) {
       if (state->paramCount == 1 && state->params[0].letter == 'b') loop->mode = Mode::kHpgl;
       break;
     default:
-      loop->result = DispatchCommand(state, &loop->stream, code);
+      loop->result = RunPclCommand(state, &loop->stream, state->command);
       break;
   }
   ReleasePayloads(state);
@@ -183,10 +183,10 @@ int RunInterpreter(PclInterpreter* state, FileInfo* fileInfo, int fileHandle) {
   Loop loop = {};
   loop.state = state;
   loop.fileInfo = fileInfo;
-  loop.result = OpenInputStream(&loop.stream, fileHandle);
+  loop.result = kOk;
+  OpenInputStream(&loop.stream, fileHandle);
   loop.mode = state->plainHpglFile == 1 ? Mode::kHpgl : Mode::kPcl;
   state->plainHpglFile = 1;
-  state->pageBreakArmed = 1;
 
   VecObjectRef frame = {};
   bool frameAdded = AddPageFrame(state, &frame) == 1;
@@ -195,9 +195,7 @@ int RunInterpreter(PclInterpreter* state, FileInfo* fileInfo, int fileHandle) {
     FreeTextBuffer(&loop.hpgl);
     return kNoMemory;
   }
-  std::memset(&state->hpgl, 0, sizeof(state->hpgl));
-  state->pageCount = 1;
-  PrinterReset(state, &loop.stream);
+  ResetForLoad(state);
 
   while (loop.result == 1) {
     uint8_t ch = 0;

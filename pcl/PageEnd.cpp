@@ -1,25 +1,29 @@
-// The steps that close the page at the end of the loop.
+// The steps that close a page: at the end of the loop, and at each page
+// break of a walk.
+#include "host/kernel/Kernel.h"
 #include "host/vector/Vector.h"
 #include "pcl/CoreInternal.h"
+#include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
 #include "raster/Raster.h"
 #include "text/Text.h"
 
-namespace {
-const int kNoMemory = -1;
+int ClosePageDrawing(PclInterpreter* state, const VecObjectRef* frame, bool frameAdded,
+                     bool pclSeen) {
+  const int reordered = ReorderPageObjects(state);
+  const int fitted = FitFrameAndBounds(state, frame, frameAdded, pclSeen);
+  VecUpdateView(state->drawing, 0);
+  VecResetView(state->drawing, 0);
+  return reordered == kNoMemory || fitted == kNoMemory ? kNoMemory : kOk;
 }
 
 int FinishPage(PclInterpreter* state, const VecObjectRef* frame, bool frameAdded, bool pclSeen) {
   int flushed = 1;
   if (state->raster.rasterDataLength != 0 && state->raster.rasterRows != 0) flushed = FlushRaster(state);
-  const int reordered = ReorderPageObjects(state);
-  // A page break with nothing after it does not count.
-  if (state->pageHasContent == 0 && state->pageCount != 1) --state->pageCount;
-  FitFrameAndBounds(state, frame, frameAdded, pclSeen);
-  VecUpdateView(state->drawing, 0);
-  VecResetView(state->drawing, 0);
+  DropUnmarkedLastPage(state);
+  const int closed = ClosePageDrawing(state, frame, frameAdded, pclSeen);
   ReleaseMacros(state);
   ReleaseCursorStack(state);
   ReleaseSoftFonts(state);
-  return flushed == kNoMemory || reordered == kNoMemory ? kNoMemory : 1;
+  return flushed == kNoMemory || closed == kNoMemory ? kNoMemory : kOk;
 }

@@ -7,7 +7,6 @@
 
 namespace {
 
-const int kNoMemory = -1;
 const int kFramePoints = 4;
 
 void SetPoint(PointRecord* point, double x, double y) {
@@ -80,12 +79,14 @@ int AddPageFrame(PclInterpreter* state, VecObjectRef* reference) {
 
 // The frame stays only for PCL3GUI jobs (sized to the page plus a margin);
 // otherwise it goes. Bounds: the page, plus the margin once PCL was seen.
-void FitFrameAndBounds(PclInterpreter* state, const VecObjectRef* reference, bool frameAdded,
-                       bool pclSeen) {
+// -1 when the frame could not be read for lack of memory (it then stays).
+int FitFrameAndBounds(PclInterpreter* state, const VecObjectRef* reference, bool frameAdded,
+                      bool pclSeen) {
   const double width = pclSeen ? state->pageWidthDots + 150 : state->pageWidthDots * state->unitScale;
   const double height = pclSeen ? state->pageHeightDots + 150 : state->pageHeightDots * state->unitScale;
   PathObject frame = {};
-  if (frameAdded && VecGetObject(state->drawing, reference, kKindPath, &frame) == 1) {
+  const int got = frameAdded ? VecGetObject(state->drawing, reference, kKindPath, &frame) : kOk;
+  if (frameAdded && got == 1) {
     if (frame.points && frame.count >= kFramePoints) SetFrameCorners(frame.points, width, height);
     if (state->plainHpglFile == 0 && state->pjlLanguageSet == 1 && state->pclLevel != 5) {
       VecUpdateObject(state->drawing, reference, kKindPath, &frame);
@@ -104,4 +105,5 @@ void FitFrameAndBounds(PclInterpreter* state, const VecObjectRef* reference, boo
   extent.y = pclSeen ? state->pageHeightDots + 150 : state->pageHeightDots;
   const bool pclJob = state->plainHpglFile == 0 && state->pjlLanguageSet == 1;
   VecSetDrawingBounds(state->drawing, &origin, pclJob ? &extent : nullptr);
+  return got == kVecNoMemory ? kNoMemory : kOk;
 }

@@ -7,8 +7,6 @@
 
 namespace {
 
-const int kNoMemory = -1;
-
 union ObjectCopy {
   ObjectHeader header;
   RectangleObject rectangle;
@@ -86,5 +84,5 @@ void ReleasePageObjects(PclInterpreter* state) {
     KernelFree(node);
     node = next;
   }
-  state->pageObjectsHead = state->pageObjectsTail = state->pageObjectsScan = nullptr;
+  state->pageObjectsHead = state->pageObjectsTail = nullptr;
 }

@@ -4,12 +4,11 @@
 #include "host/kernel/Numbers.h"
 #include "pcl/CoreInternal.h"
 #include "pcl/InputStream.h"
+#include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
 #include "raster/Raster.h"
 
 namespace {
-
-const int kRefused = -9;
 
 struct PageSize {
   int32_t code;
@@ -38,43 +37,33 @@ const PageSize* FindPageSize(int32_t code) {
   return nullptr;
 }
 
-// A page command ejects the current page only when something was put on
-// it; the ejected page's mark is cleared, as a form feed does.
-void EjectMarkedPage(PclInterpreter* state) {
-  if (state->pageHasContent == 0) return;
-  ++state->pageCount;
-  state->pageHasContent = 0;
-}
-
 }  // namespace
 
-int ComputePageGeometry(PclInterpreter* state) {
+void ComputePageGeometry(PclInterpreter* state) {
   const PageSize* size = FindPageSize(state->pageSizeCode);
   if (!size) size = &kLetter;
   const bool landscape = state->orientation == 1 || state->orientation == 3;
   state->pageWidthDots = landscape ? size->height : size->width;
   state->pageHeightDots = landscape ? size->width : size->height;
-  return 1;
 }
 
 // Page length (p) and duplex side (ESC & a #G) count a page while a page
 // break is armed, and arm one.
 void PageBreakCommand(PclInterpreter* state) {
-  if (state->pageBreakArmed == 1) EjectMarkedPage(state);
+  if (state->pageBreakArmed == 1) EndPageIfMarked(state);
   state->pageBreakArmed = 1;
 }
 
 // ESC & l: #A page size, #C vmi (1/48 in), #E top margin, #H eject (0),
 // #L perforation skip, #O orientation, #P page length, #U/#Z offsets.
 int PageSetupCommand(PclInterpreter* state, InputStream*) {
-  FlushRaster(state);
   for (int32_t i = 0; i < state->paramCount; ++i) {
     const PclParam& param = state->params[i];
     const int32_t whole = ToInt32(param.value);
     switch (param.letter) {
       case 'a':
         if (FindPageSize(whole)) {
-          if (state->pageBreakArmed == 0) EjectMarkedPage(state);
+          if (state->pageBreakArmed == 0) EndPageIfMarked(state);
           state->pageSizeCode = whole;
           state->pageBreakArmed = 0;
           ComputePageGeometry(state);
@@ -88,7 +77,7 @@ int PageSetupCommand(PclInterpreter* state, InputStream*) {
         break;
       case 'h':
         if (whole == 0) {
-          EjectMarkedPage(state);
+          EndPageIfMarked(state);
           state->pageBreakArmed = 1;
         }
         break;
@@ -122,7 +111,6 @@ int PageSetupCommand(PclInterpreter* state, InputStream*) {
 
 // ESC & u #D: PCL units per inch.
 int UnitOfMeasureCommand(PclInterpreter* state, InputStream*) {
-  FlushRaster(state);
   for (int32_t i = 0; i < state->paramCount; ++i) {
     if (state->params[i].letter != 'd') continue;
     const double scale = state->params[i].value / 300;

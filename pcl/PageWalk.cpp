@@ -9,24 +9,13 @@
 #include "pcl/CoreInternal.h"
 #include "pcl/PclInterpreter.h"
 
-namespace {
-
-// The drawing-side steps of the end of a page; the lists of the load stay.
-void CloseWalkPage(PclInterpreter* state, const VecObjectRef* frame, bool frameAdded,
-                   bool pclSeen) {
-  ReorderPageObjects(state);
-  FitFrameAndBounds(state, frame, frameAdded, pclSeen);
-  VecUpdateView(state->drawing, 0);
-  VecResetView(state->drawing, 0);
-  const KernelPalette palette = KernelCreateColorPalette(state->loadOptions.penColors, 8);
-  VecSetDrawingPalette(state->drawing, &palette);
-}
-
-}  // namespace
-
 int HandOverPage(PclInterpreter* state, VecObjectRef* frame, bool* frameAdded, bool pclSeen) {
   while (state->pageCount > state->requestedPage) {
-    CloseWalkPage(state, frame, *frameAdded, pclSeen);
+    // A page that lost objects or its palette to memory is not handed over
+    // as if whole.
+    if (ClosePageDrawing(state, frame, *frameAdded, pclSeen) != kOk) return kNoMemory;
+    const KernelPalette palette = KernelCreateColorPalette(state->loadOptions.penColors, 8);
+    if (VecSetDrawingPalette(state->drawing, &palette) == kVecNoMemory) return kNoMemory;
     const int handled = state->pageHandler(state->requestedPage, state->drawing,
                                            state->pageHandlerData);
     VecDrawing* drawing = state->drawing;

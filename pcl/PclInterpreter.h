@@ -7,11 +7,14 @@
 #include "hpgl/HpglState.h"
 #include "host/records/FilterRecords.h"
 #include "host/records/Records.h"
+#include "pcl/Reset.h"
+#include "pcl/Result.h"
 #include "pcl/Tokenizer.h"
 #include "raster/RasterState.h"
 #include "text/TextState.h"
 
 struct InputStream;
+struct PclCommand;
 
 // One node per PCL object added to the page, in the order they were added; the
 // end of the page re-orders them to reproduce PCL transparency.
@@ -40,11 +43,14 @@ struct MacroFrame {
 };
 enum : int32_t { kMaxMacroDepth = 2, kMaxMacros = 1024, kMaxCursorStackDepth = 20 };
 
-struct CursorStackEntry {
-  double x;
-  double y;
-  CursorStackEntry* up;    // newer
-  CursorStackEntry* down;  // older
+// ESC & f #S pushes and pops: the bottom entry is the cursor when the
+// first push came, so a pop past the pushes returns there once.
+struct CursorStack {
+  struct Entry {
+    double x;
+    double y;
+  } entries[kMaxCursorStackDepth];
+  int32_t depth;  // entries in use; 0 = empty
 };
 
 // Flags of the drawings the module makes for its loads.
@@ -56,151 +62,140 @@ struct PclInterpreter;
 typedef int (*PclPageHandler)(int32_t page, VecDrawing* drawing, void* data);
 
 struct PclInterpreter {
+  // --- The interpreter core (pcl/) -------------------------------------
   int32_t pclLevel;  // 3 (PCL3GUI) or 5
 
   VecDrawing* drawing;
-  int32_t ownsDrawing;
 
   int32_t pageCount;      // page being interpreted, from 1
   int32_t requestedPage;
-  int32_t countAllPages;
-  int32_t pageBreakArmed;
-  int32_t pageHasContent;
+  bool countAllPages;
+  bool pageBreakArmed;
+  bool pageHasContent;    // written by the page sink only
 
-  // The last escape sequence.
-  int32_t twoCharCommand;
+  // The last escape sequence (the tokenizer's).
+  bool twoCharCommand;
   uint8_t commandChar;
   uint8_t groupChar;
+  const PclCommand* command;  // its row; set by the tokenizer
   int32_t paramCount;
   PclParam* params;        // grows as a sequence needs it
   int32_t paramCapacity;
   uint8_t* payloadArena;   // payloads of the sequence, back to back
   int32_t payloadArenaUsed;
   int32_t payloadArenaCapacity;
+  bool outOfMemory;        // the tokenizer's code 0 came from a failed allocation
 
+  // Page geometry and the cursor.
   double unitScale;        // PCL units per dot
   int32_t printDirection;  // degrees
-
-  int32_t currentFontId;
-  int32_t patternId;
-  int32_t fontControl;
+  int32_t fontControl;     // as reset; nothing reads it
   double frameAnchorX;     // picture frame, dots
   double frameAnchorY;
   double frameWidth;       // decipoints as received
   double frameHeight;
-
   double baselineOffset;
   double leftMargin;
   double cursorX;          // dots, y grows down the page
   double cursorY;
-
-  int32_t perforationSkip;
+  int32_t perforationSkip; // as received; nothing reads it
   int32_t orientation;
   double pageWidthDots;
   double pageHeightDots;
   int32_t pageSizeCode;
-
-  int32_t pjlResults[9];
-  int32_t eojSeen;
-
-  HpglState hpgl;
-
-  int32_t pjlTextCapacity;
-  int32_t hpglTextLength;
-  int32_t plainHpglFile;
-
-  double rectWidth;
-  double rectHeight;
-
-  CursorStackEntry* cursorStackTop;
-  CursorStackEntry* cursorStackBottom;
-
-  double lastTextWidth;
-  double lastTextHeight;
-
   double topOffset;
   double leftOffset;
   double vmi;
   double hmi;
+  CursorStack cursorStack;
 
-  PageObjectNode* pageObjectsScan;
+  // PJL.
+  bool eojSeen;
+  bool postScriptJob;
+  bool pjlLanguageSet;
+  bool pclXlJob;           // PJL entered PCL XL: refused like a PostScript job
+  bool stopRequested;      // code 1 or a PJL end of job
+  // 1: no PCL seen yet, so the file is a plot file (also the probe's
+  // verdict on entry); -1 only as a test's marker.
+  int32_t plainHpglFile;
+
+  // The page object list (the page sink's).
   PageObjectNode* pageObjectsHead;
   PageObjectNode* pageObjectsTail;
 
-  int32_t sourceTransparent;
-  int32_t transparencyReserved;
-  int32_t patternTransparent;
-  int32_t patternType;
-
-  int32_t softGlyphDrawn;
-  int32_t hpglEntered;
-  int32_t spacing;
-
+  // Macros.
   MacroRecord* currentMacro;
   MacroRecord* macroList;
-  int32_t outerMacroId;
-  int32_t macroRunning;
-
-  SoftFontState softFont;
-  FontState font;
-
-  RasterState raster;  // holds viaPjl
-
-  PclPatternBrush pclPattern;
-
-  LoadOptionsBlock loadOptions;  // penColors live here
-
-  int32_t userPatternCount;
-  UserPattern* userPatterns;
-
-  int32_t primarySymbolSet;
-  int32_t secondarySymbolSet;
-  int32_t symbolSetSecondaryFlag;
-
-  int32_t postScriptJob;
-  int32_t pjlLanguageSet;
-
-  int32_t crAlsoLf;
-  int32_t lfAlsoCr;
-  int32_t lineTerminationReserved;
-
-  int32_t stopRequested;  // code 1 or a PJL end of job
-
-  int32_t pclXlJob;  // PJL entered PCL XL: refused like a PostScript job
+  bool macroRunning;
   MacroFrame macroFrames[kMaxMacroDepth];
   int32_t macroDepth;          // runs in progress
   int64_t macroBytesReplayed;  // bytes re-read by macro runs so far
-  int32_t cursorStackDepth;
   int32_t macroCount;
-  int32_t outOfMemory;  // the tokenizer's code 0 came from a failed allocation
+
+  LoadOptionsBlock loadOptions;  // penColors live here
 
   // Set for a walk over all pages: each finished page's drawing goes to the
   // handler, and the loop goes on with the next page on a fresh drawing.
   PclPageHandler pageHandler;
   void* pageHandlerData;
-  int32_t pageWalkStopped;  // the handler asked to stop
+  bool pageWalkStopped;  // the handler asked to stop
+
+  // --- Text (text/); the tokenizer stores symbol set designations -------
+  SoftFontState softFont;
+  FontState font;
+  int32_t currentFontId;
+  double lastTextWidth;
+  int32_t primarySymbolSet;
+  int32_t secondarySymbolSet;
+  bool symbolSetSecondaryFlag;
+  bool crAlsoLf;
+  bool lfAlsoCr;
+
+  // --- Raster images, rectangles and patterns (raster/) -----------------
+  RasterState raster;  // holds viaPjl
+  double rectWidth;
+  double rectHeight;
+  int32_t patternId;
+  bool sourceTransparent;
+  bool patternTransparent;
+  int32_t patternType;
+  PclPatternBrush pclPattern;
+  int32_t userPatternCount;
+  UserPattern* userPatterns;
+  bool softGlyphDrawn;  // a raster object (image or glyph) is on the page; set by the page sink
+
+  // --- HP-GL/2 (hpgl/) ---------------------------------------------------
+  HpglState hpgl;
+  int32_t hpglTextLength;
+  bool hpglEntered;
 };
 
 // Interprets the open file (the probe has run) for the requested page.
-int RunInterpreter(PclInterpreter* state, FileInfo* fileInfo, int fileHandle);
-int EnsurePclLayer(PclInterpreter* state);
-int AddPageFrame(PclInterpreter* state, VecObjectRef* reference);
-int ReorderPageObjects(PclInterpreter* state);
+[[nodiscard]] int RunInterpreter(PclInterpreter* state, FileInfo* fileInfo, int fileHandle);
+[[nodiscard]] int EnsurePclLayer(PclInterpreter* state);
+[[nodiscard]] int AddPageFrame(PclInterpreter* state, VecObjectRef* reference);
+[[nodiscard]] int ReorderPageObjects(PclInterpreter* state);
 // Appends a node to the page object list; -1 when out of memory.
-int AppendPageObject(PclInterpreter* state, const VecObjectRef* reference, int32_t kind,
+[[nodiscard]] int AppendPageObject(PclInterpreter* state, const VecObjectRef* reference, int32_t kind,
                      uint32_t colour);
 // Releases what a load leaves in the state: font headers, the HP-GL/2 point
 // buffer, user patterns, the parameter list, pending raster data.
-int CleanUpState(PclInterpreter* state);
+void CleanUpState(PclInterpreter* state);
 
 // Command handlers of the core: (state, stream) -> result.
-int PageSetupCommand(PclInterpreter* state, InputStream* stream);      // ESC & l
-int UnitOfMeasureCommand(PclInterpreter* state, InputStream* stream);  // ESC & u
-int ComputePageGeometry(PclInterpreter* state);
-int CursorCommand(PclInterpreter* state, InputStream* stream);         // ESC & a
-int UnitPositionCommand(PclInterpreter* state, InputStream* stream);   // ESC * p
-int MacroCommand(PclInterpreter* state, InputStream* stream);          // ESC & f
-int PrinterReset(PclInterpreter* state, InputStream* stream);          // ESC E
-int SkipDataCommand(PclInterpreter* state, InputStream* stream);       // ESC & n, ESC * o
-int IgnoreCommand(PclInterpreter* state, InputStream* stream);
-int InterpretPjl(PclInterpreter* state, const char* text);
+[[nodiscard]] int PageSetupCommand(PclInterpreter* state, InputStream* stream);      // ESC & l
+[[nodiscard]] int UnitOfMeasureCommand(PclInterpreter* state, InputStream* stream);  // ESC & u
+void ComputePageGeometry(PclInterpreter* state);
+[[nodiscard]] int CursorCommand(PclInterpreter* state, InputStream* stream);         // ESC & a
+[[nodiscard]] int UnitPositionCommand(PclInterpreter* state, InputStream* stream);   // ESC * p
+[[nodiscard]] int MacroCommand(PclInterpreter* state, InputStream* stream);          // ESC & f
+[[nodiscard]] int PrinterReset(PclInterpreter* state, InputStream* stream);          // ESC E
+// Every group's share of a reset, and the core's own.
+void ResetState(PclInterpreter* state, ResetKind kind);
+void ResetPclCore(PclInterpreter* state, ResetKind kind);
+// A zero-filled state as the main loop starts a load: the start and a printer
+// reset (tests build their states with it too).
+void ResetForLoad(PclInterpreter* state);
+[[nodiscard]] int SkipDataCommand(PclInterpreter* state, InputStream* stream);       // ESC & n, ESC * o
+[[nodiscard]] int IgnoreCommand(PclInterpreter* state, InputStream* stream);
+[[nodiscard]] int InterpretPjl(PclInterpreter* state, const char* text);

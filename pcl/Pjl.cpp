@@ -49,7 +49,6 @@ void Evaluate(PclInterpreter* state, int command, int variable, int value) {
 // The words only matter by their sums, so they are summed as they are read
 // rather than copied; nothing is allocated.
 int InterpretPjl(PclInterpreter* state, const char* text) {
-  std::memset(state->pjlResults, 0, sizeof(state->pjlResults));
   state->eojSeen = 0;
   LineState line = LineState::kSeeking;
   bool quoted = false;

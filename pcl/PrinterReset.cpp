@@ -6,15 +6,22 @@
 #include "pcl/CoreInternal.h"
 #include "pcl/InputStream.h"
 #include "pcl/PclInterpreter.h"
+#include "pcl/Reset.h"
+#include "hpgl/Hpgl.h"
 #include "raster/Raster.h"
 #include "text/Text.h"
 
-// Resets the PCL settings of every group. Page size, offsets other than the
-// left one, symbol sets, fonts other than the headers, macros, the cursor
-// stack, page counters and page objects keep their values; the page size
-// only gets A4 while it is unset, so a reset keeps a chosen size.
-int PrinterReset(PclInterpreter* state, InputStream*) {
-  state->twoCharCommand = 0;
+void ResetPclCore(PclInterpreter* state, ResetKind kind) {
+  if (kind == ResetKind::kLoadStart) {
+    state->pageCount = 1;
+    state->pageBreakArmed = true;
+    return;
+  }
+  if (kind != ResetKind::kPrinter) return;
+  // Page size, offsets other than the left one, macros, the cursor stack,
+  // page counters and page objects keep their values; the page size only
+  // gets A4 while it is unset, so a reset keeps a chosen size.
+  state->twoCharCommand = false;
   state->commandChar = 0;
   state->groupChar = 0;
   state->paramCount = 0;
@@ -23,7 +30,6 @@ int PrinterReset(PclInterpreter* state, InputStream*) {
 
   if (state->unitScale == 0) state->unitScale = 1.0;
   state->printDirection = 0;
-  state->currentFontId = 0;
   state->fontControl = -1;
   state->baselineOffset = 0.5;
   state->leftMargin = 60;
@@ -33,31 +39,32 @@ int PrinterReset(PclInterpreter* state, InputStream*) {
   state->orientation = 0;
   if (state->pageWidthDots == 0) state->pageWidthDots = 2480;
   if (state->pageHeightDots == 0) state->pageHeightDots = 3507;
-  state->hpgl.unitsPerDotX = 3.386;
-  state->hpgl.unitsPerDotY = 3.386;
   state->leftOffset = kDefaultLeftOffset;
   state->vmi = 50;
   state->hmi = 13;
-  state->patternTransparent = 0;
-  state->patternType = 0;
-  state->crAlsoLf = 0;
-  state->lfAlsoCr = 0;
-  state->lineTerminationReserved = 0;
-  state->raster.rasterResolution = 75;
-  state->raster.rasterWidth = 6000;
-  state->raster.rasterHeight = -1;
-  state->raster.rasterActive = 0;
-  ResetRasterColour(state);
   if (state->pclLevel == 0) state->pclLevel = 5;
+}
 
-  ReleaseFontHeaders(state);
-  return 1;
+void ResetState(PclInterpreter* state, ResetKind kind) {
+  ResetPclCore(state, kind);
+  ResetText(state, kind);
+  ResetRaster(state, kind);
+  ResetHpgl(state, kind);
+}
+
+void ResetForLoad(PclInterpreter* state) {
+  ResetState(state, ResetKind::kLoadStart);
+  ResetState(state, ResetKind::kPrinter);
+}
+
+int PrinterReset(PclInterpreter* state, InputStream*) {
+  ResetState(state, ResetKind::kPrinter);
+  return kOk;
 }
 
 // ESC & n #W and ESC * o #W: their data is read and dropped, up to the end
 // of the stream.
 int SkipDataCommand(PclInterpreter* state, InputStream* stream) {
-  FlushRaster(state);
   for (int32_t i = 0; i < state->paramCount; ++i) {
     if (state->params[i].letter != 'w') continue;
     int32_t count = ToInt32(state->params[i].value);
@@ -69,7 +76,4 @@ int SkipDataCommand(PclInterpreter* state, InputStream* stream) {
 
 // The data some of these carry in PCL (ESC ( f #W, ESC & p #X) is not
 // skipped: the main loop reads it as text or sequences.
-int IgnoreCommand(PclInterpreter* state, InputStream*) {
-  FlushRaster(state);
-  return 1;
-}
+int IgnoreCommand(PclInterpreter*, InputStream*) { return kOk; }

@@ -11,14 +11,15 @@
 
 #include "host/kernel/Kernel.h"
 #include "host/kernel/Numbers.h"
+#include "pcl/Commands.h"
 #include "pcl/InputStream.h"
+#include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
 
 namespace {
 
 const uint8_t kEsc = 0x1B;
 const int kFirstParamCapacity = 32;
-const int kNoMemory = -1;
 const int32_t kKeptArenaBytes = 1 << 20;
 
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
@@ -54,10 +55,9 @@ bool ReserveParam(PclInterpreter* state) {
   return true;
 }
 
-bool IsPayloadParam(const PclInterpreter* state, uint8_t letter) {
-  if (state->commandChar != '*') return false;
-  if (state->groupChar == 'b') return letter == 'v' || letter == 'w';
-  return state->groupChar == 'g' && letter == 'w';
+bool IsPayloadParam(const PclCommand* row, uint8_t letter) {
+  if (!row) return false;
+  return (letter == 'v' && (row->flags & kPayloadInV)) || (letter == 'w' && (row->flags & kPayloadInW));
 }
 
 // Room for `count` more payload bytes in the arena. Payloads already read
@@ -136,66 +136,24 @@ bool ReadSymbolSetDesignation(PclInterpreter* state, InputStream* stream, uint8_
   return true;
 }
 
-int Classify(const PclInterpreter* state) {
-  const uint8_t c = state->commandChar;
-  const uint8_t g = state->groupChar;
-  if (state->twoCharCommand == 1) {
-    switch (c) {
-      case '9': return kCmdNine;
-      case '=': return kCmdEquals;
-      case 'E': return kCmdReset;
-      case 'Y': return kCmdY;
-      case 'z': return kCmdZ;
-      default: return kCmdOther;
-    }
+// The token of a finished sequence; the row it names (or the unknown row)
+// is left in state->command for the main loop and the probe.
+// `row` is the sequence's row, null for none.
+int Classify(PclInterpreter* state, const PclCommand* row) {
+  if (state->twoCharCommand != 1 && state->commandChar == '%') {
+    if (state->paramCount == 1 && state->params[0].letter == 'x' &&
+        state->params[0].value == -12345.0)
+      return kCmdUniversalExit;
+    if (!state->groupChar) return kCmdPercent;
   }
-  switch (c) {
-    case '%':
-      if (state->paramCount == 1 && state->params[0].letter == 'x' &&
-          state->params[0].value == -12345.0)
-        return kCmdUniversalExit;
-      return g ? kCmdOther : kCmdPercent;
-    case '&':
-      switch (g) {
-        case 'a': return kCmdAmpA;
-        case 'd': return kCmdAmpD;
-        case 'f': return kCmdAmpF;
-        case 'k': return kCmdAmpK;
-        case 'l': return kCmdAmpL;
-        case 'n': return kCmdAmpN;
-        case 'p': return kCmdAmpP;
-        case 'r': return kCmdAmpR;
-        case 's': return kCmdAmpS;
-        case 'u': return kCmdAmpU;
-        default: return kCmdOther;
-      }
-    case '(':
-      if (g == 0) return kCmdParen;
-      return g == 'f' ? kCmdParenF : g == 's' ? kCmdParenS : kCmdOther;
-    case ')':
-      if (g == 0) return kCmdCloseParen;
-      return g == 's' ? kCmdCloseParenS : kCmdOther;
-    case '*':
-      switch (g) {
-        case 'b': return kCmdStarB;
-        case 'c': return kCmdStarC;
-        case 'o': return kCmdStarO;
-        case 'p': return kCmdStarP;
-        case 'r': return kCmdStarR;
-        case 's': return kCmdStarS;
-        case 't': return kCmdStarT;
-        case 'u': return kCmdStarU;
-        case 'v': return kCmdStarV;
-        default: return kCmdOther;
-      }
-    default:
-      return kCmdOther;
-  }
+  state->command = row ? row : &kUnknownPclCommand;
+  return row && row->handler ? PclCommandCode(row->command, row->group) : kCmdOther;
 }
 
 // The value letter pairs of a parameterised sequence, up to its terminator,
 // an ESC (pushed back for the main loop) or the end of the stream.
 int ReadParameters(PclInterpreter* state, InputStream* stream) {
+  const PclCommand* row = FindPclCommand(state->commandChar, state->groupChar);
   char text[kMaxPclValueLength + 1];
   int length = 0;
   bool isSigned = false;
@@ -206,7 +164,7 @@ int ReadParameters(PclInterpreter* state, InputStream* stream) {
     int r = ReadByte(stream, &b);
     if (b == kEsc) {
       UnreadByte(stream);
-      if (r == 1) return Classify(state);
+      if (r == 1) return Classify(state, row);
     }
     if (r != 1) return kCmdEndInSequence;
     if (b == '%' && state->commandChar == '%') {
@@ -237,20 +195,21 @@ int ReadParameters(PclInterpreter* state, InputStream* stream) {
     param.data = nullptr;
     param.isSigned = isSigned ? 1 : 0;
     ++state->paramCount;
-    if (IsPayloadParam(state, param.letter))
+    if (IsPayloadParam(row, param.letter))
       r = ReadPayload(state, stream, param.value, IsTerminator(b), &param.data);
     length = 0;
     isSigned = negative = pointSeen = false;
     if (r == kEndOfStream) return kCmdEndInSequence;
     if (r == kNoMemory) state->outOfMemory = 1;
     if (r != 1) return kCmdMalformed;
-    if (IsTerminator(b)) return Classify(state);
+    if (IsTerminator(b)) return Classify(state, row);
   }
 }
 
 }  // namespace
 
 int TokenizeEscape(PclInterpreter* state, InputStream* stream) {
+  state->command = &kNoPclCommand;
   uint8_t c = 0;
   if (ReadByte(stream, &c) != 1) return kCmdEndInSequence;
   state->commandChar = c;
@@ -258,17 +217,14 @@ int TokenizeEscape(PclInterpreter* state, InputStream* stream) {
     // A reset after content that more commands follow starts a new page.
     uint8_t next = 0;
     const int r = ReadByte(stream, &next);
-    if (next == kEsc && r == 1) {
-      state->pageHasContent = 0;
-      ++state->pageCount;
-    }
+    if (next == kEsc && r == 1) EndPage(state);
     if (r == 1) UnreadByte(stream);
   }
   if (c >= 0x30 && c <= 0x7E) {
     state->twoCharCommand = 1;
-    return Classify(state);
+    return Classify(state, FindPclCommand(c, 0));
   }
-  if (c < 0x21 || c > 0x2F) return Classify(state);
+  if (c < 0x21 || c > 0x2F) return Classify(state, nullptr);
 
   state->twoCharCommand = 0;
   state->groupChar = 0;

@@ -18,45 +18,51 @@ struct PclParam {
   int32_t isSigned;  // '+' or '-' appeared
 };
 
-// Command codes returned by TokenizeEscape.
-enum PclCommandCode : int {
+// What TokenizeEscape returns: one of these, or the code of a table row
+// (PclCommandCode of its key) whose handler the main loop runs.
+enum PclTokenCode : int {
   kCmdMalformed = 0,
   kCmdEndInSequence = 1,
-  kCmdOther = 2,
-  kCmdAmpA = 3,   // ESC & a
-  kCmdAmpD = 4,   // ESC & d
-  kCmdAmpF = 5,   // ESC & f
-  kCmdAmpK = 6,   // ESC & k
-  kCmdAmpL = 7,   // ESC & l
-  kCmdAmpN = 8,   // ESC & n
-  kCmdAmpP = 9,   // ESC & p
-  kCmdAmpR = 10,  // ESC & r
-  kCmdAmpS = 11,  // ESC & s
-  kCmdAmpU = 12,  // ESC & u
-  kCmdParen = 13,         // ESC ( without group
-  kCmdParenF = 14,        // ESC ( f
-  kCmdParenS = 15,        // ESC ( s
-  kCmdCloseParen = 16,    // ESC ) without group
-  kCmdCloseParenS = 17,   // ESC ) s
-  kCmdStarB = 18,
-  kCmdStarC = 19,
-  kCmdStarO = 20,
-  kCmdStarP = 21,
-  kCmdStarR = 22,
-  kCmdStarS = 23,
-  kCmdStarT = 24,
-  kCmdStarV = 25,
-  kCmdStarU = 26,
-  kCmdEquals = 27,   // ESC =
-  kCmdNine = 28,     // ESC 9
-  kCmdReset = 29,    // ESC E
-  kCmdY = 30,        // ESC Y
-  kCmdZ = 31,        // ESC z
+  kCmdOther = 2,          // a sequence no handler interprets
   kCmdUniversalExit = 32,
-  kCmdPercent = 33,  // other ESC %
+  kCmdPercent = 33,       // other ESC %
 };
 
-int TokenizeEscape(PclInterpreter* state, InputStream* stream);
+constexpr int PclCommandCode(uint8_t command, uint8_t group) {
+  return 0x10000 | command << 8 | group;
+}
+// Names of the codes of some rows.
+inline constexpr int kCmdAmpA = PclCommandCode('&', 'a');
+inline constexpr int kCmdAmpD = PclCommandCode('&', 'd');
+inline constexpr int kCmdAmpF = PclCommandCode('&', 'f');
+inline constexpr int kCmdAmpK = PclCommandCode('&', 'k');
+inline constexpr int kCmdAmpL = PclCommandCode('&', 'l');
+inline constexpr int kCmdAmpN = PclCommandCode('&', 'n');
+inline constexpr int kCmdAmpP = PclCommandCode('&', 'p');
+inline constexpr int kCmdAmpR = PclCommandCode('&', 'r');
+inline constexpr int kCmdAmpS = PclCommandCode('&', 's');
+inline constexpr int kCmdAmpU = PclCommandCode('&', 'u');
+inline constexpr int kCmdParen = PclCommandCode('(', 0);
+inline constexpr int kCmdParenF = PclCommandCode('(', 'f');
+inline constexpr int kCmdParenS = PclCommandCode('(', 's');
+inline constexpr int kCmdCloseParen = PclCommandCode(')', 0);
+inline constexpr int kCmdCloseParenS = PclCommandCode(')', 's');
+inline constexpr int kCmdStarB = PclCommandCode('*', 'b');
+inline constexpr int kCmdStarC = PclCommandCode('*', 'c');
+inline constexpr int kCmdStarO = PclCommandCode('*', 'o');
+inline constexpr int kCmdStarP = PclCommandCode('*', 'p');
+inline constexpr int kCmdStarR = PclCommandCode('*', 'r');
+inline constexpr int kCmdStarS = PclCommandCode('*', 's');
+inline constexpr int kCmdStarT = PclCommandCode('*', 't');
+inline constexpr int kCmdStarV = PclCommandCode('*', 'v');
+inline constexpr int kCmdStarU = PclCommandCode('*', 'u');
+inline constexpr int kCmdEquals = PclCommandCode('=', 0);
+inline constexpr int kCmdNine = PclCommandCode('9', 0);
+inline constexpr int kCmdReset = PclCommandCode('E', 0);
+inline constexpr int kCmdY = PclCommandCode('Y', 0);
+inline constexpr int kCmdZ = PclCommandCode('z', 0);
+
+[[nodiscard]] int TokenizeEscape(PclInterpreter* state, InputStream* stream);
 // Forgets the payloads of the current parameter list; the arena that holds
 // them is kept for the next sequence unless it grew large.
 void ReleasePayloads(PclInterpreter* state);

@@ -3,6 +3,7 @@
 
 #include "host/kernel/Kernel.h"
 #include "host/win/Win.h"
+#include "pcl/Owned.h"
 #include "pcl/PclInterpreter.h"
 #include "raster/AreaFill.h"
 #include "raster/Dither.h"
@@ -55,10 +56,10 @@ int MakeShadingBrush(PclInterpreter* state) {
   info.bmiColors[0] = {0, 0, 0, 0};
   info.bmiColors[1] = {255, 255, 255, 0};
   const HDC dc = GetDC(nullptr);
-  const uint32_t handle = CreateDIBitmap(dc, &info.bmiHeader, CBM_INIT, bits, &info, DIB_RGB_COLORS);
+  PatternBitmap made(CreateDIBitmap(dc, &info.bmiHeader, CBM_INIT, bits, &info, DIB_RGB_COLORS));
   ReleaseDC(nullptr, dc);
-  if (!handle) return -1;
-  state->pclPattern = {kBrushPattern, 0, handle};
+  if (!made) return kNoMemory;
+  state->pclPattern = {kBrushPattern, 0, made.release()};
   return 1;
 }
 
@@ -90,23 +91,23 @@ int MakeUserPatternBrush(PclInterpreter* state, int32_t id, uint32_t brush[3]) {
       int64_t{header} + int64_t{sourceRow} * height > pattern->length)
     return 1;
   const int32_t dibRow = (width + 31) / 32 * 4;
-  auto* bits = static_cast<uint8_t*>(KernelAlloc(size_t(dibRow) * height));
-  if (!bits) return -1;
-  std::memset(bits, 0, size_t(dibRow) * height);
+  KernelBlock<uint8_t> bits = AllocKernelBlock<uint8_t>(size_t(dibRow) * height);
+  if (!bits) return kNoMemory;
+  std::memset(bits.get(), 0, size_t(dibRow) * height);
   for (int32_t y = 0; y < height; ++y)
-    std::memcpy(bits + size_t(y) * dibRow, data + header + size_t(y) * sourceRow, sourceRow);
+    std::memcpy(bits.get() + size_t(y) * dibRow, data + header + size_t(y) * sourceRow, sourceRow);
   BITMAPINFO info{};
   info.bmiHeader = {40, width, -height, 1, 1, BI_RGB, 0, 0, 0, 0, 0};
   info.bmiColors[0] = {255, 255, 255, 0};
   info.bmiColors[1] = {0, 0, 0, 0};
   const HDC dc = GetDC(nullptr);
-  const uint32_t handle = CreateDIBitmap(dc, &info.bmiHeader, CBM_INIT, bits, &info, DIB_RGB_COLORS);
+  PatternBitmap made(
+      CreateDIBitmap(dc, &info.bmiHeader, CBM_INIT, bits.get(), &info, DIB_RGB_COLORS));
   ReleaseDC(nullptr, dc);
-  KernelFree(bits);
-  if (!handle) return -1;
+  if (!made) return kNoMemory;
   brush[0] = kBrushPattern;
   brush[1] = 0;
-  brush[2] = handle;
+  brush[2] = made.release();
   return 1;
 }
 
@@ -117,9 +118,11 @@ void ReleasePatternBitmaps(PclInterpreter* state) {
     pattern.kind = kBrushSolid;
     pattern.handle = 0;
   }
+  // The HP-GL/2 fill's bitmap goes too, as hpgl/'s ReleaseHpglFill does it
+  // (raster/ may not call into hpgl/).
   HpglState& hpgl = state->hpgl;
-  if (hpgl.fillKind == kBrushPattern && hpgl.fillHatch) {
-    DeleteObject(hpgl.fillHatch);
+  if (hpgl.fillKind == kBrushPattern) {
+    if (hpgl.fillHatch != 0) DeleteObject(hpgl.fillHatch);
     hpgl.fillKind = kBrushSolid;
     hpgl.fillHatch = 0;
   }

@@ -3,20 +3,24 @@
 
 #include <cstdint>
 
+#include "pcl/Reset.h"
+
 struct PclInterpreter;
 struct InputStream;
 
 // Turns a raster image in progress into a raster object (if any).
-int FlushRaster(PclInterpreter* state);
-int RasterControlCommand(PclInterpreter* state, InputStream* stream);     // ESC * r
-int RasterResolutionCommand(PclInterpreter* state, InputStream* stream);  // ESC * t
-int RasterTransferCommand(PclInterpreter* state, InputStream* stream);    // ESC * b
-int RectangleCommand(PclInterpreter* state, InputStream* stream);         // ESC * c
-int PatternControlCommand(PclInterpreter* state, InputStream* stream);    // ESC * v
+[[nodiscard]] int FlushRaster(PclInterpreter* state);
+[[nodiscard]] int RasterControlCommand(PclInterpreter* state, InputStream* stream);     // ESC * r
+[[nodiscard]] int RasterResolutionCommand(PclInterpreter* state, InputStream* stream);  // ESC * t
+[[nodiscard]] int RasterTransferCommand(PclInterpreter* state, InputStream* stream);    // ESC * b
+[[nodiscard]] int RectangleCommand(PclInterpreter* state, InputStream* stream);         // ESC * c
+[[nodiscard]] int PatternControlCommand(PclInterpreter* state, InputStream* stream);    // ESC * v
 // A downloaded pattern as a pattern-bitmap brush: fills {style, colour, handle}.
-int MakeUserPatternBrush(PclInterpreter* state, int32_t id, uint32_t brush[3]);
+[[nodiscard]] int MakeUserPatternBrush(PclInterpreter* state, int32_t id, uint32_t brush[3]);
 // Releases user patterns, the PCL and HP-GL/2 pattern bitmaps and the
 // colour-row buffer.
 void ReleasePatterns(PclInterpreter* state);
-// Back to 1-bit rows (the printer reset's share of the raster state).
-void ResetRasterColour(PclInterpreter* state);
+// The raster group's share of a reset, and what it owns at the end of a
+// load (rows, user patterns, pattern bitmaps, the colour row).
+void ResetRaster(PclInterpreter* state, ResetKind kind);
+void ReleaseRaster(PclInterpreter* state);

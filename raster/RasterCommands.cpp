@@ -45,8 +45,6 @@ int RasterControlCommand(PclInterpreter* state, InputStream* /*stream*/) {
 
 // ESC * t # R: raster resolution in dots per inch.
 int RasterResolutionCommand(PclInterpreter* state, InputStream* /*stream*/) {
-  const int result = FlushRaster(state);
-  if (result != 1) return result;
   for (int32_t i = 0; i < state->paramCount; ++i) {
     const PclParam& param = state->params[i];
     if (param.letter != 'r') continue;

@@ -5,6 +5,7 @@
 #include "host/kernel/Kernel.h"
 #include "host/kernel/Numbers.h"
 #include "host/vector/Vector.h"
+#include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
 #include "raster/Raster.h"
 #include "raster/RasterImage.h"
@@ -63,14 +64,9 @@ int AddRasterObject(PclInterpreter* state) {
   object.corner = {r.rasterOriginX, pageHeight - r.rasterOriginY, 0, 0};
   object.opposite = {r.rasterOriginX + bitmapWidth * dots,
                      pageHeight - (r.rasterOriginY + height * dots), 0, 0};
-  if (result == 1) result = EnsurePclLayer(state);
   VecObjectRef reference{};
-  if (result == 1) result = VecAddObject(state->drawing, 0, kKindRaster, &object, &reference);
-  if (result == 1) {
-    result = AppendPageObject(state, &reference, kKindRaster, 0);
-    state->softGlyphDrawn = 1;
-    state->cursorY += r.rasterRows * dots;
-  }
+  if (result == 1) result = AddToPage(state, kKindRaster, &object, 0, &reference);
+  if (result == 1) state->cursorY += r.rasterRows * dots;
   KernelReleaseBitmap(&object.bitmap);
   KernelFreeBitmap(&object.bitmap);
   return result;
@@ -82,10 +78,8 @@ int FlushRaster(PclInterpreter* state) {
   RasterState& r = state->raster;
   if (r.rasterDataLength == 0 && !r.rowsUnstored) return 1;  // an active image without rows stays active
   r.rasterActive = 0;
-  state->pageHasContent = 1;
   int result = 1;
-  if (state->pageCount == state->requestedPage && r.rasterDataLength > 0)
-    result = AddRasterObject(state);
+  if (OfferToPage(state) && r.rasterDataLength > 0) result = AddRasterObject(state);
   ReleaseRasterData(state);
   r.rasterHeight = -1;
   r.rasterRows = 0;

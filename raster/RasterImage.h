@@ -8,10 +8,10 @@ struct InputStream;
 
 // ESC * r # A: a new image at the cursor. Rows of an unfinished image are
 // flushed first, so that they keep their place instead of being lost.
-int StartRaster(PclInterpreter* state);
+[[nodiscard]] int StartRaster(PclInterpreter* state);
 // Decodes the payload of parameter `index` (an ESC * b # W transfer) into
 // rows of the image, starting one implicitly when none is active.
-int TransferRasterRow(PclInterpreter* state, InputStream* stream, int32_t index);
+[[nodiscard]] int TransferRasterRow(PclInterpreter* state, InputStream* stream, int32_t index);
 // Bytes per row for a source width: 1 bit per pixel padded to whole 32-bit
 // words, the width limited to 0 ... kMaxRasterWidth.
 int32_t RasterRowStride(double width);

@@ -5,6 +5,7 @@
 
 #include "host/kernel/Kernel.h"
 #include "host/kernel/Numbers.h"
+#include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
 #include "raster/Dither.h"
 #include "raster/RasterDecode.h"
@@ -22,10 +23,10 @@ int32_t DecodeRow(int32_t method, const uint8_t* data, int32_t length, uint8_t* 
   }
 }
 
-// Rows are kept only where they can become an object, and within the limits.
+// Rows are kept only within the limits.
 bool KeepsRows(const PclInterpreter* state) {
   const RasterState& r = state->raster;
-  return state->pageCount == state->requestedPage && r.rowStride > 0 &&
+  return r.rowStride > 0 &&
          r.rasterDataLength / r.rowStride < kMaxRasterRows &&
          r.rasterBytesUsed + r.rowStride <= kMaxRasterBytesPerLoad;
 }
@@ -36,9 +37,9 @@ bool KeepsRows(const PclInterpreter* state) {
 int AppendRow(PclInterpreter* state, bool seeded, uint8_t** row) {
   RasterState& r = state->raster;
   *row = nullptr;
-  state->pageHasContent = 1;
+  const bool wanted = OfferToPage(state);
   if (r.rasterDataLength == 0) r.rowStride = RasterRowStride(r.rasterWidth);
-  if (!KeepsRows(state)) {
+  if (!wanted || !KeepsRows(state)) {
     r.rowsUnstored = 1;
     return 1;
   }
@@ -50,7 +51,7 @@ int AppendRow(PclInterpreter* state, bool seeded, uint8_t** row) {
     auto* grown = static_cast<uint8_t*>(KernelRealloc(r.rasterData, capacity));
     if (!grown) {
       ReleaseRasterData(state);
-      return -1;
+      return kNoMemory;
     }
     r.rasterData = grown;
     r.rasterDataCapacity = static_cast<int32_t>(capacity);
@@ -94,7 +95,7 @@ int DecodeInto(PclInterpreter* state, int32_t method, const uint8_t* data, int32
     r.colourRow = static_cast<uint8_t*>(KernelAlloc(width > 0 ? width : 1));
     if (!r.colourRow) {
       ReleaseRasterData(state);
-      return -1;
+      return kNoMemory;
     }
     r.colourRowLength = width;
     std::memset(r.colourRow, 0, width);
@@ -176,7 +177,7 @@ int TransferRasterRow(PclInterpreter* state, InputStream* /*stream*/, int32_t in
   if (r.compressionMethod == 5) return TransferAdaptive(state, data, length);
   if (r.compressionMethod == 4) {
     // Not decoded: the row only counts.
-    state->pageHasContent = 1;
+    MarkPageContent(state);
   } else {
     uint8_t* row = nullptr;
     if (int result = AppendRow(state, r.compressionMethod == 3, &row); result != 1) return result;

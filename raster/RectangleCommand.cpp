@@ -9,9 +9,11 @@
 #include "host/vector/Vector.h"
 #include "host/win/Win.h"
 #include "pcl/InputStream.h"
+#include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
 #include "raster/AreaFill.h"
 #include "raster/Raster.h"
+#include "raster/RasterImage.h"
 #include "text/Text.h"
 
 namespace {
@@ -36,7 +38,7 @@ int ReadCommandData(InputStream* stream, int32_t length, uint8_t** data) {
     return kEndOfStream;
   }
   auto* buffer = static_cast<uint8_t*>(KernelAlloc(length > 0 ? length : 1));
-  if (!buffer) return -1;
+  if (!buffer) return kNoMemory;
   if (int result = ReadBlock(stream, buffer, length); result != 1) {
     KernelFree(buffer);
     return result;
@@ -60,11 +62,25 @@ int ConfigureImageData(PclInterpreter* state, InputStream* stream, int32_t lengt
 
 }  // namespace
 
-void ResetRasterColour(PclInterpreter* state) { state->raster.pixelBytes = 0; }
+void ResetRaster(PclInterpreter* state, ResetKind kind) {
+  if (kind != ResetKind::kPrinter) return;
+  state->patternTransparent = false;
+  state->patternType = 0;
+  RasterState& r = state->raster;
+  r.rasterResolution = 75;
+  r.rasterWidth = 6000;
+  r.rasterHeight = -1;
+  r.rasterActive = 0;
+  r.pixelBytes = 0;  // back to 1-bit rows
+}
+
+void ReleaseRaster(PclInterpreter* state) {
+  ReleaseRasterData(state);
+  ReleasePatterns(state);
+}
 
 int FillRectangle(PclInterpreter* state, int32_t patternType) {
-  state->pageHasContent = 1;
-  if (state->pageCount != state->requestedPage) return 1;
+  if (!OfferToPage(state)) return kOk;
   ReleasePatternBitmaps(state);
   PclPatternBrush& pattern = state->pclPattern;
   int result = 1;
@@ -96,11 +112,8 @@ int FillRectangle(PclInterpreter* state, int32_t patternType) {
   object.brush.style = pattern.kind;
   object.brush.color = pattern.colour;
   object.brush.hatch = pattern.handle;
-  result = EnsurePclLayer(state);
   VecObjectRef reference{};
-  if (result == 1) result = VecAddObject(state->drawing, 0, kKindRectangle, &object, &reference);
-  if (result == 1) result = AppendPageObject(state, &reference, kKindRectangle, pattern.colour);
-  return result;
+  return AddToPage(state, kKindRectangle, &object, pattern.colour, &reference);
 }
 
 int DownloadUserPattern(PclInterpreter* state, InputStream* stream, int32_t length) {
@@ -134,7 +147,7 @@ int DownloadUserPattern(PclInterpreter* state, InputStream* stream, int32_t leng
         KernelRealloc(state->userPatterns, capacity * sizeof(UserPattern)));
     if (!grown) {
       KernelFree(data);
-      return -1;
+      return kNoMemory;
     }
     state->userPatterns = grown;
   }
@@ -144,7 +157,7 @@ int DownloadUserPattern(PclInterpreter* state, InputStream* stream, int32_t leng
 }
 
 int RectangleCommand(PclInterpreter* state, InputStream* stream) {
-  int result = FlushRaster(state);
+  int result = kOk;
   for (int32_t i = 0; i < state->paramCount && result == 1; ++i) {
     const PclParam& param = state->params[i];
     switch (param.letter) {
@@ -176,7 +189,7 @@ int RectangleCommand(PclInterpreter* state, InputStream* stream) {
 // ESC * v # N source transparency, # O pattern transparency, # T pattern type,
 // # W configure image data.
 int PatternControlCommand(PclInterpreter* state, InputStream* stream) {
-  int result = FlushRaster(state);
+  int result = kOk;
   for (int32_t i = 0; i < state->paramCount && result == 1; ++i) {
     const PclParam& param = state->params[i];
     switch (param.letter) {

@@ -61,7 +61,7 @@ int StoreHeader(PclInterpreter* state, const LOGFONTW& font) {
   }
   size_t bytes = (static_cast<size_t>(fonts.fontHeaderCount) + 1) * sizeof(FontHeaderEntry);
   auto* grown = static_cast<FontHeaderEntry*>(KernelRealloc(fonts.fontHeaders, bytes));
-  if (!grown) return -1;
+  if (!grown) return kNoMemory;
   fonts.fontHeaders = grown;
   fonts.fontHeaders[fonts.fontHeaderCount].fontId = state->currentFontId;
   fonts.fontHeaders[fonts.fontHeaderCount].logFont = font;

@@ -25,11 +25,11 @@ int32_t StrokeWeightToWindowsWeight(int32_t strokeWeight) {
   return kStrokeWeights[strokeWeight + 7];
 }
 
-// ESC ( s #B #P #S #T #V #W. Stops at the first failing step (a failed flush
-// included) and returns its result.
+// ESC ( s #B #P #S #T #V #W. Stops at the first failing step and returns
+// its result.
 int SelectFontAttributes(PclInterpreter* state, InputStream* stream) {
   FontState& font = state->font;
-  int result = FlushRaster(state);
+  int result = kOk;
   for (int32_t i = 0; i < state->paramCount && result == 1; ++i) {
     const PclParam& param = state->params[i];
     int32_t value = ToInt32(param.value);
@@ -69,7 +69,7 @@ int SelectFontAttributes(PclInterpreter* state, InputStream* stream) {
 // ESC ) s #T #V #W. The secondary font only lends its height to a later
 // ESC ( s #T; every parameter is applied whatever the downloads return.
 int SelectSecondaryFontAttributes(PclInterpreter* state, InputStream* stream) {
-  int result = FlushRaster(state);
+  int result = kOk;
   for (int32_t i = 0; i < state->paramCount; ++i) {
     const PclParam& param = state->params[i];
     int32_t value = ToInt32(param.value);
@@ -92,7 +92,6 @@ int SelectSecondaryFontAttributes(PclInterpreter* state, InputStream* stream) {
 
 // ESC & d #D turns underlining on whatever #; ESC & d @ turns it off.
 int SetUnderline(PclInterpreter* state, InputStream* /*stream*/) {
-  FlushRaster(state);
   for (int32_t i = 0; i < state->paramCount; ++i)
     state->font.underline = state->params[i].letter == 'd' ? 1 : 0;
   return 1;

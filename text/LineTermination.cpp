@@ -5,7 +5,6 @@
 #include "text/Text.h"
 
 int SetLineTermination(PclInterpreter* state, InputStream* /*stream*/) {
-  FlushRaster(state);
   for (int32_t i = 0; i < state->paramCount; ++i) {
     const PclParam& param = state->params[i];
     if (param.letter == 'g') {

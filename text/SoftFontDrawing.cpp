@@ -6,6 +6,7 @@
 #include "host/kernel/Kernel.h"
 #include "host/kernel/Numbers.h"
 #include "host/vector/Vector.h"
+#include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
 #include "text/SoftFonts.h"
 #include "text/Text.h"
@@ -41,8 +42,7 @@ SoftGlyph* FindGlyph(SoftFont* font, uint8_t code) {
 // memory.
 int PlaceGlyph(PclInterpreter* state, const SoftGlyph& glyph, double extraOffset,
                const GlyphScale& scale) {
-  state->pageHasContent = 1;
-  if (state->pageCount != state->requestedPage) return 1;
+  if (!OfferToPage(state)) return kOk;
   if (EnsurePclLayer(state) != 1) return 0;
   RasterObject object;
   std::memset(&object, 0, sizeof(object));
@@ -56,12 +56,9 @@ int PlaceGlyph(PclInterpreter* state, const SoftGlyph& glyph, double extraOffset
                       (state->cursorY - VerticalDots(glyph.bitmap.height - glyph.descent, scale));
   object.bitmap = glyph.bitmap;
   VecObjectRef reference;
-  const int added = VecAddObject(state->drawing, 0, kKindRaster, &object, &reference);
-  if (added == kVecNoMemory) return -1;
-  if (added != 1) return 0;
-  if (AppendPageObject(state, &reference, kKindRaster, 0) != 1) return -1;
-  state->softGlyphDrawn = 1;
-  return 1;
+  const int added = AddToPage(state, kKindRaster, &object, 0, &reference);
+  if (added == kNoMemory) return kNoMemory;
+  return added == kOk ? kOk : 0;
 }
 
 }  // namespace
@@ -82,7 +79,7 @@ int DrawSoftFontGlyphs(PclInterpreter* state, uint8_t* segment, int32_t length) 
     if (glyph) {
       if (glyph->hasBitmap && glyph->bitmap.width > 0 && glyph->bitmap.height > 0) {
         int placed = PlaceGlyph(state, *glyph, extraOffset, scale);
-        if (placed < 0) return -1;
+        if (placed < 0) return kNoMemory;
         if (placed == 0) continue;
         drawn = true;
         if (glyph->deltaX != 0) {
@@ -121,7 +118,7 @@ int DrawSoftFontGlyphs(PclInterpreter* state, uint8_t* segment, int32_t length) 
 int DrawSoftFontText(PclInterpreter* state, const uint8_t* segment, int32_t length) {
   if (length <= 0) return 2;
   auto* copy = static_cast<uint8_t*>(KernelAlloc(static_cast<size_t>(length)));
-  if (!copy) return -1;
+  if (!copy) return kNoMemory;
   std::memcpy(copy, segment, length);
   int result = DrawSoftFontGlyphs(state, copy, length);
   KernelFree(copy);

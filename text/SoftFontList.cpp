@@ -30,7 +30,7 @@ int SelectFontId(PclInterpreter* state, InputStream* /*stream*/) {
     return 1;
   }
   SoftFont* font = NewZeroed<SoftFont>();
-  if (!font) return -1;
+  if (!font) return kNoMemory;
   font->fontId = state->currentFontId;
   if (!fonts.softFonts) {
     fonts.softFonts = font;
@@ -64,7 +64,7 @@ int SelectCharacterCodeValue(PclInterpreter* state, int32_t code) {
     last = glyph;
   }
   SoftGlyph* glyph = NewZeroed<SoftGlyph>();
-  if (!glyph) return -1;
+  if (!glyph) return kNoMemory;
   glyph->code = byte;
   if (last) {
     last->next = glyph;
@@ -104,4 +104,17 @@ void ReleaseFontHeaders(PclInterpreter* state) {
   state->softFont.fontHeaders = nullptr;
   state->softFont.fontHeaderCount = 0;
   state->softFont.fontHeaderCapacity = 0;
+}
+
+void ResetText(PclInterpreter* state, ResetKind kind) {
+  if (kind != ResetKind::kPrinter) return;
+  state->currentFontId = 0;
+  state->crAlsoLf = false;
+  state->lfAlsoCr = false;
+  ReleaseFontHeaders(state);
+}
+
+void ReleaseText(PclInterpreter* state) {
+  ReleaseSoftFonts(state);
+  ReleaseFontHeaders(state);
 }

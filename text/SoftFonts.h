@@ -13,12 +13,12 @@ inline int32_t Unsigned16(const uint8_t* p) { return (p[0] << 8) | p[1]; }
 // Reads a command's data block of `length` bytes into a new buffer (*data,
 // released by the caller; null for an empty block). A block longer than the
 // file still holds is never allocated: the read ends the stream (-6).
-int ReadPayload(InputStream* stream, int32_t length, uint8_t** data);
+[[nodiscard]] int ReadPayload(InputStream* stream, int32_t length, uint8_t** data);
 
 // The glyph pass of a run under a downloaded font. Bytes without a glyph may
 // be rewritten for the fallback text object. 1 when something was drawn (or
 // would be, off the requested page), 2 when nothing was, -1 out of memory.
-int DrawSoftFontGlyphs(PclInterpreter* state, uint8_t* segment, int32_t length);
+[[nodiscard]] int DrawSoftFontGlyphs(PclInterpreter* state, uint8_t* segment, int32_t length);
 
 // The text-object half of EmitTextRun.
-int EmitPlainTextRun(PclInterpreter* state, const uint8_t* segment, int32_t length);
+[[nodiscard]] int EmitPlainTextRun(PclInterpreter* state, const uint8_t* segment, int32_t length);

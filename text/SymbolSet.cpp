@@ -42,14 +42,12 @@ int MapSymbolSet(const PclInterpreter* state, const uint8_t* bytes, int32_t coun
 // ESC ( #X selects downloaded font #; any other letter was already turned
 // into the primary ID by the tokenizer.
 int SelectSymbolSet(PclInterpreter* state, InputStream* /*stream*/) {
-  FlushRaster(state);
   for (int32_t i = 0; i < state->paramCount; ++i)
     if (state->params[i].letter == 'x') SelectSoftFontById(state, ToInt32(state->params[i].value));
   return 1;
 }
 
 // ESC ) #X has no effect; other designations were stored by the tokenizer.
-int SelectSecondarySymbolSet(PclInterpreter* state, InputStream* /*stream*/) {
-  FlushRaster(state);
+int SelectSecondarySymbolSet(PclInterpreter*, InputStream*) {
   return 1;
 }

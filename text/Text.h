@@ -4,23 +4,24 @@
 #include <cstdint>
 
 #include "host/records/Records.h"
+#include "pcl/Reset.h"
 
 struct PclInterpreter;
 struct InputStream;
 struct FontHeaderEntry;
 
-int SelectSymbolSet(PclInterpreter* state, InputStream* stream);               // ESC ( #X
-int SelectSecondarySymbolSet(PclInterpreter* state, InputStream* stream);      // ESC ) #X
-int SelectFontAttributes(PclInterpreter* state, InputStream* stream);          // ESC ( s
-int SelectSecondaryFontAttributes(PclInterpreter* state, InputStream* stream); // ESC ) s
-int SetUnderline(PclInterpreter* state, InputStream* stream);                  // ESC & d
-int SetLineTermination(PclInterpreter* state, InputStream* stream);            // ESC & k
+[[nodiscard]] int SelectSymbolSet(PclInterpreter* state, InputStream* stream);               // ESC ( #X
+[[nodiscard]] int SelectSecondarySymbolSet(PclInterpreter* state, InputStream* stream);      // ESC ) #X
+[[nodiscard]] int SelectFontAttributes(PclInterpreter* state, InputStream* stream);          // ESC ( s
+[[nodiscard]] int SelectSecondaryFontAttributes(PclInterpreter* state, InputStream* stream); // ESC ) s
+[[nodiscard]] int SetUnderline(PclInterpreter* state, InputStream* stream);                  // ESC & d
+[[nodiscard]] int SetLineTermination(PclInterpreter* state, InputStream* stream);            // ESC & k
 // Fills a LOGFONTW from the current PCL font (heights in dots).
 int SelectFaceName(PclInterpreter* state, LOGFONTW* font);
 // A text run between commands: split, mapped, placed, cursor moved.
-int OutputText(PclInterpreter* state, InputStream* stream, const uint8_t* bytes, int32_t length);
+[[nodiscard]] int OutputText(PclInterpreter* state, InputStream* stream, const uint8_t* bytes, int32_t length);
 // One line segment (no CR or LF) into at most one text object.
-int EmitTextRun(PclInterpreter* state, InputStream* stream, const uint8_t* segment, int32_t length);
+[[nodiscard]] int EmitTextRun(PclInterpreter* state, InputStream* stream, const uint8_t* segment, int32_t length);
 // Fills out[0..count) from the governing symbol set's table; always 1.
 int MapSymbolSet(const PclInterpreter* state, const uint8_t* bytes, int32_t count, char16_t* out);
 // Windows weight (100..900) for a PCL stroke weight.
@@ -28,15 +29,19 @@ int32_t StrokeWeightToWindowsWeight(int32_t strokeWeight);
 
 // Downloaded fonts (ESC * c #D/#E, ESC ( s #W, ESC ) s #W).
 // Finds or appends the font for currentFontId (the caller stores the ID).
-int SelectFontId(PclInterpreter* state, InputStream* stream);
+[[nodiscard]] int SelectFontId(PclInterpreter* state, InputStream* stream);
 // Uses the first E parameter of the current sequence.
-int SelectCharacterCode(PclInterpreter* state, InputStream* stream);
-int SelectCharacterCodeValue(PclInterpreter* state, int32_t code);
+[[nodiscard]] int SelectCharacterCode(PclInterpreter* state, InputStream* stream);
+[[nodiscard]] int SelectCharacterCodeValue(PclInterpreter* state, int32_t code);
 // ESC ( #X: makes font # current if it exists and switches soft-font text on.
 void SelectSoftFontById(PclInterpreter* state, int32_t fontId);
-int DownloadGlyph(PclInterpreter* state, InputStream* stream, int32_t length);
-int DownloadFontHeader(PclInterpreter* state, InputStream* stream, int32_t length);
+[[nodiscard]] int DownloadGlyph(PclInterpreter* state, InputStream* stream, int32_t length);
+[[nodiscard]] int DownloadFontHeader(PclInterpreter* state, InputStream* stream, int32_t length);
 void ReleaseSoftFonts(PclInterpreter* state);
+// The text group's share of a reset (a printer reset drops the font
+// headers), and what it owns at the end of a load.
+void ResetText(PclInterpreter* state, ResetKind kind);
+void ReleaseText(PclInterpreter* state);
 // Releases the font-header array (printer reset, end of load).
 void ReleaseFontHeaders(PclInterpreter* state);
 // The downloaded header for a font ID, or null.
@@ -44,4 +49,4 @@ const FontHeaderEntry* FindFontHeader(const PclInterpreter* state, int32_t fontI
 
 // Draws a segment with the selected downloaded font: 1 when a glyph was
 // drawn, 2 when none was, -1 when out of memory.
-int DrawSoftFontText(PclInterpreter* state, const uint8_t* segment, int32_t length);
+[[nodiscard]] int DrawSoftFontText(PclInterpreter* state, const uint8_t* segment, int32_t length);

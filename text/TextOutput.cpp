@@ -7,6 +7,8 @@
 #include "host/kernel/Numbers.h"
 #include "host/vector/Vector.h"
 #include "host/win/Win.h"
+#include "pcl/Owned.h"
+#include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
 #include "text/SoftFonts.h"
 #include "text/Text.h"
@@ -54,15 +56,16 @@ void BuildTextObject(const PclInterpreter* state, const LOGFONTW& font, char16_t
 
 // Adds the object and its page node, then moves the cursor to its right edge.
 // Failures end the run quietly: the cursor stays where it was.
-void AddTextObject(PclInterpreter* state, const TextObject& object, uint32_t colour) {
-  if (EnsurePclLayer(state) != 1) return;
+// Out of memory is reported; a text the drawing refuses otherwise is dropped.
+[[nodiscard]] int AddTextObject(PclInterpreter* state, const TextObject& object, uint32_t colour) {
   VecObjectRef reference;
-  if (VecAddObject(state->drawing, 0, kKindText, &object, &reference) != 1) return;
-  if (AppendPageObject(state, &reference, kKindText, colour) != 1) return;
+  const int added = AddToPage(state, kKindText, &object, colour, &reference);
+  if (added != kOk) return added == kNoMemory ? kNoMemory : kOk;
   PointRecord first, second;
-  if (VecGetObjectExtent(state->drawing, &reference, &first, &second, 0) != 1) return;
+  if (VecGetObjectExtent(state->drawing, &reference, &first, &second, 0) != 1) return kOk;
   state->cursorX = second.x;
   state->lastTextWidth = std::fabs(second.x - first.x);
+  return kOk;
 }
 
 }  // namespace
@@ -74,14 +77,15 @@ int OutputText(PclInterpreter* state, InputStream* stream, const uint8_t* bytes,
     while (end < length && bytes[end] != '\r' && bytes[end] != '\n') ++end;
     if (end > position) {
       // NUL bytes carry no character in PCL text: they are dropped.
-      auto* segment = static_cast<uint8_t*>(KernelAlloc(static_cast<size_t>(end - position) + 1));
-      if (!segment) return -1;
+      KernelBlock<uint8_t> segment = AllocKernelBlock<uint8_t>(static_cast<size_t>(end - position) + 1);
+      if (!segment) return kNoMemory;
       int32_t count = 0;
       for (int32_t i = position; i < end; ++i)
-        if (bytes[i] != 0) segment[count++] = bytes[i];
-      segment[count] = 0;
-      if (count > 0) EmitTextRun(state, stream, segment, count);
-      KernelFree(segment);
+        if (bytes[i] != 0) segment.get()[count++] = bytes[i];
+      segment.get()[count] = 0;
+      // Other failures drop the run, as they always did; out of memory must
+      // not pass for a page without its text.
+      if (count > 0 && EmitTextRun(state, stream, segment.get(), count) == kNoMemory) return kNoMemory;
     }
     if (end == length) break;
     if (bytes[end] == '\r') {
@@ -101,15 +105,13 @@ int EmitTextRun(PclInterpreter* state, InputStream* /*stream*/, const uint8_t* s
   if (length <= 0) return 1;
   if (state->softFont.softFontSelected == 1) {
     // The glyph pass may rewrite a few bytes for the fallback text object.
-    auto* copy = static_cast<uint8_t*>(KernelAlloc(static_cast<size_t>(length) + 1));
-    if (!copy) return -1;
-    std::memcpy(copy, segment, length);
-    copy[length] = 0;
-    int drawn = DrawSoftFontGlyphs(state, copy, length);
+    KernelBlock<uint8_t> copy = AllocKernelBlock<uint8_t>(static_cast<size_t>(length) + 1);
+    if (!copy) return kNoMemory;
+    std::memcpy(copy.get(), segment, length);
+    copy.get()[length] = 0;
+    const int drawn = DrawSoftFontGlyphs(state, copy.get(), length);
     // Out of memory is a failure, not a reason to fall back to plain text.
-    int result = drawn == 1 || drawn < 0 ? drawn : EmitPlainTextRun(state, copy, length);
-    KernelFree(copy);
-    return result;
+    return drawn == 1 || drawn < 0 ? drawn : EmitPlainTextRun(state, copy.get(), length);
   }
   return EmitPlainTextRun(state, segment, length);
 }
@@ -126,24 +128,19 @@ int EmitPlainTextRun(PclInterpreter* state, const uint8_t* segment, int32_t leng
   int32_t count = end - start;
   if (count == 0) return 1;
 
-  // Marked on every page, so that page counting sees text pages too; the
-  // object itself is made only on the requested page.
-  state->pageHasContent = 1;
-  if (state->pageCount != state->requestedPage) return 1;
+  if (!OfferToPage(state)) return kOk;
 
-  auto* text = static_cast<char16_t*>(KernelAlloc(2 * static_cast<size_t>(count) + 2));
-  if (!text) return -1;
-  std::memset(text, 0, 2 * static_cast<size_t>(count) + 2);
+  KernelBlock<char16_t> text = AllocKernelBlock<char16_t>(2 * static_cast<size_t>(count) + 2);
+  if (!text) return kNoMemory;
+  std::memset(text.get(), 0, 2 * static_cast<size_t>(count) + 2);
   const uint8_t* bytes = segment + start;
-  MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(bytes), count, text, count);
+  MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(bytes), count, text.get(), count);
   if (state->primarySymbolSet != 0 || state->secondarySymbolSet != 0 ||
       std::memcmp(font.lfFaceName, "Webdings", 8) == 0)
-    MapSymbolSet(state, bytes, count, text);
+    MapSymbolSet(state, bytes, count, text.get());
 
   uint32_t colour = TextColour(state);
   TextObject object;
-  BuildTextObject(state, font, text, colour, &object);
-  AddTextObject(state, object, colour);
-  KernelFree(text);
-  return 1;
+  BuildTextObject(state, font, text.get(), colour, &object);
+  return AddTextObject(state, object, colour);
 }

@@ -11,7 +11,7 @@ int ReadPayload(InputStream* stream, int32_t length, uint8_t** data) {
     return kEndOfStream;
   }
   auto* buffer = static_cast<uint8_t*>(KernelAlloc(static_cast<size_t>(length)));
-  if (!buffer) return -1;
+  if (!buffer) return kNoMemory;
   int result = ReadBlock(stream, buffer, length);
   if (result != 1) {
     KernelFree(buffer);

@@ -40,7 +40,7 @@ const PclPaper kPclA4Paper = {26, "A4", 0, 2480, 3507, 5954, 8417};
 namespace {
 
 // Portrait sizes in dots; the frames are the sizes in decipoints.
-constexpr PclPaper kPapers[] = {
+const PclPaper kPapers[] = {
     {1, "EXECUTIVE", 0, 2175, 3150, 5220, 7560}, {2, "LETTER", 0, 2550, 3300, 6120, 7920},
     {3, "LEGAL", 0, 2550, 4200, 6120, 10080},    {6, "LEDGER", 0, 3300, 5100, 7920, 12240},
     kPclA4Paper,                                 {27, "A3", 0, 3507, 4960, 8417, 11904},

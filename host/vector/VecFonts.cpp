@@ -309,6 +309,12 @@ const VecFont* VecFindFont(const LOGFONTW* logFont) {
   }
 }
 
+void VecFontCacheCounts(int* faces, int* names) {
+  std::lock_guard<std::mutex> hold(gLock);
+  *faces = gFonts ? static_cast<int>(gFonts->size()) : 0;
+  *names = gNames ? static_cast<int>(gNames->size()) : 0;
+}
+
 const char* VecFontFamilyFor(const char16_t* faceName, int bold, int italic, char* buffer,
                              int capacity) {
   if (!buffer || capacity <= 0) return "";

@@ -23,6 +23,10 @@ inline constexpr double kVecReferenceEm = 1000;
 // at all can be loaded.
 const VecFont* VecFindFont(const LOGFONTW* logFont);
 
+// Entries of the process-wide cache: loaded faces and remembered names (for
+// leak and bound checks in tests).
+void VecFontCacheCounts(int* faces, int* names);
+
 // The face name as UTF-8 into `out` (capacity bytes). Names that a creator
 // copied byte by byte into the UTF-16 field (downloaded fonts do) are read
 // back as bytes.

@@ -7,90 +7,10 @@
 
 namespace {
 
-constexpr int32_t kMaxRunPoints = 8192;
-
 bool Finite(const VecOutline& o) {
   for (int i = 0; i < o.count; ++i)
     if (!std::isfinite(o.points[i].x) || !std::isfinite(o.points[i].y)) return false;
   return true;
-}
-
-// Adds the outline to the current path, in device space.
-void AppendOutline(VecPainter* p) {
-  cairo_t* cr = p->cr;
-  const VecOutline& o = p->outline;
-  for (int i = 0; i < o.count; ++i) {
-    const uint8_t type = o.types[i];
-    double x, y;
-    VecToDevice(p, o.points[i], &x, &y);
-    switch (type & ~kPathCloseFigure) {
-      case kPathMoveTo:
-        cairo_move_to(cr, x, y);
-        break;
-      case kPathBezierTo:
-        if (i + 2 < o.count) {
-          double x2, y2, x3, y3;
-          VecToDevice(p, o.points[i + 1], &x2, &y2);
-          VecToDevice(p, o.points[i + 2], &x3, &y3);
-          if (!cairo_has_current_point(cr)) cairo_move_to(cr, x, y);
-          cairo_curve_to(cr, x, y, x2, y2, x3, y3);
-          i += 2;
-          if (o.types[i] & kPathCloseFigure) cairo_close_path(cr);
-          continue;
-        }
-        cairo_line_to(cr, x, y);
-        break;
-      default:  // line-to, and codes a path should not hold
-        cairo_line_to(cr, x, y);
-        break;
-    }
-    if (type & kPathCloseFigure) cairo_close_path(cr);
-  }
-}
-
-// Dash lengths in multiples of the pen's unit.
-void SetDash(cairo_t* cr, int style, double unit) {
-  static const double kDash[] = {6, 2};
-  static const double kDot[] = {1, 1};
-  static const double kDashDot[] = {6, 2, 1, 2};
-  static const double kDashDotDot[] = {6, 2, 1, 2, 1, 2};
-  const double* pattern = nullptr;
-  int count = 0;
-  switch (style) {
-    case kPenDash: pattern = kDash; count = 2; break;
-    case kPenDot: pattern = kDot; count = 2; break;
-    case kPenDashDot: pattern = kDashDot; count = 4; break;
-    case kPenDashDotDot: pattern = kDashDotDot; count = 6; break;
-  }
-  double dashes[6];
-  for (int i = 0; i < count; ++i) dashes[i] = pattern[i] * unit;
-  cairo_set_dash(cr, dashes, count, 0);
-}
-
-double DeviceWidth(const VecPainter* p, const PenRecord* pen) {
-  const double width = pen->width > 0 ? pen->width * p->scale : 0;
-  return std::fmin(std::fmax(width, p->minLineWidth), kVecFarDevice / 10);
-}
-
-void Stroke(VecPainter* p, const PenRecord* pen) {
-  cairo_t* cr = p->cr;
-  const double width = DeviceWidth(p, pen);
-  cairo_set_line_width(cr, width);
-  // Dashes scale with the line, but never shrink below 3 dots (1/100 inch).
-  SetDash(cr, pen->style, std::fmax(width, std::fmax(3 * p->scale, p->minLineWidth)));
-  VecSetColor(cr, pen->color);
-  cairo_stroke(cr);
-}
-
-bool SamePen(const PenRecord& a, const PenRecord& b) {
-  return a.style == b.style && a.width == b.width && a.color == b.color;
-}
-
-// Strokes the lines gathered so far with their common pen.
-void FlushStrokes(VecPainter* p) {
-  if (!p->strokesPending) return;
-  p->strokesPending = false;
-  Stroke(p, &p->pendingPen);
 }
 
 // Kinds that are only stroked: runs of them with one pen become one path,
@@ -107,7 +27,7 @@ void PaintDot(VecPainter* p, const PointRecord& point, const PenRecord& pen) {
   double x, y;
   VecToDevice(p, point, &x, &y);
   cairo_new_path(p->cr);
-  cairo_arc(p->cr, x, y, DeviceWidth(p, &pen) / 2, 0, 2 * 3.14159265358979323846);
+  cairo_arc(p->cr, x, y, VecPenWidth(p, &pen) / 2, 0, 2 * 3.14159265358979323846);
   VecSetColor(p->cr, pen.color);
   cairo_fill(p->cr);
 }
@@ -134,39 +54,28 @@ void PaintShape(VecPainter* p, const VecNode* node, bool visible) {
   if (StrokedOnly(node->kind)) {
     if (pen->style == kPenNull) return;
     if (AllOnePoint(p->outline)) {
-      FlushStrokes(p);
+      VecFlushStrokes(p);
       if (visible) PaintDot(p, p->outline.points[0], *pen);
       return;
     }
-    // Long runs are stroked in pieces: Cairo's cost grows much faster than
-    // the path where a run crosses itself again and again (plotted scribbles).
-    if (p->strokesPending && (!SamePen(*pen, p->pendingPen) ||
-                              p->pendingPoints + p->outline.count > kMaxRunPoints))
-      FlushStrokes(p);
-    if (!p->strokesPending) {
-      cairo_new_path(p->cr);
-      p->pendingPoints = 0;
-    }
-    if (visible) AppendOutline(p);
-    p->pendingPoints += p->outline.count;
-    p->strokesPending = true;
-    p->pendingPen = *pen;
+    VecAddToStrokeRun(p, *pen, visible);
     return;
   }
   if (VecKindIsFilled(node->kind) && brush && brush->style != kBrushHollow) {
     cairo_new_path(p->cr);
-    AppendOutline(p);
+    const cairo_antialias_t antialias = cairo_get_antialias(p->cr);
+    if (VecAddFillOutline(p)) cairo_set_antialias(p->cr, CAIRO_ANTIALIAS_NONE);
     VecFillWithBrush(p, brush, node->pattern);
+    cairo_set_antialias(p->cr, antialias);
   }
   if (pen && pen->style != kPenNull) {
-    cairo_new_path(p->cr);
-    AppendOutline(p);
-    Stroke(p, pen);
+    VecAddToStrokeRun(p, *pen, true);
+    VecFlushStrokes(p);
   }
 }
 
 void PaintNode(VecPainter* p, const VecNode* node, bool visible) {
-  if (!StrokedOnly(node->kind)) FlushStrokes(p);
+  if (!StrokedOnly(node->kind)) VecFlushStrokes(p);
   switch (node->kind) {
     case kKindVertex: {
       const auto* vertex = static_cast<const VertexObject*>(node->record);
@@ -204,7 +113,7 @@ void NodeRows(const VecPainter* p, const VecNode* node, float rows[2]) {
   if (node->kind == kKindText) {
     pad += bottom - top;
   } else if (const PenRecord* pen = VecPenOf(node->kind, node->record)) {
-    if (pen->style != kPenNull) pad += 2.5 * DeviceWidth(p, pen);
+    if (pen->style != kPenNull) pad += 2.5 * VecPenWidth(p, pen);
   }
   if (!std::isfinite(top) || !std::isfinite(bottom) || !std::isfinite(pad)) return;
   rows[0] = static_cast<float>(top - pad);
@@ -282,7 +191,7 @@ int VecPainterPaint(VecPainter* p, VecDrawing* drawing, cairo_t* cr, double shif
       PaintNode(p, layer.nodes[i], visible);
     }
   }
-  FlushStrokes(p);
+  VecFlushStrokes(p);
   --data->enumerating;
   p->toDevice = base;
   p->cr = nullptr;

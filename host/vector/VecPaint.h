@@ -16,7 +16,10 @@ struct VecPainter {
   bool vectorTarget;        // a PDF or SVG page: Cairo keeps image sources past the paint
   int failed;  // an allocation failed: something was left out
   bool strokesPending;  // the current path holds lines still to be stroked
-  int32_t pendingPoints;  // points in the run so far
+  int32_t pendingPoints;  // points in the piece of the run so far
+  double dashPhase;       // where the pen's dashes stand at the piece's start
+  double pieceLength;     // device length of the piece's lines
+  double pieceBox[4];     // the piece's box, drawing units
   PenRecord pendingPen;
   VecOutline outline;
   cairo_surface_t** patternSurfaces;  // per pattern snapshot, made on first use
@@ -48,6 +51,19 @@ float* VecPainterNodeRows(VecPainter* painter, VecDrawing* drawing);
 inline constexpr double kVecFarDevice = 1e6;
 // A drawing point in device space, clamped to kVecFarDevice.
 void VecToDevice(const VecPainter* painter, const PointRecord& point, double* x, double* y);
+
+// Paths for strokes and fills, thinned, strokes in pieces (VecStrokes.cpp).
+// The device width of a pen's lines.
+double VecPenWidth(const VecPainter* painter, const PenRecord* pen);
+// Adds the painter's outline to the run of lines to be stroked with `pen`
+// (adding nothing to Cairo's path where not `visible`, but cutting the run
+// into the same pieces), stroking the run so far first if the pen differs.
+void VecAddToStrokeRun(VecPainter* painter, const PenRecord& pen, bool visible);
+// Strokes the run of lines gathered so far with their common pen.
+void VecFlushStrokes(VecPainter* painter);
+// Adds the painter's outline to Cairo's path for a fill; whether the fill is
+// too dense to paint with antialiasing.
+bool VecAddFillOutline(VecPainter* painter);
 
 // Pieces of the painter in their own files.
 void VecSetColor(cairo_t* cr, uint32_t color);

@@ -105,6 +105,25 @@ TEST(FltLoad, RefusedRequests) {
   EXPECT_EQ(fltLoad(request.get()), -14);
 }
 
+// A render size the kernel cannot make a bitmap of is refused, with nothing
+// read from an unset bitmap record and nothing left behind.
+TEST(FltLoad, RenderSizesTheKernelRefuses) {
+  TempFile file(kPclJob);
+  for (const auto& [width, height] : {std::pair{-5, 10}, std::pair{(1 << 20) + 1, 1}}) {
+    auto request = ZeroRecord<LoadRequest>();
+    FileInfo info{};
+    BitmapRecord target{};
+    request->fileName = file.path().c_str();
+    request->fileInfo = &info;
+    request->targetBitmap = &target;
+    request->renderWidth = width;
+    request->renderHeight = height;
+    const long live = KernelLiveBlocks();
+    EXPECT_EQ(fltLoad(request.get()), -9) << width << " x " << height;
+    EXPECT_EQ(KernelLiveBlocks(), live);
+  }
+}
+
 TEST(FltLoad, ProbeFailureLeavesNoFileOpen) {
   TempFile file(std::string(100, 'x'));
   const long live = KernelLiveBlocks();

@@ -90,3 +90,27 @@ TEST(WalkPages, Refusals) {
 }
 
 }  // namespace
+
+// Failing each allocation of a walk in turn: the walk either reports out of
+// memory or hands over every page as the normal walk does (a page that lost
+// objects must not pass for a whole one).
+TEST(WalkPages, OutOfMemoryNeverHandsOverAnIncompletePage) {
+  const std::string path = std::string(PCLFILTER_FIXTURE_DIR) + "/pjl-3pages.pcl";
+  Walked normal;
+  const long before = KernelAllocationCount();
+  ASSERT_EQ(fltWalkPages(path.c_str(), 1, nullptr, Collect, &normal), 1);
+  const long allocations = KernelAllocationCount() - before;
+  for (long k = 1; k <= allocations; ++k) {
+    Walked walked;
+    KernelFailAllocationAfter(k);
+    const int result = fltWalkPages(path.c_str(), 1, nullptr, Collect, &walked);
+    KernelFailAllocationAfter(0);
+    if (result != 1) {
+      EXPECT_EQ(result, -1) << "allocation " << k;
+      continue;
+    }
+    ASSERT_EQ(walked.dumps.size(), normal.dumps.size()) << "allocation " << k;
+    for (size_t i = 0; i < walked.dumps.size(); ++i)
+      EXPECT_EQ(walked.dumps[i], normal.dumps[i]) << "allocation " << k << " page " << i + 1;
+  }
+}

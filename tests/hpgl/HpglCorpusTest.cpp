@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DrawingDump.h"
+#include "FilterCalls.h"
 #include "TempFile.h"
 #include "filter/Detect.h"
 #include "host/kernel/Kernel.h"
@@ -94,3 +95,28 @@ TEST(ProducerFiles, ShapesInsidePclStandAtTheCursor) {
 }
 
 }  // namespace
+
+// Failing each allocation of a plot file's load in turn: the load either
+// reports out of memory or builds the whole plot (a plot cut short by memory
+// must not pass for success).
+TEST(HpglPlotFile, OutOfMemoryNeverPassesForAWholePlot) {
+  const std::string path = std::string(PCLFILTER_FIXTURE_DIR) + "/plot.hpgl";
+  alignas(8) uint8_t block[kVecDrawingSize] = {};
+  auto* drawing = reinterpret_cast<VecDrawing*>(block);
+  const long before = KernelAllocationCount();
+  VecInitDrawing(drawing);
+  ASSERT_EQ(LoadIntoDrawing(path, 1, drawing), 1);
+  const std::string normal = DumpLines(drawing);
+  VecFreeDrawing(drawing);
+  const long allocations = KernelAllocationCount() - before;
+  for (long k = 1; k <= allocations; ++k) {
+    std::memset(block, 0, sizeof(block));
+    if (VecInitDrawing(drawing) != 1) continue;
+    KernelFailAllocationAfter(k);
+    const int result = LoadIntoDrawing(path, 1, drawing);
+    KernelFailAllocationAfter(0);
+    if (result == 1) EXPECT_EQ(DumpLines(drawing), normal) << "allocation " << k;
+    else EXPECT_EQ(result, -1) << "allocation " << k;
+    VecFreeDrawing(drawing);
+  }
+}

@@ -14,14 +14,9 @@ HpglRun::HpglRun(bool plain) {
   std::memset(drawing_, 0, sizeof(VecDrawing));
   VecInitDrawing(drawing_);
   state_->drawing = drawing_;
-  state_->plainHpglFile = plain ? 1 : 0;
-  state_->pageCount = 1;
+  ResetForLoad(state_);  // an A4 page
   state_->requestedPage = 1;
-  state_->unitScale = 1;
-  state_->pageWidthDots = 2480;
-  state_->pageHeightDots = 3507;
-  state_->hpgl.unitsPerDotX = kPlotterUnitsPerDot;
-  state_->hpgl.unitsPerDotY = kPlotterUnitsPerDot;
+  state_->plainHpglFile = plain ? 1 : 0;
 }
 
 HpglRun::~HpglRun() {

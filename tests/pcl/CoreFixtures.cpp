@@ -44,7 +44,6 @@ Interpreted Interpret(const std::string& bytes, int requestedPage, bool countAll
   drawing->flags = kModuleDrawingFlags;
   VecInitDrawing(drawing);
   state->drawing = drawing;
-  state->ownsDrawing = 1;
   state->requestedPage = requestedPage;
   state->countAllPages = countAll ? 1 : 0;
   TempFile file(bytes);

@@ -1,5 +1,5 @@
-// A zero-filled interpreter in printer-reset state for driving the raster and
-// area-fill handlers directly with hand-made parameter lists.
+// An interpreter reset as a load starts, on a Letter page, for driving the
+// raster and area-fill handlers directly with hand-made parameter lists.
 #pragma once
 
 #include <cstdint>
@@ -26,14 +26,12 @@ struct RasterFixture {
     std::memset(&drawing, 0, sizeof drawing);
     VecInitDrawing(&drawing);
     state->drawing = &drawing;
-    state->pageCount = 1;
+    ResetForLoad(state);
     state->requestedPage = 1;
-    state->unitScale = 1;
-    state->pageWidthDots = 2550;
-    state->pageHeightDots = 3300;
-    state->raster.rasterWidth = 6000;
-    state->raster.rasterHeight = -1;
-    state->raster.rasterResolution = 75;
+    // ESC & l 2 A: the expectations are in a Letter page's dots.
+    Params({{'a', 2}});
+    EXPECT_EQ(PageSetupCommand(state, nullptr), 1);
+    Params({});
   }
   ~RasterFixture() {
     ReleaseRasterData(state);

@@ -5,6 +5,7 @@
 #include "DrawingDump.h"
 #include "RasterFixture.h"
 #include "host/win/Win.h"
+#include "pcl/Commands.h"
 #include "raster/AreaFill.h"
 
 namespace {
@@ -12,7 +13,8 @@ namespace {
 struct RectangleTest : ::testing::Test, RasterFixture {
   int Command(std::initializer_list<std::pair<char, double>> list) {
     Params(list);
-    return RectangleCommand(state, nullptr);
+    // Through the command table, which ends a pending image first.
+    return RunPclCommand(state, nullptr, FindPclCommand('*', 'c'));
   }
   std::string LastLine() {
     const auto objects = DumpDrawing(&drawing);

@@ -57,6 +57,13 @@ TEST_P(HostileInput, EndsWithItsResultInBoundedMemory) {
 INSTANTIATE_TEST_SUITE_P(
     Crafted, HostileInput,
     ::testing::Values(
+        // A wedge whose start angle is too large for a step of 90 degrees to
+        // move it: measuring its extent (outside a PJL job, the drawing's
+        // bounds come from its content) must still end.
+        Case{"WedgeAtAHugeAngle",
+             E + "E" + E + "&l1O" + E + "%1BIN;PA1000,1000;WG300," + std::string(60, '5') + ",120;" +
+                 E + "%0A",
+             1},
         Case{"SelfCallingMacro",
              kJob + E + "&f1Y" + E + "&f0X" + "loop" + E + "&f1Y" + E + "&f3X" + E + "&f1X" + E +
                  "&f1Y" + E + "&f3X" + "end",
@@ -82,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EncodedPolylineRun", kJob + E + "%1BIN;PE" + Repeat("<=_p4O?3", 20000) + ";" + E + "%0A", 1},
         Case{"ManyParameters", kJob + E + "*p" + Repeat("1x", 100000) + "1Y" + "text", 1},
         Case{"DeepCursorStack", kJob + Repeat(E + "&f0S", 100000) + Repeat(E + "&f1S", 100000), 1},
+        Case{"OverlappingBeziers", "IN;SP1;PD;PA10,10;PD;BZ" + Repeat("1,2,3,4,5,6,", 300000), 1},
         Case{"ManyMacroIds", kJob + Repeat(E + "&f1Y" + E + "&f0X" + E + "&f1X", 1) +
                                  [] {
                                    std::string s;
@@ -92,4 +100,38 @@ INSTANTIATE_TEST_SUITE_P(
              1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Paths that cross themselves again and again in a few dots: a single stroke
+// or fill of them would cost the square of their length (minutes); they
+// render, with ink along the diagonal where the lines run and none in the
+// corners away from it.
+struct Scribble {
+  const char* name;
+  std::string bytes;
+};
+void PrintTo(const Scribble& c, std::ostream* os) { *os << c.name; }
+
+class SelfCrossing : public ::testing::TestWithParam<Scribble> {};
+
+TEST_P(SelfCrossing, RendersItsInk) {
+  TempFile file(GetParam().bytes);
+  const LoadResult load = CallLoad(file.path(), 1, 24, 24);
+  ASSERT_EQ(load.result, 1);
+  auto dark = [&](int x, int y) { return load.rgb[(static_cast<size_t>(y) * 24 + x) * 3] < 128; };
+  for (int i = 4; i < 20; ++i) EXPECT_TRUE(dark(i, 23 - i)) << i;
+  EXPECT_FALSE(dark(0, 0));
+  EXPECT_FALSE(dark(23, 23));
+}
+
+const std::string kTriangles = "IN;SP1;PA10,10;PM0;PD" + Repeat("1,2,5,6,3,1,", 300000) + "1,2;PM2;";
+
+INSTANTIATE_TEST_SUITE_P(
+    Crafted, SelfCrossing,
+    ::testing::Values(
+        Scribble{"Beziers", "IN;SP1;PD;PA10,10;PD;BZ" + Repeat("1,2,3,4,5,6,", 300000)},
+        Scribble{"FilledPolygon", kTriangles + "FP;"},
+        Scribble{"EdgedPolygon", kTriangles + "EP;"},
+        Scribble{"Polyline", "IN;SP1;PA10,10;PD" + Repeat("1,2,5,6,3,1,", 300000) + "1,2;"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
+

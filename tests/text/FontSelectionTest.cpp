@@ -26,7 +26,7 @@ TEST(FontSelectionTest, StrokeWeightTable) {
   for (auto [stroke, weight] : cases) EXPECT_EQ(StrokeWeightToWindowsWeight(stroke), weight) << stroke;
   TextTestState s;
   s.SetParams({{'b', -2.7}});  // truncated toward zero: -2
-  SelectFontAttributes(s.get(), nullptr);
+  (void)SelectFontAttributes(s.get(), nullptr);
   EXPECT_EQ(s->font.weight, 300);
 }
 
@@ -44,7 +44,7 @@ TEST(FontSelectionTest, PointSizesBecomeTruncatedDots) {
   for (auto [points, dots] : cases) {
     TextTestState s;
     s.SetParams({{'v', points}});
-    SelectFontAttributes(s.get(), nullptr);
+    (void)SelectFontAttributes(s.get(), nullptr);
     EXPECT_EQ(Face(s.get()).lfHeight, dots) << points;
   }
 }
@@ -57,7 +57,7 @@ TEST(FontSelectionTest, TypefaceNumbersPickLoaderFaces) {
   for (auto [typeface, name] : cases) {
     TextTestState s;
     s.SetParams({{'v', 12}, {'t', double(typeface)}});
-    SelectFontAttributes(s.get(), nullptr);
+    (void)SelectFontAttributes(s.get(), nullptr);
     LOGFONTW font = Face(s.get());
     EXPECT_EQ(FaceOf(font), name) << typeface;
     EXPECT_EQ(font.lfHeight, 50);
@@ -70,21 +70,21 @@ TEST(FontSelectionTest, SecondaryTypefaceLendsItsSize) {
   s.SetParams({{'t', 4148}, {'v', 12}});
   EXPECT_EQ(SelectSecondaryFontAttributes(s.get(), nullptr), 1);
   s.SetParams({{'v', 10}, {'t', 4148}});
-  SelectFontAttributes(s.get(), nullptr);
+  (void)SelectFontAttributes(s.get(), nullptr);
   EXPECT_EQ(s->font.pointSize, 12);
   s.SetParams({{'t', 4101}});
-  SelectFontAttributes(s.get(), nullptr);
+  (void)SelectFontAttributes(s.get(), nullptr);
   EXPECT_EQ(s->font.pointSize, 10);
 }
 
 TEST(FontSelectionTest, TypefaceZeroSwitchesSoftFontsOn) {
   TextTestState s;
   s.SetParams({{'v', 20}, {'t', 0}});
-  SelectFontAttributes(s.get(), nullptr);
+  (void)SelectFontAttributes(s.get(), nullptr);
   EXPECT_EQ(s->softFont.softFontSelected, 1);
   EXPECT_EQ(s->font.pointSize, 12);
   s.SetParams({{'t', 4101}});
-  SelectFontAttributes(s.get(), nullptr);
+  (void)SelectFontAttributes(s.get(), nullptr);
   EXPECT_EQ(s->softFont.softFontSelected, 0);
 }
 
@@ -99,13 +99,13 @@ TEST(FontSelectionTest, StyleAndSpacing) {
 TEST(FontSelectionTest, UnderlineOnWithAnyValueOffWithAt) {
   TextTestState s;
   s.SetParams({{'d', 0}});
-  SetUnderline(s.get(), nullptr);
+  (void)SetUnderline(s.get(), nullptr);
   EXPECT_EQ(s->font.underline, 1);
   s.SetParams({{'`', 0}});  // '@' folded
-  SetUnderline(s.get(), nullptr);
+  (void)SetUnderline(s.get(), nullptr);
   EXPECT_EQ(s->font.underline, 0);
   s.SetParams({{'d', 3}});
-  SetUnderline(s.get(), nullptr);
+  (void)SetUnderline(s.get(), nullptr);
   EXPECT_EQ(s->font.underline, 1);
 }
 

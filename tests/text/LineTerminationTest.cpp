@@ -30,7 +30,7 @@ TEST(LineTerminationTest, ModesSetBothFlags) {
   }
   TextTestState s;
   s.SetParams({{'h', 12}});
-  SetLineTermination(s.get(), nullptr);
+  (void)SetLineTermination(s.get(), nullptr);
   EXPECT_DOUBLE_EQ(s->hmi, 30.0);  // 12/120 inch
 }
 
@@ -59,7 +59,7 @@ TEST(LineTerminationTest, CarriageReturnAndLineFeedMoveTheCursor) {
     s->cursorY = 1000;
     s->vmi = c.vmi;
     s.SetParams({{'g', double(c.mode)}});
-    SetLineTermination(s.get(), nullptr);
+    (void)SetLineTermination(s.get(), nullptr);
     OutputBytes(s.get(), c.bytes);
     EXPECT_DOUBLE_EQ(s->cursorX, c.x) << c.name;
     EXPECT_DOUBLE_EQ(s->cursorY, c.y) << c.name;

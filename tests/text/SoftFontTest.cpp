@@ -42,10 +42,10 @@ TEST_F(SoftFontTest, FontsAndCodesAreFoundOrAppended) {
   EXPECT_EQ(s->softFont.softFontSelected, 1);
 
   s.SetParams({{'e', 65}});
-  SelectCharacterCode(s.get(), nullptr);
+  (void)SelectCharacterCode(s.get(), nullptr);
   SoftGlyph* a = CurrentGlyph(s.get());
-  SelectCharacterCodeValue(s.get(), 66);
-  SelectCharacterCodeValue(s.get(), 321);  // modulo 256: 65 again
+  (void)SelectCharacterCodeValue(s.get(), 66);
+  (void)SelectCharacterCodeValue(s.get(), 321);  // modulo 256: 65 again
   EXPECT_EQ(CurrentGlyph(s.get()), a);
   EXPECT_EQ(a->code, 65);
   EXPECT_EQ(a->next->code, 66);
@@ -59,7 +59,7 @@ TEST_F(SoftFontTest, CharacterCodeWithoutFontDoesNothing) {
 
 TEST_F(SoftFontTest, DescriptorBecomesOneBitBitmap) {
   SelectFont(s.get(), 5);
-  SelectCharacterCodeValue(s.get(), 65);
+  (void)SelectCharacterCodeValue(s.get(), 65);
   ASSERT_EQ(Download(s.get(), GlyphDescriptor(-2, 6, 5, 8, 40, &kRowsA)), 1);
   SoftGlyph* g = CurrentGlyph(s.get());
   ASSERT_EQ(g->hasBitmap, 1);
@@ -84,7 +84,7 @@ TEST_F(SoftFontTest, DescriptorBecomesOneBitBitmap) {
 
 TEST_F(SoftFontTest, MalformedDescriptorsAreRefused) {
   SelectFont(s.get(), 5);
-  SelectCharacterCodeValue(s.get(), 65);
+  (void)SelectCharacterCodeValue(s.get(), 65);
   ASSERT_EQ(Download(s.get(), GlyphDescriptor(0, 8, 8, 8, 0, &kRowsA)), 1);
   SoftGlyph* g = CurrentGlyph(s.get());
 
@@ -110,7 +110,7 @@ TEST_F(SoftFontTest, MalformedDescriptorsAreRefused) {
 // allocating what it claims.
 TEST_F(SoftFontTest, PayloadBeyondTheFileIsNotAllocated) {
   SelectFont(s.get(), 5);
-  SelectCharacterCodeValue(s.get(), 65);
+  (void)SelectCharacterCodeValue(s.get(), 65);
   TestStream stream(GlyphDescriptor(0, 8, 8, 8, 0, &kRowsA));
   KernelFailAllocationAfter(1);  // any allocation would fail the call with -1
   EXPECT_EQ(DownloadGlyph(s.get(), stream.get(), 2000000000), kEndOfStream);
@@ -151,7 +151,7 @@ TEST_F(SoftFontTest, HeaderGivesHeightWidthAndSingleByteName) {
 
   // The header keeps overriding the typeface while its font ID is current.
   s.SetParams({{'t', 4101}, {'v', 30}});
-  SelectFontAttributes(s.get(), nullptr);
+  (void)SelectFontAttributes(s.get(), nullptr);
   SelectFaceName(s.get(), &font);
   EXPECT_EQ(std::memcmp(font.lfFaceName, "Helv12", 7), 0);
   s->currentFontId = 6;
@@ -212,9 +212,9 @@ TEST_F(SoftFontTest, ShortHeaderIsRefused) {
 TEST_F(SoftFontTest, GlyphsOffTheRequestedPageMarkAndAdvance) {
   s->requestedPage = 2;
   SelectFont(s.get(), 5);
-  SelectCharacterCodeValue(s.get(), 32);  // a blank space that advances 20 dots
+  (void)SelectCharacterCodeValue(s.get(), 32);  // a blank space that advances 20 dots
   ASSERT_EQ(Download(s.get(), GlyphDescriptor(0, 0, 0, 0, 80)), 1);
-  SelectCharacterCodeValue(s.get(), 65);
+  (void)SelectCharacterCodeValue(s.get(), 65);
   ASSERT_EQ(Download(s.get(), GlyphDescriptor(0, 8, 8, 8, 160, &kRowsA)), 1);
 
   s->cursorX = 100;

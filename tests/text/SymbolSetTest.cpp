@@ -119,14 +119,14 @@ TEST(SymbolSetTest, FontIdDesignationSelectsDownloadedFont) {
   // An unknown ID keeps the current font but still switches soft fonts on.
   s->softFont.softFontSelected = 0;
   s.SetParams({{'x', 9}});
-  SelectSymbolSet(s.get(), nullptr);
+  (void)SelectSymbolSet(s.get(), nullptr);
   EXPECT_EQ(s->softFont.currentSoftFont->fontId, 7);
   EXPECT_EQ(s->softFont.softFontSelected, 1);
 
   // ESC ) #X has no effect at all.
   s->softFont.softFontSelected = 0;
   s.SetParams({{'x', 3}});
-  SelectSecondarySymbolSet(s.get(), nullptr);
+  (void)SelectSecondarySymbolSet(s.get(), nullptr);
   EXPECT_EQ(s->softFont.currentSoftFont->fontId, 7);
   EXPECT_EQ(s->softFont.softFontSelected, 0);
   ReleaseSoftFonts(s.get());

@@ -1,6 +1,7 @@
 // Whole loads of small PCL streams with text and a downloaded font.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "FilterCalls.h"
 #include "TempFile.h"
 #include "TextTestState.h"
+#include "host/kernel/Kernel.h"
 #include "host/vector/Vector.h"
 
 namespace {
@@ -92,3 +94,29 @@ TEST(TextLoadTest, GlyphPagesAreCounted) {
 }
 
 }  // namespace
+
+// Failing each allocation of a load in turn: the load either reports out of
+// memory or keeps every line of text (a lost line must not pass for success).
+TEST(TextLoadTest, OutOfMemoryNeverDropsTextSilently) {
+  const std::string job = E + "E" + "First line\r\nSecond line" + E + "*p300x600Y" + "Third" + E + "E";
+  TempFile file(Job(job), ".pcl");
+  alignas(8) uint8_t block[kVecDrawingSize] = {};
+  auto* drawing = reinterpret_cast<VecDrawing*>(block);
+  const long before = KernelAllocationCount();
+  VecInitDrawing(drawing);
+  ASSERT_EQ(LoadIntoDrawing(file.path(), 1, drawing), 1);
+  const size_t texts = Texts(DumpDrawing(drawing)).size();
+  VecFreeDrawing(drawing);
+  const long allocations = KernelAllocationCount() - before;
+  ASSERT_EQ(texts, 3u);
+  for (long k = 1; k <= allocations; ++k) {
+    std::memset(block, 0, sizeof(block));
+    if (VecInitDrawing(drawing) != 1) continue;
+    KernelFailAllocationAfter(k);
+    const int result = LoadIntoDrawing(file.path(), 1, drawing);
+    KernelFailAllocationAfter(0);
+    if (result == 1) EXPECT_EQ(Texts(DumpDrawing(drawing)).size(), texts) << "allocation " << k;
+    else EXPECT_EQ(result, -1) << "allocation " << k;
+    VecFreeDrawing(drawing);
+  }
+}

@@ -97,9 +97,9 @@ TEST_F(TextObjectTest, PlainTextObjectFields) {
 TEST_F(TextObjectTest, FontAttributesGoIntoTheObject) {
   s->printDirection = 90;
   s.SetParams({{'v', 12}, {'t', 4101}, {'b', 3}, {'s', 1}});
-  SelectFontAttributes(s.get(), nullptr);
+  (void)SelectFontAttributes(s.get(), nullptr);
   s.SetParams({{'d', 0}});
-  SetUnderline(s.get(), nullptr);
+  (void)SetUnderline(s.get(), nullptr);
   Output("x");
   auto texts = Texts();
   ASSERT_EQ(texts.size(), 1u);
@@ -171,7 +171,7 @@ TEST_F(TextObjectTest, WhiteUnderWhiteFillUntilHpglWasEntered) {
 
 struct SoftFontObjectTest : TextObjectTest {
   void Glyph(int code, const std::string& descriptor) {
-    SelectCharacterCodeValue(s.get(), code);
+    (void)SelectCharacterCodeValue(s.get(), code);
     TestStream stream(descriptor);
     ASSERT_EQ(DownloadGlyph(s.get(), stream.get(), static_cast<int32_t>(descriptor.size())), 1);
   }

@@ -3,6 +3,7 @@
 // payloads.
 #pragma once
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,13 +17,14 @@ struct TextTestState {
   std::unique_ptr<PclInterpreter> state = std::make_unique<PclInterpreter>();
   std::vector<PclParam> params;
 
+  // Reset as a load starts, on a Letter page (ESC & l 2 A): the
+  // expectations are in its dots.
   TextTestState() {
-    state->pageCount = 1;
+    ResetForLoad(state.get());
     state->requestedPage = 1;
-    state->unitScale = 1.0;
-    state->leftMargin = 60.0;
-    state->vmi = 50.0;
-    state->pageHeightDots = 3300.0;
+    SetParams({{'a', 2}});
+    if (PageSetupCommand(state.get(), nullptr) != 1) std::abort();
+    SetParams({});
   }
   PclInterpreter* operator->() { return state.get(); }
   PclInterpreter* get() { return state.get(); }

@@ -650,3 +650,101 @@ TEST(Paint, BandsJoinUp) {
     EXPECT_EQ(differing, 0) << "bands of " << rows << " rows";
   }
 }
+
+namespace {
+
+// Long strokes are painted in pieces. Where a piece ends inside a figure the
+// picture must not show it: the joins at the cut, the closing join of a
+// figure begun in an earlier piece, the dashes in step, and the next figure's
+// dashes starting afresh.
+TEST(Paint, PiecesOfLongStrokesJoinUp) {
+  // A square wave of 2,100 periods (8,400 points, more than a piece holds).
+  constexpr int kPeriods = 2100;
+  std::vector<PointRecord> wave;
+  for (int k = 0; k < kPeriods; ++k) {
+    const double a = 8 * k + 2;
+    wave.insert(wave.end(), {Pt(a, 10), Pt(a, 40), Pt(a + 4, 40), Pt(a + 4, 10)});
+  }
+  ScopedDrawing d;
+  auto polyline = Prepared<PolylineObject>(kKindPolyline);
+  polyline.points = wave.data();
+  polyline.count = static_cast<int32_t>(wave.size());
+  polyline.pen = Pen(kPenSolid, 2);
+  Add(&d.drawing, kKindPolyline, polyline);
+  Canvas canvas(&d.drawing, 8 * kPeriods + 10, 50);
+  int missing = 0;  // outer corners, which only the miter joins fill
+  for (int k = 0; k < kPeriods; ++k) {
+    const int a = 8 * k + 2;
+    missing += (k > 0 && canvas.At(a, 9) != kBlack) + (canvas.At(a - 1, 40) != kBlack) +
+               (canvas.At(a + 4, 40) != kBlack) + (k + 1 < kPeriods && canvas.At(a + 3, 9) != kBlack);
+    EXPECT_EQ(canvas.At(a + 2, 25), kWhite);
+  }
+  EXPECT_EQ(missing, 0);
+}
+
+TEST(Paint, LongClosedFigureKeepsItsCorners) {
+  // A square outline of 8,400 points.
+  std::vector<PointRecord> square;
+  const double step = 200.0 / 2100;
+  for (int i = 0; i < 2100; ++i) square.push_back(Pt(10 + i * step, 10));
+  for (int i = 0; i < 2100; ++i) square.push_back(Pt(210, 10 + i * step));
+  for (int i = 0; i < 2100; ++i) square.push_back(Pt(210 - i * step, 210));
+  for (int i = 0; i < 2100; ++i) square.push_back(Pt(10, 210 - i * step));
+  ScopedDrawing d;
+  auto polygon = Prepared<PolygonObject>(kKindPolygon);
+  polygon.points = square.data();
+  polygon.count = static_cast<int32_t>(square.size());
+  polygon.pen = Pen(kPenSolid, 2);
+  polygon.brush = Brush(kBrushHollow);
+  Add(&d.drawing, kKindPolygon, polygon);
+  Canvas canvas(&d.drawing, 220, 220);
+  EXPECT_EQ(canvas.At(9, 9), kBlack);  // where the figure begins and closes
+  EXPECT_EQ(canvas.At(210, 9), kBlack);
+  EXPECT_EQ(canvas.At(210, 210), kBlack);
+  EXPECT_EQ(canvas.At(9, 210), kBlack);
+  EXPECT_EQ(canvas.At(110, 110), kWhite);
+}
+
+TEST(Paint, LongDashedLineKeepsItsDashesInStep) {
+  constexpr int kWidth = 18010;
+  std::vector<PointRecord> dotted;  // 9,000 points along one line
+  for (int i = 0; i < 9000; ++i) dotted.push_back(Pt(2 * i, 5));
+  ScopedDrawing pieces, whole;
+  auto polyline = Prepared<PolylineObject>(kKindPolyline);
+  polyline.points = dotted.data();
+  polyline.count = static_cast<int32_t>(dotted.size());
+  polyline.pen = Pen(kPenDash, 2);
+  Add(&pieces.drawing, kKindPolyline, polyline);
+  Add(&whole.drawing, kKindLine, Segment(0, 5, 2 * 8999, 5, Pen(kPenDash, 2)));
+  for (VecDrawing* d : {&pieces.drawing, &whole.drawing})
+    Add(d, kKindLine, Segment(0, 15, kWidth, 15, Pen(kPenDash, 2)));
+  Canvas a(&pieces.drawing, kWidth, 20), b(&whole.drawing, kWidth, 20);
+  int differing = 0;
+  for (int y : {5, 15})
+    for (int x = 0; x < kWidth; ++x) differing += a.At(x, y) != b.At(x, y);
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(a.At(1, 15), kBlack);  // the next line starts with a dash
+  EXPECT_EQ(a.At(20, 5), kWhite);  // the first gap
+}
+
+// A fill is never cut into pieces, however many times its outline crosses
+// itself: a triangle traced an odd number of times is filled, an even number
+// of times is not (even-odd), with antialiasing or without.
+TEST(Paint, DenseFillKeepsItsRule) {
+  for (int times : {3001, 3000}) {
+    std::vector<PointRecord> traced;
+    for (int i = 0; i < times; ++i) traced.insert(traced.end(), {Pt(2, 2), Pt(8, 2), Pt(5, 8)});
+    ScopedDrawing d;
+    auto polygon = Prepared<PolygonObject>(kKindPolygon);
+    polygon.points = traced.data();
+    polygon.count = static_cast<int32_t>(traced.size());
+    polygon.pen = Pen(kPenNull);
+    polygon.brush = Brush();
+    Add(&d.drawing, kKindPolygon, polygon);
+    Canvas canvas(&d.drawing, 10, 10, true);
+    EXPECT_EQ(canvas.At(5, 4), times % 2 ? kBlack : kWhite) << times;
+    EXPECT_EQ(canvas.At(1, 8), kWhite) << times;
+  }
+}
+
+}  // namespace

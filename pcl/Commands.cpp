@@ -1,0 +1,66 @@
+// The rows of the PCL command table.
+#include "pcl/Commands.h"
+
+#include "pcl/PclInterpreter.h"
+#include "pcl/Result.h"
+#include "raster/Raster.h"
+#include "text/Text.h"
+
+namespace {
+
+constexpr uint32_t kCommand = kEndsRaster | kCountsAsPcl;
+constexpr uint32_t kCheckedCommand = kCommand | kFailedEndFails;
+
+constexpr PclCommand kCommands[] = {
+    {'&', 'a', CursorCommand, kCommand},
+    {'&', 'd', SetUnderline, kCommand},
+    {'&', 'f', MacroCommand, kCommand},
+    {'&', 'k', SetLineTermination, kCommand},
+    {'&', 'l', PageSetupCommand, kCommand},
+    {'&', 'n', SkipDataCommand, kCommand},
+    {'&', 'p', IgnoreCommand, kCommand},
+    {'&', 'r', IgnoreCommand, kCommand},
+    {'&', 's', IgnoreCommand, kCommand},
+    {'&', 'u', UnitOfMeasureCommand, kCommand},
+    {'(', 0, SelectSymbolSet, kCommand},
+    {'(', 'f', IgnoreCommand, kCommand},
+    {'(', 's', SelectFontAttributes, kCheckedCommand},
+    {')', 0, SelectSecondarySymbolSet, kCommand},
+    {')', 's', SelectSecondaryFontAttributes, kCheckedCommand},
+    // Raster transfers and control end images themselves, row by row.
+    {'*', 'b', RasterTransferCommand, kCountsAsPcl | kPayloadInV | kPayloadInW},
+    {'*', 'c', RectangleCommand, kCheckedCommand},
+    {'*', 'g', nullptr, kCountsForPlotFile | kPayloadInW},
+    {'*', 'o', SkipDataCommand, kCommand},
+    {'*', 'p', UnitPositionCommand, kCommand},
+    {'*', 'r', RasterControlCommand, kCountsAsPcl},
+    {'*', 's', IgnoreCommand, kCommand},
+    {'*', 't', RasterResolutionCommand, kCheckedCommand},
+    {'*', 'u', IgnoreCommand, kCommand},
+    {'*', 'v', PatternControlCommand, kCheckedCommand},
+    {'=', 0, IgnoreCommand, kCommand},
+    {'9', 0, IgnoreCommand, kCommand},
+    // A reset is not taken for evidence of PCL: plot files start with one.
+    {'E', 0, PrinterReset, 0},
+    {'Y', 0, IgnoreCommand, kCommand},
+    {'z', 0, IgnoreCommand, kCommand},
+};
+
+}  // namespace
+
+const PclCommand kUnknownPclCommand = {0, 0, nullptr, kCountsForPlotFile};
+const PclCommand kNoPclCommand = {0, 0, nullptr, 0};
+
+const PclCommand* FindPclCommand(uint8_t command, uint8_t group) {
+  for (const PclCommand& row : kCommands)
+    if (row.command == command && row.group == group) return &row;
+  return nullptr;
+}
+
+int RunPclCommand(PclInterpreter* state, InputStream* stream, const PclCommand* command) {
+  if (command->flags & kEndsRaster) {
+    const int ended = FlushRaster(state);
+    if (ended == kNoMemory || (ended != kOk && (command->flags & kFailedEndFails))) return ended;
+  }
+  return command->handler ? command->handler(state, stream) : kOk;
+}
