@@ -37,5 +37,5 @@ int VecPaintBands(VecDrawing* drawing, int width, int height, VecBandBuffer* buf
 
 // About how much memory such a paint takes besides the drawing, with bands
 // of `bandBytes` (0: the default): a band, and the rows of an image a band
-// copies. Sets the view as the paint does.
+// copies.
 size_t VecPaintBandsBytes(VecDrawing* drawing, int width, int height, size_t bandBytes);

@@ -173,29 +173,16 @@ int VecPaintDrawing(KernelDeviceContext* dc, VecDrawing* drawing, int /*flags*/)
   return r;
 }
 
-namespace {
-
-// The view steps of a render into a bitmap of this size.
-void SetPageView(VecDrawing* drawing, int width, int height) {
-  VecUpdateView(drawing, 0);
-  VecResetView(drawing, 0);
-  drawing->view = RECT32{0, 0, width, height};
-  const int32_t origin[2] = {0, 0};
-  VecSetViewOffset(drawing, origin);
-}
-
-}  // namespace
-
 size_t VecPaintBandsBytes(VecDrawing* drawing, int width, int height, size_t bandBytes) {
   const VecDrawingData* data = VecData(drawing);
   if (!data || width <= 0 || height <= 0 || width > 32767) return 0;
-  SetPageView(drawing, width, height);
   const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
   const int bandRows = BandRowsFor(HasImagesOrPatterns(data) ? 0 : bandBytes, stride, height);
   size_t bytes = static_cast<size_t>(stride) * bandRows;
   VecPainter painter;
   if (VecPainterBegin(&painter, drawing, 0, 0, width, height, 1.0) != 1) return bytes;
-  // A band of an image copies the image's rows that reach it, 32 bits a pixel.
+  // Mapped as VecPaintBands maps it. A band of an image copies the image's
+  // rows that reach it (and a few the filter blends in), 32 bits a pixel.
   size_t image = 0;
   for (int l = 0; l < data->layerCount; ++l) {
     const VecLayerData& layer = data->layers[l];
@@ -207,7 +194,8 @@ size_t VecPaintBandsBytes(VecDrawing* drawing, int width, int height, size_t ban
       VecToDevice(&painter, raster->opposite, &x1, &y1);
       const double rows = std::fabs(y1 - y0);
       const double perRow = rows >= 1 ? raster->bitmap.height / rows : raster->bitmap.height;
-      const double copied = std::fmin(raster->bitmap.height, (bandRows + 2) * perRow + 4 * std::ceil(perRow) + 4);
+      const double copied =
+          std::fmin(raster->bitmap.height, (bandRows + 2) * perRow + 4 * std::ceil(perRow) + 4);
       image = std::max(image, static_cast<size_t>(copied) * static_cast<size_t>(raster->bitmap.width) * 4);
     }
   }
@@ -219,7 +207,12 @@ int VecPaintBands(VecDrawing* drawing, int width, int height, VecBandBuffer* buf
                   VecBandSink sink, void* user) {
   if (!VecData(drawing) || !buffer || !sink || width <= 0 || height <= 0 || width > 32767)
     return kVecBadArgument;
-  SetPageView(drawing, width, height);
+  // The view steps of a render into a bitmap of this size.
+  VecUpdateView(drawing, 0);
+  VecResetView(drawing, 0);
+  drawing->view = RECT32{0, 0, width, height};
+  const int32_t origin[2] = {0, 0};
+  VecSetViewOffset(drawing, origin);
   SinkCall call{sink, user};
   return PaintInBands(drawing, drawing->view, width, height, buffer,
                       BandSteps{FillWhite, DeliverToSink, &call, true});
