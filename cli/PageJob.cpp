@@ -299,11 +299,13 @@ class PageWriter {
       : input_(input), options_(options), outputs_(outputs), pattern_(pattern),
         oneDocument_(oneDocument), progress_(options.quiet, total),
         pool_(IsRaster(options.kind) ? options.threads : 1) {
-    // Blocks of a megabyte or more (pages' images, bands) are mapped and go
-    // back to the system when freed. Otherwise the heap raises this
-    // threshold as such blocks are freed, and pages made on one thread and
-    // freed on others leave the memory in use well above what is live.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    // With workers, blocks of a megabyte or more (pages' images, bands, the
+    // image rows a band copies) are mapped and go back to the system when
+    // freed. Otherwise the heap raises this threshold as such blocks are
+    // freed, and pages made on one thread and freed on others leave the
+    // memory in use well above what is live. The price is faulting those
+    // blocks in afresh, so one thread keeps the heap's own policy.
+    if (pool_.threads() > 1) mallopt(M_MMAP_THRESHOLD, 1 << 20);
   }
 
   // One loaded page; false when it failed (the failure is reported). A pixel
