@@ -37,8 +37,15 @@ void SetHpglBrush(const PclInterpreter* state, BrushRecord* brush) {
   std::memset(brush, 0, sizeof(BrushRecord));
   brush->size = sizeof(BrushRecord);
   brush->style = state->hpgl.fillKind;
-  brush->color = state->hpgl.fillColor;
+  brush->color = state->hpgl.fillFromPen ? HpglPenColor(state) : state->hpgl.fillColor;
   brush->hatch = state->hpgl.fillHatch;
+}
+
+uint32_t HpglPenColor(const PclInterpreter* state) {
+  if (state->plainHpglFile) return SelectedPenTableColor(state);
+  PenRecord pen;
+  SetHpglPen(state, &pen);
+  return pen.color;
 }
 
 uint32_t SelectedPenTableColor(const PclInterpreter* state) {

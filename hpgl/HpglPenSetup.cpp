@@ -14,9 +14,12 @@ void ApplyEntryDefaults(PclInterpreter* state) {
   hpgl.selectedPen = 1;
   hpgl.penWidth = 1;
   hpgl.penColor = 0;
+  // The default fill type is solid in the selected pen.
   ReleaseHpglFill(state);
-  hpgl.fillKind = kBrushHollow;
+  hpgl.fillKind = kBrushSolid;
   hpgl.fillColor = 0xFFFFFF;
+  hpgl.fillFromPen = 1;
+  ClearPolygon(state);
   if (hpgl.labelCharWidth == 0) hpgl.labelCharWidth = 40;
   if (hpgl.labelCharHeight == 0) hpgl.labelCharHeight = 40;
   // Embedded plots start at the PCL cursor, converted to current units so
@@ -31,9 +34,10 @@ void ApplyDF(PclInterpreter* state) {
   hpgl.penReserved = 0;
   hpgl.penColor = 0;
   ReleaseHpglFill(state);
-  hpgl.fillKind = kBrushHollow;
+  hpgl.fillKind = kBrushSolid;
   hpgl.fillColor = 0;
   hpgl.fillHatch = 0;
+  hpgl.fillFromPen = 1;
 }
 
 }  // namespace

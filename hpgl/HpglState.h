@@ -21,6 +21,7 @@ struct HpglState {
   int32_t fillKind;      // 0 solid, 1 hollow, 2 hatched, 3 pattern bitmap
   uint32_t fillColor;
   uint32_t fillHatch;    // hatch code or pattern handle
+  int32_t fillFromPen;   // solid and hatched fills take the selected pen's colour
   int32_t selectedPen;
   uint8_t labelTerminator;
   PointRecord penPosition;
@@ -37,4 +38,11 @@ struct HpglState {
   int32_t charFillOnce;
   int32_t pageDone;
   double rotation;
+  // Polygon mode and its buffer (drawing points; see HpglPolygon.cpp).
+  int32_t polygonMode;
+  int32_t polygonFigureOpen;
+  int32_t polygonCount;
+  int32_t polygonCapacity;
+  PointRecord* polygonPoints;
+  uint8_t* polygonTypes;
 };
