@@ -46,6 +46,8 @@ int DispatchHpglInstruction(PclInterpreter* state, const HpglInstruction* ins) {
     case HpglCode::PM: return HandlePM(state, ins);
     case HpglCode::FP: return HandleFP(state, ins);
     case HpglCode::EP: return HandleEP(state);
+    case HpglCode::PW: return HandlePW(state, ins);
+    case HpglCode::WU: return HandleWU(state, ins);
   }
   return 1;
 }

@@ -14,7 +14,7 @@ enum class HpglCode : int32_t {
   kNone = 0,
   AA, AR, BR, BZ, CF, CI, CP, DF, DI, DR, DT, EA, ER, EW, FT, IN, IP, IR,
   LB, LO, LT, PA, PC, PD, PE, PG, PR, PU, RA, RO, RR, SC, SD, SI, SP, SR, TR, WG,
-  EP, FP, PM,
+  EP, FP, PM, PW, WU,
 };
 
 // One parse result, reused for every instruction of a run.
@@ -101,6 +101,8 @@ void ReleasePolygon(PclInterpreter* state);
 [[nodiscard]] int HandleSP(PclInterpreter* state, const HpglInstruction* ins);
 [[nodiscard]] int HandleLT(PclInterpreter* state, const HpglInstruction* ins);
 [[nodiscard]] int HandlePC(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandlePW(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleWU(PclInterpreter* state, const HpglInstruction* ins);
 [[nodiscard]] int HandleRO(PclInterpreter* state, const HpglInstruction* ins);
 
 [[nodiscard]] int HandleSC(PclInterpreter* state, const HpglInstruction* ins);

@@ -21,7 +21,7 @@ constexpr MnemonicEntry kMnemonics[] = {
     {"RA", HpglCode::RA}, {"RO", HpglCode::RO}, {"RR", HpglCode::RR}, {"SC", HpglCode::SC},
     {"SD", HpglCode::SD}, {"SI", HpglCode::SI}, {"SP", HpglCode::SP}, {"SR", HpglCode::SR},
     {"TR", HpglCode::TR}, {"WG", HpglCode::WG}, {"EP", HpglCode::EP}, {"FP", HpglCode::FP},
-    {"PM", HpglCode::PM},
+    {"PM", HpglCode::PM}, {"PW", HpglCode::PW}, {"WU", HpglCode::WU},
 };
 
 // 26 x 26 letter index, built once at compile time.

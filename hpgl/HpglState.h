@@ -15,7 +15,9 @@ struct HpglState {
   double unitsPerDotY;
   int32_t flipY;
   int32_t penStyle;
-  int32_t penWidth;
+  int32_t penWidth;      // drawing units, of pens PW has not set
+  int32_t penWidths[8];  // drawing units set by PW, 0 unset
+  int32_t widthRelative; // WU1: PW widths in percent of the P1-P2 diagonal
   int32_t penReserved;
   uint32_t penColor;     // 0x00BBGGRR
   int32_t fillKind;      // 0 solid, 1 hollow, 2 hatched, 3 pattern bitmap

@@ -27,6 +27,7 @@ fi
 printf 'IN;SP1;PU0,0;PD100,100,200,0;CI50;LBHello\003;' > "$SEEDS/hpgl/basic.hpgl"
 printf 'IN;PE<=_p4O?3;EA100,100;FT3,10,45;RR50,50;WG40,0,90;' > "$SEEDS/hpgl/fills.hpgl"
 printf 'IN;PA0,0;PM0;PD10,0,0,10;PM1;CI5;AA0,0,90;BZ1,1,2,2,3,3;PM0;PM2;FP1;EP;LBa\003;PA5,5;XX1,"q;";PM2;FP;' > "$SEEDS/hpgl/polygon.hpgl"
+printf 'IN;WU1;PW0.1,2;SP2;PD5,5;WU0;PW;PW-1;PW99999999999;PW0.35,9;PD9,9;' > "$SEEDS/hpgl/widths.hpgl"
 
 status=0
 run() {

@@ -97,3 +97,47 @@ TEST(HpglPolygon, HugeBufferIsBounded) {
 }
 
 }  // namespace
+
+namespace {
+
+// PW widths in drawing units (300 dots per inch) under WU0 (millimetres) and
+// WU1 (percent of the P1-P2 diagonal), per pen and for all pens.
+TEST(HpglPenWidth, WidthsAtEachWidthUnit) {
+  struct Case {
+    const char* text;
+    int width;  // of the line drawn last
+  };
+  const Case cases[] = {
+      {"PD338.6,0;", 1},                       // no PW: as before
+      {"PW;PD338.6,0;", 4},                    // default 0.35 mm
+      {"PW1;PD338.6,0;", 12},                  // 1 mm
+      {"WU0;PW0.5;PD338.6,0;", 6},
+      {"PW2,3;PD338.6,0;", 1},                 // another pen's width
+      {"PW2,3;SP3;PD338.6,0;", 24},
+      {"PW2;PW1,3;SP3;PD338.6,0;", 12},
+      {"IP0,0,8128,8128;WU1;PW0.0832;PD338.6,0;", 3},  // 11494 units of diagonal
+      {"IP0,0,8128,8128;WU1;PW1;PD338.6,0;", 34},
+      {"PW99999999999999999999;PD338.6,0;", 10000},  // bounded
+      {"PW0;PD338.6,0;", 1},                   // the thinnest line
+      {"PW-1;PW2;PW-3;PD338.6,0;", 24},        // a negative width is ignored
+      {"PW2;IN;PD338.6,0;", 1},                // IN restores the default
+  };
+  for (const Case& c : cases) {
+    HpglRun run;
+    ASSERT_EQ(run.Run(c.text), 1) << c.text;
+    std::vector<DumpedObject> objects = run.Objects();
+    ASSERT_FALSE(objects.empty()) << c.text;
+    EXPECT_EQ(objects.back().penWidth, c.width) << c.text;
+  }
+}
+
+// Polygons are filled and edged with the widths too.
+TEST(HpglPenWidth, PolygonEdgeUsesTheWidth) {
+  HpglRun run;
+  ASSERT_EQ(run.Run("PW1;PA0,0;PM0;PD338.6,0,0,338.6;PM2;EP;"), 1);
+  std::vector<DumpedObject> objects = run.Objects();
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_EQ(objects[0].penWidth, 12);
+}
+
+}  // namespace
