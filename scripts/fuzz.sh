@@ -45,7 +45,7 @@ run() {
     tail -40 "$BUILD_DIR/$target.log"
     failed=1
   fi
-  grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$BUILD_DIR/$target.log" || true
+  grep -aE "stat::number_of_executed_units|stat::peak_rss_mb" "$BUILD_DIR/$target.log" || true
   return $failed
 }
 # A round trip saves three files and loads each again: a page traced into a
