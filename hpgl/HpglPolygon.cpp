@@ -169,7 +169,8 @@ int HandlePM(PclInterpreter* state, const HpglInstruction* ins) {
   }
 }
 
-// FP [rule]: fills the buffer in the current fill type.
+// FP [rule]: fills the buffer in the current fill type. The painter fills
+// even-odd; FP1's non-zero rule is read but not yet painted.
 int HandleFP(PclInterpreter* state, const HpglInstruction* ins) {
   (void)ins;
   return EmitPolygon(state, true);
