@@ -1,7 +1,9 @@
 // LB (labels) and what labels use: DT, SI, SR, SD, DI, DR, LO, CF, CP.
 // Labels take the current PCL font; their height is in dots.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "host/kernel/Kernel.h"
 #include "host/kernel/Numbers.h"
@@ -15,7 +17,6 @@ namespace {
 constexpr double kSrFactor = 0.2952726843239732;  // SR's own plotter-unit ratio
 constexpr double kDotsPerPoint = 0.013888888888888888 * 300;
 constexpr double kDotsPerCentimetre = 300 / 2.54;
-constexpr int kSdNumberBuffer = 250;
 constexpr double kPi = 3.14159265358979323846;
 
 int32_t LabelFlags(int32_t origin) {
@@ -23,23 +24,6 @@ int32_t LabelFlags(int32_t origin) {
   if ((origin >= 4 && origin <= 6) || (origin >= 14 && origin <= 16)) flags |= kTextAlignCenter;
   if ((origin >= 7 && origin <= 9) || (origin >= 17 && origin <= 19)) flags |= kTextAlignRight;
   return flags;
-}
-
-// atoi with a defined result for any digits: leading blanks, a sign, digits;
-// out-of-range values clamp.
-int32_t ParseIntClamped(const char* text) {
-  while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
-  bool negative = *text == '-';
-  if (*text == '-' || *text == '+') ++text;
-  int64_t value = 0;
-  for (; *text >= '0' && *text <= '9'; ++text) {
-    value = value * 10 + (*text - '0');
-    if (value > INT32_MAX) value = static_cast<int64_t>(INT32_MAX) + 1;
-  }
-  if (negative) value = -value;
-  if (value > INT32_MAX) return INT32_MAX;
-  if (value < INT32_MIN) return INT32_MIN;
-  return static_cast<int32_t>(value);
 }
 
 // Moves the pen past a label of `width` dots along the label's direction,
@@ -141,20 +125,33 @@ int HandleSR(PclInterpreter* state, const HpglInstruction* ins) {
   return 1;
 }
 
-// SD kind,value,...: only the height (kind 4, in points) is taken. Every
-// field that follows a "4," anywhere in the text is appended to one number.
+// One comma-separated field of SD's text as a number; false when the field
+// is empty or holds anything but a number and blanks.
+bool SdField(const char* begin, const char* end, double* value) {
+  std::string field(begin, end);
+  char* stop = nullptr;
+  *value = std::strtod(field.c_str(), &stop);
+  if (stop == field.c_str() || !std::isfinite(*value)) return false;
+  while (*stop == ' ' || (*stop >= '\t' && *stop <= '\r')) ++stop;
+  return *stop == 0;
+}
+
+// SD kind,value,...: kind,value pairs; only the height (kind 4, in points)
+// is taken. A pair with a field that is not a number, and a last kind
+// without its value, are ignored.
 int HandleSD(PclInterpreter* state, const HpglInstruction* ins) {
-  char number[kSdNumberBuffer] = {};
-  int used = 0;
-  const char* text = ins->text;
-  for (size_t i = 0; text[i] != 0; ++i) {
-    if (text[i] != '4' || text[i + 1] != ',') continue;
-    i += 2;
-    for (; text[i] != 0 && text[i] != ','; ++i)
-      if (used < kSdNumberBuffer - 1) number[used++] = text[i];  // longer fields are cut
-    if (text[i] == 0) break;
+  double pair[2] = {};
+  bool valid = true;
+  int index = 0;
+  for (const char* field = ins->text;; ++index) {
+    const char* end = std::strchr(field, ',');
+    if (!end) end = field + std::strlen(field);
+    valid = SdField(field, end, &pair[index % 2]) && (valid || index % 2 == 0);
+    if (index % 2 == 1 && valid && pair[0] == 4 && pair[1] > 0 && pair[1] < 1e5)
+      state->hpgl.labelCharHeight = pair[1] * kDotsPerPoint;
+    if (*end == 0) break;
+    field = end + 1;
   }
-  state->hpgl.labelCharHeight = ParseIntClamped(number) * kDotsPerPoint;
   return 1;
 }
 

@@ -80,6 +80,35 @@ TEST(HpglLabels, LabelTakesTheFillAndCharacterHeight) {
   EXPECT_EQ(objects[0].brushStyle, kBrushSolid);
 }
 
+// SD's text is kind,value pairs: only a kind 4 reads as the height, not a
+// "4," inside another field; broken pairs and a lone last kind change nothing.
+TEST(HpglLabels, FontDefinitionReadsKindValuePairs) {
+  struct Case {
+    const char* definition;
+    double height;  // dots; 40 is the height before SD
+  };
+  const Case cases[] = {
+      {"SD1,14,2,1,4,12.0,5,0,6,0,7,16602", 50},
+      {"SD1,14,4,18", 75},
+      {"SD4,9,1,14", 37.5},
+      {"SD1,14,2,4", 40},
+      {"SD1,21,4", 40},
+      {"SD4,x12", 40},
+      {"SD4,-3", 40},
+      {"SD4", 40},
+      {"SD", 40},
+      {"SD,4,12", 40},
+      {"SD 4 , 12 ", 50},
+  };
+  for (const Case& test : cases) {
+    HpglRun run;
+    ASSERT_EQ(run.Run(std::string(test.definition) + ";LBx\x03"), 1) << test.definition;
+    std::vector<DumpedObject> objects = run.Objects();
+    ASSERT_EQ(objects.size(), 1u) << test.definition;
+    EXPECT_NEAR(objects[0].textHeight, test.height, 1e-9) << test.definition;
+  }
+}
+
 TEST(HpglLabels, DirectionRotatesTheLabels) {
   HpglRun run;
   ASSERT_EQ(run.Run("DI0,1;LBup\x03LBon\x03" "DI1,1;LBx\x03" "DI1,0;LBy\x03" "DI;LBz\x03"), 1);
