@@ -26,43 +26,54 @@ int32_t LabelFlags(int32_t origin) {
   return flags;
 }
 
-// Moves the pen past a label of `width` dots along the label's direction,
-// as drawn: consecutive labels join up whatever their direction.
-void AdvancePastLabel(PclInterpreter* state, double width) {
+// Moves the pen `along` dots in the label's direction and `down` dots across
+// it (a line lower), as drawn: consecutive labels join up whatever their
+// direction.
+void MovePen(PclInterpreter* state, PointRecord* pen, double along, double down) {
   HpglState& hpgl = state->hpgl;
-  PointRecord start = HpglPoint(hpgl.penPosition.x, hpgl.penPosition.y);
+  PointRecord start = HpglPoint(pen->x, pen->y);
   const double angle = hpgl.labelDirection * kPi / 180;
+  const double dx = along * std::cos(angle) + down * std::sin(angle);
+  const double dy = along * std::sin(angle) - down * std::cos(angle);
   PointRecord end;
   if (TransformHpglPoints(state, &start, 1) == 1 &&
-      UntransformHpglPoint(state, start.x + width * std::cos(angle),
-                           start.y + width * std::sin(angle), &end) == 1) {
-    hpgl.penPosition = end;
+      UntransformHpglPoint(state, start.x + dx, start.y + dy, &end) == 1) {
+    *pen = end;
     return;
   }
-  hpgl.penPosition.x += UnscaleHpglWidth(state, width);
+  pen->x += UnscaleHpglWidth(state, dx);
+  pen->y += UnscaleHpglWidth(state, dy);
 }
 
-// Builds, measures and (on the requested page) adds one label; `wide` is the
-// UTF-16 text, owned by the caller.
-int AddLabel(PclInterpreter* state, char16_t* wide, bool wanted) {
+// A label object for `wide` (UTF-16, owned by the caller) at the pen.
+int PrepareLabel(PclInterpreter* state, TextObject* label, char16_t* wide) {
+  HpglState& hpgl = state->hpgl;
+  int result = PrepareHpglRecord(label, sizeof *label, kKindText);
+  if (result < 1) return result;
+  label->font.size = sizeof(FontRecord);
+  result = SelectFaceName(state, &label->font.logFont);
+  if (result < 0) return result;
+  label->position = HpglPoint(hpgl.penPosition.x, hpgl.penPosition.y);
+  SetHpglPen(state, &label->pen);
+  SetHpglBrush(state, &label->brush);
+  label->text = wide;
+  label->height = hpgl.labelCharHeight;
+  label->second = 0;
+  label->flags = LabelFlags(hpgl.labelOrigin);
+  return 1;
+}
+
+// Builds, measures and (on the requested page) adds one run of a label's
+// text; the pen moves past it. `width` receives the run's width in dots.
+int AddLabelRun(PclInterpreter* state, char16_t* wide, bool wanted, double* width) {
   HpglState& hpgl = state->hpgl;
   TextObject label;
-  int result = PrepareHpglRecord(&label, sizeof label, kKindText);
-  if (result < 1) return result;
-  label.font.size = sizeof(FontRecord);
-  result = SelectFaceName(state, &label.font.logFont);
-  if (result < 0) return result;
-  label.position = HpglPoint(hpgl.penPosition.x, hpgl.penPosition.y);
-  SetHpglPen(state, &label.pen);
-  SetHpglBrush(state, &label.brush);
-  label.text = wide;
-  label.height = hpgl.labelCharHeight;
-  label.second = 0;
-  label.flags = LabelFlags(hpgl.labelOrigin);
-  double width = 0;
-  result = VecMeasureText(state->drawing, &label, &width);
+  int result = PrepareLabel(state, &label, wide);
   if (result != 1) return result;
-  AdvancePastLabel(state, width);
+  *width = 0;
+  result = VecMeasureText(state->drawing, &label, width);
+  if (result != 1) return result;
+  MovePen(state, &hpgl.penPosition, *width, 0);
   if (hpgl.charFillOnce) {
     hpgl.charFillOnce = 0;
     label.flags |= kTextAfterCharFill;
@@ -79,10 +90,40 @@ int AddLabel(PclInterpreter* state, char16_t* wide, bool wanted) {
   return result;
 }
 
+// The label's text between control codes, converted and drawn as one run.
+struct LabelRun {
+  const char* begin;
+  size_t length;
+};
+
+int DrawRun(PclInterpreter* state, LabelRun run, bool wanted, char16_t* wide,
+            double* lastCharWidth) {
+  if (run.length == 0) return 1;
+  const int count = MultiByteToWideChar(CP_ACP, 0, run.begin, static_cast<int>(run.length),
+                                        wide, static_cast<int>(run.length));
+  if (count <= 0) return 1;
+  wide[count] = 0;
+  double width = 0;
+  int result = AddLabelRun(state, wide, wanted, &width);
+  if (result != 1) return result;
+  // BS backs up by the last character drawn.
+  TextObject last;
+  char16_t one[2] = {wide[count - 1], 0};
+  result = PrepareLabel(state, &last, one);
+  if (result != 1) return result;
+  return VecMeasureText(state->drawing, &last, lastCharWidth);
+}
+
+// Line feeds move by the font's line spacing.
+constexpr double kLineSpacing = 1.2;
+constexpr char kBackspace = 0x08, kLineFeed = 0x0A, kCarriageReturn = 0x0D;
+
 }  // namespace
 
-// LB text: drawn at the current position, which moves past it along the
-// label direction.
+// LB text: drawn from the current position, which moves past it along the
+// label direction. CR returns to the carriage-return point (where the label
+// began, moved by each LF), LF moves one line down across the direction, BS
+// backs up one character; SO, SI and other control codes are not drawn.
 int HandleLB(PclInterpreter* state, const HpglInstruction* ins) {
   const size_t length = std::strlen(ins->text);
   if (length == 0) return 1;
@@ -91,8 +132,28 @@ int HandleLB(PclInterpreter* state, const HpglInstruction* ins) {
   if (result != 1) return result;
   auto* wide = static_cast<char16_t*>(KernelAlloc(2 * length + 2));
   if (!wide) return kNoMemory;
-  MultiByteToWideChar(CP_ACP, 0, ins->text, -1, wide, static_cast<int>(length) + 1);
-  result = AddLabel(state, wide, wanted);
+  HpglState& hpgl = state->hpgl;
+  PointRecord carriageReturn = hpgl.penPosition;
+  double lastCharWidth = 0;
+  LabelRun run{ins->text, 0};
+  for (size_t i = 0; i <= length && result == 1; ++i) {
+    const char c = ins->text[i];
+    if (c != 0 && static_cast<uint8_t>(c) >= 0x20) {
+      ++run.length;
+      continue;
+    }
+    result = DrawRun(state, run, wanted, wide, &lastCharWidth);
+    run = LabelRun{ins->text + i + 1, 0};
+    if (c == kCarriageReturn) {
+      hpgl.penPosition = carriageReturn;
+    } else if (c == kLineFeed) {
+      const double line = hpgl.labelCharHeight * kLineSpacing;
+      MovePen(state, &hpgl.penPosition, 0, line);
+      MovePen(state, &carriageReturn, 0, line);
+    } else if (c == kBackspace) {
+      MovePen(state, &hpgl.penPosition, -lastCharWidth, 0);
+    }
+  }
   KernelFree(wide);
   return result;
 }

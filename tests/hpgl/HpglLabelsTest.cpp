@@ -47,6 +47,55 @@ TEST(HpglLabels, AdvanceFollowsTheDirection) {
   EXPECT_NEAR(back.hpgl().penPosition.x, 1000 * 3.386, 1e-6);  // back where it started
 }
 
+// Control codes break a label into runs and are not drawn: CR returns to the
+// carriage-return point (moved by each LF), LF drops one line across the
+// label direction, BS backs up one character, SO/SI and the rest draw nothing.
+TEST(HpglLabels, ControlCodesLayOutTheLines) {
+  // Run positions in plotter units, from a label at 3386,3386 in each of the
+  // four directions: the second line starts one line spacing (1.2 x 40 dots)
+  // below the first, across the direction.
+  struct Case {
+    const char* direction;
+    double lineX, lineY;  // from the first run to the run after CR LF
+  };
+  const double line = 1.2 * 40 * 3.386;
+  const Case cases[] = {
+      {"DI1,0;", 0, -line}, {"DI0,1;", line, 0}, {"DI-1,0;", 0, line}, {"DI0,-1;", -line, 0}};
+  for (const Case& test : cases) {
+    HpglRun run;
+    ASSERT_EQ(run.Run(std::string(test.direction) + "PA3386,3386;LBAB\r\nCD\x03"), 1);
+    std::vector<DumpedObject> objects = run.Objects();
+    ASSERT_EQ(objects.size(), 2u) << test.direction;
+    EXPECT_EQ(objects[0].text, "AB");
+    EXPECT_EQ(objects[1].text, "CD");
+    EXPECT_NEAR((objects[1].points[0].x - objects[0].points[0].x) * 3.386, test.lineX, 1e-6)
+        << test.direction;
+    EXPECT_NEAR((objects[1].points[0].y - objects[0].points[0].y) * 3.386, test.lineY, 1e-6)
+        << test.direction;
+  }
+
+  // LF alone keeps the column; the next label continues on the new line.
+  HpglRun feed;
+  ASSERT_EQ(feed.Run("LBAB\n\x03LBCD\x03"), 1);
+  std::vector<DumpedObject> objects = feed.Objects();
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_GT(objects[1].points[0].x, objects[0].points[0].x);
+  EXPECT_NEAR(objects[1].points[0].y - objects[0].points[0].y, -1.2 * 40, 1e-6);
+
+  // CR after a feed returns to the new line's start; BS backs up by the last
+  // character drawn, so "A BS B" overstrikes.
+  HpglRun back;
+  ASSERT_EQ(back.Run("PA1000,0;LBWW\nX\rY\x0eZ\x0f\x01\bQ\x03"), 1);
+  objects = back.Objects();
+  ASSERT_EQ(objects.size(), 5u);
+  std::vector<std::string> texts;
+  for (const DumpedObject& object : objects) texts.push_back(object.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"WW", "X", "Y", "Z", "Q"}));
+  EXPECT_NEAR(objects[2].points[0].x, objects[0].points[0].x, 1e-6);  // Y at the line start
+  EXPECT_NEAR(objects[2].points[0].y, objects[1].points[0].y, 1e-6);
+  EXPECT_NEAR(objects[4].points[0].x, objects[3].points[0].x, 1e-6);  // Q over Z
+}
+
 TEST(HpglLabels, EmptyLabelDrawsNothingAndStays) {
   HpglRun run;
   ASSERT_EQ(run.Run("PA100,0;LB\x03"), 1);
