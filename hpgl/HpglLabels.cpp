@@ -60,6 +60,12 @@ int PrepareLabel(PclInterpreter* state, TextObject* label, char16_t* wide) {
   label->height = hpgl.labelCharHeight;
   label->second = 0;
   label->flags = LabelFlags(hpgl.labelOrigin);
+  if (hpgl.labelCapSized) {  // capitals as tall as asked: the em from the face's cap height
+    double capPerEm = 0;
+    result = VecMeasureCapHeight(label, &capPerEm);
+    if (result != 1) return result;
+    label->height = -hpgl.labelCharHeight / capPerEm;
+  }
   return 1;
 }
 
@@ -114,8 +120,12 @@ int DrawRun(PclInterpreter* state, LabelRun run, bool wanted, char16_t* wide,
   return VecMeasureText(state->drawing, &last, lastCharWidth);
 }
 
-// Line feeds move by the font's line spacing.
-constexpr double kLineSpacing = 1.2;
+// One line: two cap heights for SI and SR sizes (the plotter's cell), the
+// font's line spacing otherwise.
+double LineSpacing(const HpglState& hpgl) {
+  return hpgl.labelCharHeight * (hpgl.labelCapSized ? 2 : 1.2);
+}
+
 constexpr char kBackspace = 0x08, kLineFeed = 0x0A, kCarriageReturn = 0x0D;
 
 }  // namespace
@@ -147,7 +157,7 @@ int HandleLB(PclInterpreter* state, const HpglInstruction* ins) {
     if (c == kCarriageReturn) {
       hpgl.penPosition = carriageReturn;
     } else if (c == kLineFeed) {
-      const double line = hpgl.labelCharHeight * kLineSpacing;
+      const double line = LineSpacing(hpgl);
       MovePen(state, &hpgl.penPosition, 0, line);
       MovePen(state, &carriageReturn, 0, line);
     } else if (c == kBackspace) {
@@ -165,24 +175,28 @@ int HandleDT(PclInterpreter* state, const HpglInstruction* ins) {
   return 1;
 }
 
-// SI width,height in centimetres.
+// SI width,height in centimetres; the height is that of the capitals.
 int HandleSI(PclInterpreter* state, const HpglInstruction* ins) {
   if (ParamCount(ins) != 2) return 1;
   HpglState& hpgl = state->hpgl;
   hpgl.labelCharWidth = Param(ins, 0) * 0.0025;
   // Label heights are dots; a height that is not positive leaves it as it is.
   const double height = Param(ins, 1) * kDotsPerCentimetre;
-  if (height > 0 && std::isfinite(height)) hpgl.labelCharHeight = height;
+  if (height > 0 && std::isfinite(height)) {
+    hpgl.labelCharHeight = height;
+    hpgl.labelCapSized = 1;
+  }
   return 1;
 }
 
-// SR width,height in percent of P2 - P1.
+// SR width,height in percent of P2 - P1; the height is that of the capitals.
 int HandleSR(PclInterpreter* state, const HpglInstruction* ins) {
   if (ParamCount(ins) != 2) return 1;
   HpglState& hpgl = state->hpgl;
   hpgl.labelCharWidth = (hpgl.scaleP2.x - hpgl.scaleP1.x) * Param(ins, 0) * 0.01 * kSrFactor;
   hpgl.labelCharHeight = (hpgl.scaleP2.y - hpgl.scaleP1.y) * Param(ins, 1) * 0.01 * kSrFactor;
   if (hpgl.labelCharHeight == 0) hpgl.labelCharHeight = 40;
+  else hpgl.labelCapSized = hpgl.labelCharHeight > 0;
   return 1;
 }
 
@@ -208,8 +222,10 @@ int HandleSD(PclInterpreter* state, const HpglInstruction* ins) {
     const char* end = std::strchr(field, ',');
     if (!end) end = field + std::strlen(field);
     valid = SdField(field, end, &pair[index % 2]) && (valid || index % 2 == 0);
-    if (index % 2 == 1 && valid && pair[0] == 4 && pair[1] > 0 && pair[1] < 1e5)
+    if (index % 2 == 1 && valid && pair[0] == 4 && pair[1] > 0 && pair[1] < 1e5) {
       state->hpgl.labelCharHeight = pair[1] * kDotsPerPoint;
+      state->hpgl.labelCapSized = 0;
+    }
     if (*end == 0) break;
     field = end + 1;
   }

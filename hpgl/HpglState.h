@@ -32,6 +32,7 @@ struct HpglState {
   PointRecord scaleMax;
   double labelCharWidth;
   double labelCharHeight;
+  int32_t labelCapSized;  // SI or SR: labelCharHeight is the cap height, not the cell
   int32_t labelOrigin;
   double labelDirection;
   int32_t charFillOnce;
