@@ -60,7 +60,8 @@ int PrepareLabel(PclInterpreter* state, TextObject* label, char16_t* wide) {
   label->height = hpgl.labelCharHeight;
   label->second = 0;
   label->flags = LabelFlags(hpgl.labelOrigin);
-  if (hpgl.labelCapSized) {  // capitals as tall as asked: the em from the face's cap height
+  if (hpgl.labelSizing == kLabelEm) label->height = -hpgl.labelCharHeight;
+  if (hpgl.labelSizing == kLabelCap) {  // capitals as tall as asked: the em from the face's cap height
     double capPerEm = 0;
     result = VecMeasureCapHeight(label, &capPerEm);
     if (result != 1) return result;
@@ -123,7 +124,7 @@ int DrawRun(PclInterpreter* state, LabelRun run, bool wanted, char16_t* wide,
 // One line: two cap heights for SI and SR sizes (the plotter's cell), the
 // font's line spacing otherwise.
 double LineSpacing(const HpglState& hpgl) {
-  return hpgl.labelCharHeight * (hpgl.labelCapSized ? 2 : 1.2);
+  return hpgl.labelCharHeight * (hpgl.labelSizing == kLabelCap ? 2 : 1.2);
 }
 
 constexpr char kBackspace = 0x08, kLineFeed = 0x0A, kCarriageReturn = 0x0D;
@@ -184,7 +185,7 @@ int HandleSI(PclInterpreter* state, const HpglInstruction* ins) {
   const double height = Param(ins, 1) * kDotsPerCentimetre;
   if (height > 0 && std::isfinite(height)) {
     hpgl.labelCharHeight = height;
-    hpgl.labelCapSized = 1;
+    hpgl.labelSizing = kLabelCap;
   }
   return 1;
 }
@@ -196,7 +197,7 @@ int HandleSR(PclInterpreter* state, const HpglInstruction* ins) {
   hpgl.labelCharWidth = (hpgl.scaleP2.x - hpgl.scaleP1.x) * Param(ins, 0) * 0.01 * kSrFactor;
   hpgl.labelCharHeight = (hpgl.scaleP2.y - hpgl.scaleP1.y) * Param(ins, 1) * 0.01 * kSrFactor;
   if (hpgl.labelCharHeight == 0) hpgl.labelCharHeight = 40;
-  else hpgl.labelCapSized = hpgl.labelCharHeight > 0;
+  else hpgl.labelSizing = hpgl.labelCharHeight > 0 ? kLabelCap : kLabelCell;
   return 1;
 }
 
@@ -211,23 +212,32 @@ bool SdField(const char* begin, const char* end, double* value) {
   return *stop == 0;
 }
 
-// SD kind,value,...: kind,value pairs; only the height (kind 4, in points)
-// is taken. A pair with a field that is not a number, and a last kind
-// without its value, are ignored.
+// SD kind,value,...: kind,value pairs; the em height (kind 4, in points) or,
+// for a fixed-spaced font without one, the pitch (kind 3, characters per
+// inch: a 10-pitch font is 12 points) sizes the labels. A pair with a field
+// that is not a number, and a last kind without its value, are ignored.
 int HandleSD(PclInterpreter* state, const HpglInstruction* ins) {
   double pair[2] = {};
+  double points = 0, pitch = 0, spacing = 0;
   bool valid = true;
   int index = 0;
   for (const char* field = ins->text;; ++index) {
     const char* end = std::strchr(field, ',');
     if (!end) end = field + std::strlen(field);
     valid = SdField(field, end, &pair[index % 2]) && (valid || index % 2 == 0);
-    if (index % 2 == 1 && valid && pair[0] == 4 && pair[1] > 0 && pair[1] < 1e5) {
-      state->hpgl.labelCharHeight = pair[1] * kDotsPerPoint;
-      state->hpgl.labelCapSized = 0;
+    if (index % 2 == 1 && valid) {
+      if (pair[0] == 2) spacing = pair[1];
+      if (pair[0] == 3) pitch = pair[1];
+      if (pair[0] == 4) points = pair[1];
     }
     if (*end == 0) break;
     field = end + 1;
+  }
+  if (!(points > 0 && points < 1e5) && spacing == 0 && pitch > 0.001 && pitch < 1e5)
+    points = 120 / pitch;
+  if (points > 0 && points < 1e5) {
+    state->hpgl.labelCharHeight = points * kDotsPerPoint;
+    state->hpgl.labelSizing = kLabelEm;
   }
   return 1;
 }

@@ -6,6 +6,9 @@
 
 #include "host/records/Records.h"
 
+// Label heights: the cell (the default), the capitals (SI, SR) or the em (SD).
+enum : int32_t { kLabelCell = 0, kLabelCap = 1, kLabelEm = 2 };
+
 struct HpglState {
   int32_t penDown;
   int32_t relativeMode;
@@ -32,7 +35,7 @@ struct HpglState {
   PointRecord scaleMax;
   double labelCharWidth;
   double labelCharHeight;
-  int32_t labelCapSized;  // SI or SR: labelCharHeight is the cap height, not the cell
+  int32_t labelSizing;  // what labelCharHeight measures: kLabelCell, kLabelCap or kLabelEm
   int32_t labelOrigin;
   double labelDirection;
   int32_t charFillOnce;

@@ -125,21 +125,22 @@ TEST(HpglLabels, LabelTakesTheFillAndCharacterHeight) {
   ASSERT_EQ(run.Run("FT1;SD1,21,4,12;LBx\x03"), 1);
   std::vector<DumpedObject> objects = run.Objects();
   ASSERT_EQ(objects.size(), 1u);
-  EXPECT_NEAR(objects[0].textHeight, 50, 1e-9);
+  EXPECT_NEAR(objects[0].textHeight, -50, 1e-9);  // SD's points are the em
   EXPECT_EQ(objects[0].brushStyle, kBrushSolid);
 }
 
 // SD's text is kind,value pairs: only a kind 4 reads as the height, not a
-// "4," inside another field; broken pairs and a lone last kind change nothing.
+// "4," inside another field; broken pairs and a lone last kind change nothing;
+// a fixed-spaced font without a height takes it from its pitch.
 TEST(HpglLabels, FontDefinitionReadsKindValuePairs) {
   struct Case {
     const char* definition;
-    double height;  // dots; 40 is the height before SD
+    double height;  // dots: the em (drawn as a negative height); 40, the cell before SD
   };
   const Case cases[] = {
-      {"SD1,14,2,1,4,12.0,5,0,6,0,7,16602", 50},
-      {"SD1,14,4,18", 75},
-      {"SD4,9,1,14", 37.5},
+      {"SD1,14,2,1,4,12.0,5,0,6,0,7,16602", -50},
+      {"SD1,14,4,18", -75},
+      {"SD4,9,1,14", -37.5},
       {"SD1,14,2,4", 40},
       {"SD1,21,4", 40},
       {"SD4,x12", 40},
@@ -147,7 +148,11 @@ TEST(HpglLabels, FontDefinitionReadsKindValuePairs) {
       {"SD4", 40},
       {"SD", 40},
       {"SD,4,12", 40},
-      {"SD 4 , 12 ", 50},
+      {"SD 4 , 12 ", -50},
+      {"SD1,277,2,0,3,10,5,0", -50},  // fixed pitch without a height: 10 pitch is 12 points
+      {"SD1,277,2,0,3,9.0,4,18", -75},  // the height wins
+      {"SD1,277,2,1,3,10", 40},  // proportional: the pitch does not size it
+      {"SD3,0", 40},
   };
   for (const Case& test : cases) {
     HpglRun run;
