@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "host/kernel/Kernel.h"
 #include "host/kernel/Numbers.h"
@@ -203,13 +202,13 @@ int HandleSR(PclInterpreter* state, const HpglInstruction* ins) {
 
 // One comma-separated field of SD's text as a number; false when the field
 // is empty or holds anything but a number and blanks.
+// (No number runs on past a comma, so strtod stops inside the field.)
 bool SdField(const char* begin, const char* end, double* value) {
-  std::string field(begin, end);
   char* stop = nullptr;
-  *value = std::strtod(field.c_str(), &stop);
-  if (stop == field.c_str() || !std::isfinite(*value)) return false;
-  while (*stop == ' ' || (*stop >= '\t' && *stop <= '\r')) ++stop;
-  return *stop == 0;
+  *value = std::strtod(begin, &stop);
+  if (stop == begin || stop > end || !std::isfinite(*value)) return false;
+  while (stop < end && (*stop == ' ' || (*stop >= '\t' && *stop <= '\r'))) ++stop;
+  return stop == end;
 }
 
 // SD kind,value,...: kind,value pairs; the em height (kind 4, in points) or,
@@ -220,7 +219,7 @@ int HandleSD(PclInterpreter* state, const HpglInstruction* ins) {
   double pair[2] = {};
   double points = 0, pitch = 0, spacing = 0;
   bool valid = true;
-  int index = 0;
+  size_t index = 0;
   for (const char* field = ins->text;; ++index) {
     const char* end = std::strchr(field, ',');
     if (!end) end = field + std::strlen(field);
