@@ -52,6 +52,11 @@ int PrepareLabel(PclInterpreter* state, TextObject* label, char16_t* wide) {
   label->font.size = sizeof(FontRecord);
   result = SelectFaceName(state, &label->font.logFont);
   if (result < 0) return result;
+  if (hpgl.labelTypeface != 0) {
+    SetTypefaceName(hpgl.labelTypeface, &label->font.logFont);
+    label->font.logFont.lfWeight = hpgl.labelWeight >= 3 ? 700 : 400;
+    label->font.logFont.lfItalic = hpgl.labelItalic != 0;
+  }
   label->position = HpglPoint(hpgl.penPosition.x, hpgl.penPosition.y);
   SetHpglPen(state, &label->pen);
   SetHpglBrush(state, &label->brush);
@@ -215,9 +220,10 @@ bool SdField(const char* begin, const char* end, double* value) {
 // for a fixed-spaced font without one, the pitch (kind 3, characters per
 // inch: a 10-pitch font is 12 points) sizes the labels. A pair with a field
 // that is not a number, and a last kind without its value, are ignored.
+// Typeface (kind 7), weight (6) and posture (5) choose the face.
 int HandleSD(PclInterpreter* state, const HpglInstruction* ins) {
   double pair[2] = {};
-  double points = 0, pitch = 0, spacing = 0;
+  double points = 0, pitch = 0, spacing = 0, posture = 0, weight = 0, typeface = 0;
   bool valid = true;
   size_t index = 0;
   for (const char* field = ins->text;; ++index) {
@@ -228,6 +234,9 @@ int HandleSD(PclInterpreter* state, const HpglInstruction* ins) {
       if (pair[0] == 2) spacing = pair[1];
       if (pair[0] == 3) pitch = pair[1];
       if (pair[0] == 4) points = pair[1];
+      if (pair[0] == 5) posture = pair[1];
+      if (pair[0] == 6) weight = pair[1];
+      if (pair[0] == 7) typeface = pair[1];
     }
     if (*end == 0) break;
     field = end + 1;
@@ -238,6 +247,11 @@ int HandleSD(PclInterpreter* state, const HpglInstruction* ins) {
     state->hpgl.labelCharHeight = points * kDotsPerPoint;
     state->hpgl.labelSizing = kLabelEm;
   }
+  // Typeface, weight and posture: as given, or the defaults again.
+  HpglState& hpgl = state->hpgl;
+  hpgl.labelTypeface = typeface >= 1 && typeface < 65536 ? static_cast<int32_t>(typeface) : 0;
+  hpgl.labelWeight = weight >= -7 && weight <= 7 ? static_cast<int32_t>(weight) : 0;
+  hpgl.labelItalic = posture >= 1 && posture <= 2;
   return 1;
 }
 

@@ -163,6 +163,36 @@ TEST(HpglLabels, FontDefinitionReadsKindValuePairs) {
   }
 }
 
+// SD's typeface (full number or family alone), weight and posture choose the
+// label's face; an SD without them, or with numbers nobody knows, goes back
+// to the defaults.
+TEST(HpglLabels, FontDefinitionChoosesTheFace) {
+  struct Case {
+    const char* definition;
+    const char* face;
+    int weight;
+    bool italic;
+  };
+  const Case cases[] = {
+      {"SD1,21,2,1,4,12,5,0,6,0,7,4148", "Univers", 400, false},
+      {"SD1,14,2,1,4,12.0,5,0,6,0,7,16602", "Arial", 400, false},
+      {"SD7,5,6,3,5,1", "CG Times", 700, true},
+      {"SD7,52,6,9999", "Univers", 400, false},
+      {"SD7,4099", "Courier New", 400, false},
+      {"SD7,123456,5,7", "Courier New", 0, false},  // the PCL font, as before
+      {"SD7,4148;SD4,10", "Courier New", 0, false},
+  };
+  for (const Case& test : cases) {
+    HpglRun run;
+    ASSERT_EQ(run.Run(std::string(test.definition) + ";LBx\x03"), 1) << test.definition;
+    std::vector<DumpedObject> objects = run.Objects();
+    ASSERT_EQ(objects.size(), 1u) << test.definition;
+    EXPECT_EQ(objects[0].face, test.face) << test.definition;
+    EXPECT_EQ(objects[0].weight, test.weight) << test.definition;
+    EXPECT_EQ(objects[0].italic, test.italic) << test.definition;
+  }
+}
+
 TEST(HpglLabels, DirectionRotatesTheLabels) {
   HpglRun run;
   ASSERT_EQ(run.Run("DI0,1;LBup\x03LBon\x03" "DI1,1;LBx\x03" "DI1,0;LBy\x03" "DI;LBz\x03"), 1);
