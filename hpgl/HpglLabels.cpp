@@ -1,5 +1,5 @@
 // LB (labels) and what labels use: DT, SI, SR, SD, DI, DR, LO, CF, CP.
-// Labels take the current PCL font; their height is in dots.
+// Labels take the current PCL font unless SD names a typeface; heights are in dots.
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
