@@ -47,6 +47,12 @@ void ComputePageGeometry(PclInterpreter* state) {
   state->pageHeightDots = landscape ? size->width : size->height;
 }
 
+void SelectDefaultPaper(PclInterpreter* state) {
+  if (state->pageSizeCode != 0) return;
+  state->pageSizeCode = kLetter.code;
+  ComputePageGeometry(state);
+}
+
 // Page length (p) and duplex side (ESC & a #G) count a page while a page
 // break is armed, and arm one.
 void PageBreakCommand(PclInterpreter* state) {

@@ -102,7 +102,10 @@ struct PclInterpreter {
   int32_t orientation;
   double pageWidthDots;
   double pageHeightDots;
-  int32_t pageSizeCode;
+  int32_t pageSizeCode;    // 0 until a PCL job selects or defaults its paper
+  double pageBoxWidth;     // the requested page's paper as its eject found it
+  double pageBoxHeight;
+  bool pageBoxKept;
   double topOffset;
   double leftOffset;
   double vmi;
@@ -186,6 +189,8 @@ void CleanUpState(PclInterpreter* state);
 [[nodiscard]] int PageSetupCommand(PclInterpreter* state, InputStream* stream);      // ESC & l
 [[nodiscard]] int UnitOfMeasureCommand(PclInterpreter* state, InputStream* stream);  // ESC & u
 void ComputePageGeometry(PclInterpreter* state);
+// A PCL job that selects no paper prints on Letter.
+void SelectDefaultPaper(PclInterpreter* state);
 [[nodiscard]] int CursorCommand(PclInterpreter* state, InputStream* stream);         // ESC & a
 [[nodiscard]] int UnitPositionCommand(PclInterpreter* state, InputStream* stream);   // ESC * p
 [[nodiscard]] int MacroCommand(PclInterpreter* state, InputStream* stream);          // ESC & f

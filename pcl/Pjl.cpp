@@ -34,6 +34,7 @@ void Evaluate(PclInterpreter* state, int command, int variable, int value) {
     // PCL3GUI is a PCL dialect: the job is PCL, not a plot.
     if (value == kSumPcl || value == kSumPcl3Gui) {
       state->plainHpglFile = 0;
+      SelectDefaultPaper(state);
     } else {
       if (value == kSumHpgl || value == kSumHpgl2) state->plainHpglFile = 1;
       if (value == kSumPostScript) state->postScriptJob = 1;
