@@ -47,6 +47,12 @@ void ComputePageGeometry(PclInterpreter* state) {
   state->pageHeightDots = landscape ? size->width : size->height;
 }
 
+void MoveToFirstLine(PclInterpreter* state) {
+  state->cursorX = state->leftMargin;
+  state->cursorY = state->topMargin + state->topOffset + state->vmi * 0.75;
+  state->lastTextWidth = 0;
+}
+
 void SelectDefaultPaper(PclInterpreter* state) {
   if (state->pageSizeCode != 0) return;
   state->pageSizeCode = kLetter.code;
@@ -79,7 +85,9 @@ int PageSetupCommand(PclInterpreter* state, InputStream*) {
         state->vmi = param.value * 300 / 48;
         break;
       case 'e':
-        state->baselineOffset = state->vmi * 0.75;
+        if (param.value < 0) break;
+        state->topMargin = param.value * state->vmi;
+        MoveToFirstLine(state);
         break;
       case 'h':
         if (whole == 0) {
@@ -103,8 +111,12 @@ int PageSetupCommand(PclInterpreter* state, InputStream*) {
         // A registration shift of the logical page from where it normally
         // sits, not a new left edge: drivers send ESC & l 0 U to mean "no
         // shift", and the page must not lose its quarter inch.
-        state->leftOffset = kDefaultLeftOffset + param.value * 300 / 720;
+      {
+        const double offset = kDefaultLeftOffset + param.value * 300 / 720;
+        state->leftMargin += offset - state->leftOffset;
+        state->leftOffset = offset;
         break;
+      }
       case 'z':
         state->topOffset = param.value * 300 / 720;
         break;

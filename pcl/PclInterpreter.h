@@ -94,8 +94,8 @@ struct PclInterpreter {
   double frameAnchorY;
   double frameWidth;       // decipoints as received
   double frameHeight;
-  double baselineOffset;
-  double leftMargin;
+  double topMargin;        // dots from the logical page's top; PCL's y = 0 lies there
+  double leftMargin;       // dots from the paper's left edge (carriage returns go there)
   double cursorX;          // dots, y grows down the page
   double cursorY;
   int32_t perforationSkip; // as received; nothing reads it
@@ -189,6 +189,8 @@ void CleanUpState(PclInterpreter* state);
 [[nodiscard]] int PageSetupCommand(PclInterpreter* state, InputStream* stream);      // ESC & l
 [[nodiscard]] int UnitOfMeasureCommand(PclInterpreter* state, InputStream* stream);  // ESC & u
 void ComputePageGeometry(PclInterpreter* state);
+// The cursor to the first line's baseline at the left margin.
+void MoveToFirstLine(PclInterpreter* state);
 // A PCL job that selects no paper prints on Letter.
 void SelectDefaultPaper(PclInterpreter* state);
 [[nodiscard]] int CursorCommand(PclInterpreter* state, InputStream* stream);         // ESC & a

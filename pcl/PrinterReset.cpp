@@ -32,10 +32,6 @@ void ResetPclCore(PclInterpreter* state, ResetKind kind) {
   if (state->unitScale == 0) state->unitScale = 1.0;
   state->printDirection = 0;
   state->fontControl = -1;
-  state->baselineOffset = 0.5;
-  state->leftMargin = 60;
-  state->cursorX = 0;
-  state->cursorY = 0;
   state->perforationSkip = 1;
   state->orientation = 0;
   // A plot file's scaling starts from A4 until a PCL job picks its paper;
@@ -46,6 +42,11 @@ void ResetPclCore(PclInterpreter* state, ResetKind kind) {
   state->leftOffset = kDefaultLeftOffset;
   state->vmi = 50;
   state->hmi = 13;
+  // Half an inch of top margin; the first line's baseline three quarters
+  // of a line below it, at the logical page's left edge.
+  state->topMargin = 150;
+  state->leftMargin = state->leftOffset;
+  MoveToFirstLine(state);
   if (state->pclLevel == 0) state->pclLevel = 5;
 }
 
