@@ -1,0 +1,116 @@
+// Every PCL page is its paper, the paper in force when it is ejected; its
+// first text or image lands where a printer puts it. Plain plot files are
+// as big as what they draw, below the origin too.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CoreFixtures.h"
+#include "DrawingDump.h"
+#include "FilterCalls.h"
+#include "TempFile.h"
+
+namespace {
+
+const std::string E = kEsc;
+const std::string kFont = E + "(10U" + E + "(s0p10h12v0s0b3T";
+
+struct BoxCase {
+  const char *name;
+  std::string bytes;
+  int page;
+  double width, height; // the page's bounds, dots
+  int objects;
+  double x,
+      top; // the first object's point: from the left, from the paper's top
+};
+void PrintTo(const BoxCase &c, std::ostream *os) { *os << c.name; }
+
+class PageBox : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(PageBox, PageIsItsPaperAndTheFirstObjectLandsOnIt) {
+  const BoxCase &c = GetParam();
+  const Interpreted run = Interpret(E + "E" + kFont + c.bytes, c.page);
+  ASSERT_EQ(run.result, 1);
+  const PointRecord minimum =
+      run.state->drawing->boundsMin; // copies: the fields are packed
+  const PointRecord maximum = run.state->drawing->boundsMax;
+  EXPECT_EQ(minimum.x, 0);
+  EXPECT_EQ(minimum.y, 0);
+  EXPECT_EQ(maximum.x, c.width);
+  EXPECT_EQ(maximum.y, c.height);
+  const auto objects = DumpDrawing(run.state->drawing);
+  ASSERT_EQ(static_cast<int>(objects.size()), c.objects);
+  if (objects.empty())
+    return;
+  EXPECT_DOUBLE_EQ(objects[0].points[0].x, c.x);
+  EXPECT_DOUBLE_EQ(c.height - objects[0].points[0].y, c.top);
+}
+
+// Text starts at the logical page's left edge (75 dots in, portrait or
+// landscape) on the first line: the half-inch top margin plus 3/4 of a line.
+const std::string kImage =
+    E + "*t300R" + E + "*r1A" + E + "*b1W\xff" + E + "*rB";
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, PageBox,
+    ::testing::Values(
+        BoxCase{"NoPaperIsLetter", E + "&k0GHi", 1, 2550, 3300, 1, 75, 187.5},
+        BoxCase{"A4", E + "&l26AHi", 1, 2480, 3507, 1, 75, 187.5},
+        BoxCase{"Letter", E + "&l2AHi", 1, 2550, 3300, 1, 75, 187.5},
+        BoxCase{"Legal", E + "&l3AHi", 1, 2550, 4200, 1, 75, 187.5},
+        BoxCase{"LandscapeLetter", E + "&l2a1OHi", 1, 3300, 2550, 1, 75, 187.5},
+        BoxCase{"NoTopMargin", E + "&l2a0EHi", 1, 2550, 3300, 1, 75, 37.5},
+        BoxCase{"ImageAtTheCursor", E + "&l2A" + kImage, 1, 2550, 3300, 1, 75,
+                187.5},
+        BoxCase{"FirstOfTwoPapers", E + "&l26AOne\f" + E + "&l3ATwo", 1, 2480,
+                3507, 1, 75, 187.5},
+        BoxCase{"SecondOfTwoPapers", E + "&l26AOne\f" + E + "&l3ATwo", 2, 2550,
+                4200, 1, 75, 187.5},
+        // A page size command ejects the marked page, which keeps its paper.
+        BoxCase{"SizeCommandEjects", E + "&l2AOne" + E + "&l26ATwo", 1, 2550,
+                3300, 1, 75, 187.5},
+        // A reset prints the page it interrupts, on its landscape paper.
+        BoxCase{"ResetEjects", E + "&l2a1OOne" + E + "E" + E + "&l2ATwo", 1,
+                3300, 2550, 1, 75, 187.5},
+        BoxCase{"BlankPage", E + "&l3A\f" + E + "E", 1, 2550, 4200, 0, 0, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Share of the rendered pixels in one quarter of the picture that are ink.
+bool InkIn(const LoadResult &load, int quarterX, int quarterY) {
+  for (int y = quarterY * load.height / 2; y < (quarterY + 1) * load.height / 2;
+       ++y)
+    for (int x = quarterX * load.width / 2; x < (quarterX + 1) * load.width / 2;
+         ++x)
+      if (load.rgb[(static_cast<size_t>(y) * load.width + x) * 3] < 128)
+        return true;
+  return false;
+}
+
+TEST(PageBox, BlankPageRendersWhiteAtItsSize) {
+  const TempFile job(E + "E" + kFont + E + "&l0O" + E + "&u300D" + E + "&k0G" +
+                         E + "&l3A\f" + E + "E",
+                     ".pcl");
+  const InfoResult info = CallInfo(job.path());
+  ASSERT_EQ(info.result, 1);
+  EXPECT_EQ(info.info.pageCount, 1);
+  EXPECT_NEAR(double(info.info.width) / info.info.height, 2550.0 / 4200, 0.01);
+  const LoadResult load = CallLoad(job.path(), 1, 255, 420);
+  ASSERT_EQ(load.result, 1);
+  ASSERT_EQ(load.width, 255);
+  ASSERT_EQ(load.height, 420);
+  for (uint8_t v : load.rgb)
+    ASSERT_EQ(v, 255);
+}
+
+// Both strokes of the cross run through the origin; every quarter has ink.
+TEST(PageBox, PlotBelowTheOriginIsWhole) {
+  const TempFile plot(
+      "IN;SP1;PU-2000,-2000;PD2000,2000;PU-2000,2000;PD2000,-2000;", ".hpgl");
+  const LoadResult load = CallLoad(plot.path(), 1, 200, 200);
+  ASSERT_EQ(load.result, 1);
+  EXPECT_NEAR(double(load.width) / load.height, 1.0, 0.02);
+  for (int quarter = 0; quarter < 4; ++quarter)
+    EXPECT_TRUE(InkIn(load, quarter % 2, quarter / 2)) << "quarter " << quarter;
+}
+
+} // namespace
