@@ -116,6 +116,7 @@ struct PclInterpreter {
   bool eojSeen;
   bool postScriptJob;
   bool pjlLanguageSet;
+  int32_t pjlOrientation;  // what a reset returns to: 0, or 1 after PJL ORIENTATION=LANDSCAPE
   bool pclXlJob;           // PJL entered PCL XL: refused like a PostScript job
   bool stopRequested;      // code 1 or a PJL end of job
   // 1: no PCL seen yet, so the file is a plot file (also the probe's

@@ -33,7 +33,7 @@ void ResetPclCore(PclInterpreter* state, ResetKind kind) {
   state->printDirection = 0;
   state->fontControl = -1;
   state->perforationSkip = 1;
-  state->orientation = 0;
+  state->orientation = state->pjlOrientation;
   // A plot file's scaling starts from A4 until a PCL job picks its paper;
   // the paper then turns back to portrait.
   if (state->pageSizeCode != 0) ComputePageGeometry(state);

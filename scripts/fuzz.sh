@@ -26,6 +26,7 @@ if [ -d ../shared/corpus-public ]; then
 fi
 printf 'IN;SP1;PU0,0;PD100,100,200,0;CI50;LBHello\003;' > "$SEEDS/hpgl/basic.hpgl"
 printf 'IN;PE<=_p4O?3;EA100,100;FT3,10,45;RR50,50;WG40,0,90;' > "$SEEDS/hpgl/fills.hpgl"
+printf '\033%%-12345X@PJL SET PAPER=LEGAL\r\n@PJL SET ORIENTATION=LANDSCAPE\r\n@PJL ENTER LANGUAGE=PCL\r\n\033EHi\033E\033&l26a0EHo\f\033E' > "$SEEDS/pcl/paper.pcl"
 
 status=0
 run() {

@@ -69,6 +69,27 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"BlankPage", E + "&l3A\f" + E + "E", 1, 2550, 4200, 0, 0, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// PJL chooses the job's paper and the orientation a reset returns to.
+TEST(PageBox, PjlPaperAndOrientation) {
+  const std::string pjl = E + "%-12345X@PJL SET PAPER=LEGAL\r\n@PJL SET ORIENTATION=LANDSCAPE\r\n";
+  struct {
+    std::string bytes;
+    double width, height;
+  } cases[] = {
+      {"@PJL ENTER LANGUAGE=PCL\r\n" + E + "EHi", 4200, 2550},
+      {"@PJL ENTER LANGUAGE=PCL\r\n" + E + "E" + E + "&l0OHi", 2550, 4200},
+      {"@PJL ENTER LANGUAGE=PCL\r\n" + E + "E" + E + "&l26AHi", 3507, 2480},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.bytes);
+    const Interpreted run = Interpret(pjl + c.bytes);
+    ASSERT_EQ(run.result, 1);
+    const PointRecord maximum = run.state->drawing->boundsMax;  // a copy: the field is packed
+    EXPECT_EQ(maximum.x, c.width);
+    EXPECT_EQ(maximum.y, c.height);
+  }
+}
+
 // Share of the rendered pixels in one quarter of the picture that are ink.
 bool InkIn(const LoadResult &load, int quarterX, int quarterY) {
   for (int y = quarterY * load.height / 2; y < (quarterY + 1) * load.height / 2; ++y)
