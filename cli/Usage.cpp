@@ -54,6 +54,7 @@ const char kRenderUsage[] =
     "                          comma-separated (default white,black,red,green,\n"
     "                          yellow,blue,magenta,cyan)\n"
     "      --force             overwrite existing output files\n"
+    "  -j, --jobs N            pages painted at once (default: one per processor)\n"
     "  -q, --quiet             no progress line\n";
 
 const char kConvertUsage[] =

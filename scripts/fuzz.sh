@@ -2,7 +2,8 @@
 # Builds the fuzz targets with clang (ASan + UBSan + libFuzzer) and runs each
 # for $PCLFILTER_FUZZ_SECONDS (default 60) on seeds from the bundled samples,
 # the test fixtures and, when present, the public corpus. Fails on any crash,
-# leak or sanitizer report.
+# leak or sanitizer report. PCLFILTER_FUZZ_PARALLEL=1 runs the targets side
+# by side (for long runs).
 set -e
 cd "$(dirname "$0")/.."
 PCLFILTER_EXTRA_PACKAGES="clang-14 libclang-rt-14-dev" ./scripts/install-deps.sh
@@ -28,13 +29,13 @@ printf 'IN;SP1;PU0,0;PD100,100,200,0;CI50;LBHello\003;' > "$SEEDS/hpgl/basic.hpg
 printf 'IN;PE<=_p4O?3;EA100,100;FT3,10,45;RR50,50;WG40,0,90;' > "$SEEDS/hpgl/fills.hpgl"
 printf '\033%%-12345X@PJL SET PAPER=LEGAL\r\n@PJL SET ORIENTATION=LANDSCAPE\r\n@PJL ENTER LANGUAGE=PCL\r\n\033EHi\033E\033&l26a0EHo\f\033E' > "$SEEDS/pcl/paper.pcl"
 
-status=0
 run() {
   target=$1
   seeds=$2
   timeout=${3:-30}  # seconds per unit: a hang, not a large page under the sanitizers
   mkdir -p "$BUILD_DIR/corpus-$target"
   echo "== $target for ${SECONDS_EACH}s"
+  failed=0
   if ! ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
       LSAN_OPTIONS=suppressions="$(pwd)/scripts/lsan.supp" \
       "$BUILD_DIR/fuzz/$target" -max_total_time="$SECONDS_EACH" -max_len=65536 \
@@ -43,13 +44,33 @@ run() {
       "$BUILD_DIR/corpus-$target" "$seeds" > "$BUILD_DIR/$target.log" 2>&1; then
     echo "$target FAILED:"
     tail -40 "$BUILD_DIR/$target.log"
-    status=1
+    failed=1
   fi
-  grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$BUILD_DIR/$target.log" || true
+  grep -aE "stat::number_of_executed_units|stat::peak_rss_mb" "$BUILD_DIR/$target.log" || true
+  return $failed
 }
-run fuzz_load "$SEEDS/pcl"
-run fuzz_hpgl "$SEEDS/hpgl"
 # A round trip saves three files and loads each again: a page traced into a
 # large plot file legitimately takes seconds under the sanitizers.
-run fuzz_roundtrip "$SEEDS/pcl" 60
+TARGETS="fuzz_load:pcl:30 fuzz_hpgl:hpgl:30 fuzz_roundtrip:pcl:60"
+status=0
+if [ -n "$PCLFILTER_FUZZ_PARALLEL" ]; then
+  # Long runs: the targets side by side, each on a core of its own.
+  pids=""
+  for t in $TARGETS; do
+    IFS=: read -r name seeds timeout <<EOT
+$t
+EOT
+    run "$name" "$SEEDS/$seeds" "$timeout" > "$BUILD_DIR/$name.summary" 2>&1 &
+    pids="$pids $!"
+  done
+  for pid in $pids; do wait "$pid" || status=1; done
+  cat "$BUILD_DIR"/*.summary
+else
+  for t in $TARGETS; do
+    IFS=: read -r name seeds timeout <<EOT
+$t
+EOT
+    run "$name" "$SEEDS/$seeds" "$timeout" || status=1
+  done
+fi
 exit $status
