@@ -107,11 +107,11 @@ int PageSetupCommand(PclInterpreter* state, InputStream*) {
       case 'p':
         PageBreakCommand(state);
         break;
-      case 'u':
+      case 'u': {
         // A registration shift of the logical page from where it normally
         // sits, not a new left edge: drivers send ESC & l 0 U to mean "no
-        // shift", and the page must not lose its quarter inch.
-      {
+        // shift", and the page must not lose its quarter inch. The left
+        // margin moves with the logical page.
         const double offset = kDefaultLeftOffset + param.value * 300 / 720;
         state->leftMargin += offset - state->leftOffset;
         state->leftOffset = offset;

@@ -34,8 +34,8 @@ void ResetPclCore(PclInterpreter* state, ResetKind kind) {
   state->fontControl = -1;
   state->perforationSkip = 1;
   state->orientation = state->pjlOrientation;
-  // A plot file's scaling starts from A4 until a PCL job picks its paper;
-  // the paper then turns back to portrait.
+  // A chosen paper turns back to the job's orientation; a plot file's
+  // scaling starts from A4 until a PCL job picks its paper.
   if (state->pageSizeCode != 0) ComputePageGeometry(state);
   if (state->pageWidthDots == 0) state->pageWidthDots = 2480;
   if (state->pageHeightDots == 0) state->pageHeightDots = 3507;
