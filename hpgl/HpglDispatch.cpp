@@ -43,6 +43,11 @@ int DispatchHpglInstruction(PclInterpreter* state, const HpglInstruction* ins) {
     case HpglCode::SC: return HandleSC(state, ins);
     case HpglCode::IP: return HandleIP(state, ins);
     case HpglCode::IR: return HandleIR(state, ins);
+    case HpglCode::PM: return HandlePM(state, ins);
+    case HpglCode::FP: return HandleFP(state, ins);
+    case HpglCode::EP: return HandleEP(state);
+    case HpglCode::PW: return HandlePW(state, ins);
+    case HpglCode::WU: return HandleWU(state, ins);
   }
   return 1;
 }

@@ -20,7 +20,8 @@ constexpr MnemonicEntry kMnemonics[] = {
     {"PE", HpglCode::PE}, {"PG", HpglCode::PG}, {"PR", HpglCode::PR}, {"PU", HpglCode::PU},
     {"RA", HpglCode::RA}, {"RO", HpglCode::RO}, {"RR", HpglCode::RR}, {"SC", HpglCode::SC},
     {"SD", HpglCode::SD}, {"SI", HpglCode::SI}, {"SP", HpglCode::SP}, {"SR", HpglCode::SR},
-    {"TR", HpglCode::TR}, {"WG", HpglCode::WG},
+    {"TR", HpglCode::TR}, {"WG", HpglCode::WG}, {"EP", HpglCode::EP}, {"FP", HpglCode::FP},
+    {"PM", HpglCode::PM}, {"PW", HpglCode::PW}, {"WU", HpglCode::WU},
 };
 
 // 26 x 26 letter index, built once at compile time.

@@ -27,6 +27,8 @@ if [ -d ../shared/corpus-public ]; then
 fi
 printf 'IN;SP1;PU0,0;PD100,100,200,0;CI50;LBHello\003;' > "$SEEDS/hpgl/basic.hpgl"
 printf 'IN;PE<=_p4O?3;EA100,100;FT3,10,45;RR50,50;WG40,0,90;' > "$SEEDS/hpgl/fills.hpgl"
+printf 'IN;PA0,0;PM0;PD10,0,0,10;PM1;CI5;AA0,0,90;BZ1,1,2,2,3,3;PM0;PM2;FP1;EP;LBa\003;PA5,5;XX1,"q;";PM2;FP;' > "$SEEDS/hpgl/polygon.hpgl"
+printf 'IN;WU1;PW0.1,2;SP2;PD5,5;WU0;PW;PW-1;PW99999999999;PW0.35,9;PD9,9;' > "$SEEDS/hpgl/widths.hpgl"
 printf 'IN;SD1,14,2,1,4,12.0,5,0,6,0,7,16602;DI0,1;LBA\r\nB\bC\016D\017\003SI0.5,1;LO5;LBE\n\n\003SD4,;SR2,3;LBF\003' > "$SEEDS/hpgl/labels.hpgl"
 printf '\033%%-12345X@PJL SET PAPER=LEGAL\r\n@PJL SET ORIENTATION=LANDSCAPE\r\n@PJL ENTER LANGUAGE=PCL\r\n\033EHi\033E\033&l26a0EHo\f\033E' > "$SEEDS/pcl/paper.pcl"
 

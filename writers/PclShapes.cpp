@@ -32,12 +32,14 @@ int WritePclAttributes(PclWriterContext* context, const PenRecord* pen, const Br
     if (logBrush.lbStyle != kBrushHollow) result = WriteFormatted(&context->out, "SP1;");
     if (result != 1) return result;
   }
-  if (static_cast<int>(logPen.lopnStyle) == context->currentLineType) return 1;
-  context->currentLineType = static_cast<int>(logPen.lopnStyle);
-  if (logPen.lopnStyle == kPenSolid)
-    result = WriteFormatted(&context->out, "LT;");
-  else  // a null pen is written as LT0
-    result = WriteFormatted(&context->out, "LT%d;", LineTypeOfPenStyle(logPen.lopnStyle));
+  if (static_cast<int>(logPen.lopnStyle) != context->currentLineType) {
+    context->currentLineType = static_cast<int>(logPen.lopnStyle);
+    if (logPen.lopnStyle == kPenSolid)
+      result = WriteFormatted(&context->out, "LT;");
+    else  // a null pen is written as LT0
+      result = WriteFormatted(&context->out, "LT%d;", LineTypeOfPenStyle(logPen.lopnStyle));
+  }
+  // The fill type is written whenever it changes, also under an unchanged line type.
   if (result != 1 || !brush) return result;
   const int fillType = FillTypeOfBrush(logBrush);
   if (fillType == context->currentFillType) return 1;

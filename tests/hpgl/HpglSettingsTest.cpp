@@ -82,8 +82,8 @@ TEST(HpglSettings, InitializeAfterDefaultsKeepsTheLineType) {
   hpgl.labelTerminator = '*';
   ApplyInstruction(run.state(), HpglCode::IN, {});
   EXPECT_EQ(hpgl.penWidth, 1);
-  EXPECT_EQ(hpgl.fillKind, kBrushHollow);
-  EXPECT_EQ(hpgl.fillColor, 0xFFFFFFu);
+  EXPECT_EQ(hpgl.fillKind, kBrushSolid);
+  EXPECT_EQ(hpgl.fillFromPen, 1);
   EXPECT_EQ(hpgl.selectedPen, 1);
   EXPECT_EQ(hpgl.penDown, 0);
   EXPECT_EQ(hpgl.labelTerminator, kEtx);

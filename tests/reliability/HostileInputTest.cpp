@@ -132,7 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
     Crafted, SelfCrossing,
     ::testing::Values(
         Scribble{"Beziers", "IN;SP1;PD;PA10,10;PD;BZ" + Repeat("1,2,3,4,5,6,", 300000)},
-        Scribble{"FilledPolygon", kTriangles + "FP;"},
+        // Filled and edged: the fill of the self-cancelling triangles is empty
+        // under the even-odd rule, the edge draws the ink.
+        Scribble{"FilledPolygon", kTriangles + "FP;EP;"},
         Scribble{"EdgedPolygon", kTriangles + "EP;"},
         Scribble{"Polyline", "IN;SP1;PA10,10;PD" + Repeat("1,2,5,6,3,1,", 300000) + "1,2;"}),
     [](const auto& info) { return std::string(info.param.name); });

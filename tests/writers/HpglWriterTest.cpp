@@ -109,7 +109,7 @@ std::vector<Case> Cases() {
          rect.brush = MakeBrush(kBrushHollow, 0x00FF00);
          return rect;
        }),
-       "SP5;LT1;FT0;PU10,20;RA30,40;"},
+       "SP5;LT1;FT0;PU10,20;EA30,40;"},
       {"PolylineHasNoClosingPenUp", Record<PolylineObject>([] {
          auto line = MakeObject<PolylineObject>(kKindPolyline);
          line.points = gTriangle;
@@ -182,9 +182,21 @@ std::vector<Case> Cases() {
          path.count = 4;
          path.types = t;
          path.pen = MakePen(kPenSolid);
+         path.brush.style = kBrushHollow;
          return path;
        }),
        "SP1;LT;" + curve},
+      {"FilledPathIsAPolygon", Record<PathObject>([] {
+         static PointRecord p[3] = {Pt(0, 0), Pt(30, 0), Pt(0, 30)};
+         static uint8_t t[3] = {kPathMoveTo, kPathLineTo, kPathLineTo | kPathCloseFigure};
+         auto path = MakeObject<PathObject>(kKindPath);
+         path.points = p;
+         path.count = 3;
+         path.types = t;
+         path.pen = MakePen(kPenNull);
+         return path;
+       }),
+       "SP1;LT;FT2;PM0;PU0,0;PD30,0;PU30,0;PD0,30;PU;PM2;FP;"},
       {"RasterIsNotWritten", Record<RasterObject>([] {
          auto raster = MakeObject<RasterObject>(kKindRaster);
          raster.opposite = Pt(10, 10);
