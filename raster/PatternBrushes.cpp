@@ -134,7 +134,4 @@ void ReleasePatterns(PclInterpreter* state) {
   state->userPatterns = nullptr;
   state->userPatternCount = 0;
   ReleasePatternBitmaps(state);
-  KernelFree(state->raster.colourRow);
-  state->raster.colourRow = nullptr;
-  state->raster.colourRowLength = 0;
 }

@@ -1,0 +1,148 @@
+// Small colour jobs rendered through the entry points: the colours of the
+// pixels of a 2 x 2 image (or of text and rectangles) in the render.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FilterCalls.h"
+#include "TempFile.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+const std::string kStart = "\x1b" "E\x1b*t75R\x1b*p300x300Y"s;
+const std::string kEnd = "\x1b*rC\x0c"s;
+
+std::string Esc(const std::string& command) { return "\x1b" + command; }
+// ESC * b # V / # W with the bytes as payload.
+std::string Plane(const std::string& bytes, bool last = false) {
+  return Esc("*b" + std::to_string(bytes.size()) + (last ? "W" : "V")) + bytes;
+}
+std::string Row(const std::string& bytes) { return Plane(bytes, true); }
+std::string Cid(const std::string& bytes) {
+  return Esc("*v" + std::to_string(bytes.size()) + "W") + bytes;
+}
+// Palette entry `index` = r, g, b.
+std::string Entry(int index, int r, int g, int b) {
+  return Esc("*v" + std::to_string(r) + "a" + std::to_string(g) + "b" + std::to_string(b) + "c" +
+             std::to_string(index) + "I");
+}
+
+constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kCyan = 0x00FFFF,
+                   kMagenta = 0xFF00FF, kYellow = 0xFFFF00, kBlack = 0x000000,
+                   kWhite = 0xFFFFFF;
+
+struct Render {
+  LoadResult load;
+  uint32_t At(int x, int y) const {
+    const uint8_t* p = &load.rgb[(static_cast<size_t>(y) * load.width + x) * 3];
+    return uint32_t{p[0]} << 16 | p[1] << 8 | p[2];
+  }
+  // The box of the pixels that are not white: {left, top, right, bottom}, or
+  // all -1 when the render is white.
+  std::vector<int> InkBox() const {
+    std::vector<int> box{-1, -1, -1, -1};
+    for (int y = 0; y < load.height; ++y)
+      for (int x = 0; x < load.width; ++x)
+        if (At(x, y) != kWhite) {
+          if (box[0] < 0 || x < box[0]) box[0] = x;
+          if (box[1] < 0) box[1] = y;
+          box[2] = std::max(box[2], x);
+          box[3] = y;
+        }
+    return box;
+  }
+};
+
+// Renders at 150 dpi (four times the size the information gives): a 75-dpi raster pixel covers 2 x 2 pixels.
+Render RenderJob(const std::string& job) {
+  TempFile file(job, ".pcl");
+  const InfoResult info = CallInfo(file.path());
+  EXPECT_EQ(info.result, 1);
+  Render render;
+  render.load = CallLoad(file.path(), 1, info.info.width * 4, info.info.height * 4);
+  EXPECT_EQ(render.load.result, 1);
+  return render;
+}
+
+struct ImageCase {
+  const char* name;
+  std::string job;
+  uint32_t colours[4];  // top left, top right, bottom left, bottom right
+};
+
+std::vector<ImageCase> ImageCases() {
+  const std::string w2 = Esc("*r2S") + Esc("*r1A");
+  return {
+      {"simple RGB by plane", Esc("*r3U") + w2 + Plane("\x80") + Plane("\x40") + Row("\x00"s) +
+                                  Plane("\x00"s) + Plane("\x40") + Row("\xC0"),
+       {kRed, kGreen, kBlue, kCyan}},
+      {"simple CMY by plane", Esc("*r-3U") + w2 + Plane("\xC0") + Plane("\x40") + Row("\x40") +
+                                  Plane("\x40") + Plane("\x40") + Row("\xC0"),
+       {kCyan, kBlack, kYellow, kBlack}},
+      {"KCMY planes", Esc("*r-4U") + w2 + Plane("\x80") + Plane("\x40") + Plane("\x00"s) +
+                          Row("\x00"s) + Plane("\x00"s) + Plane("\x00"s) + Plane("\x80") +
+                          Row("\x40"),
+       {kBlack, kCyan, kMagenta, kYellow}},
+      {"indexed by plane, 2 bits, own palette",
+       Cid("\x00\x00\x02\x08\x08\x08"s) + Entry(0, 255, 0, 0) + Entry(1, 0, 255, 0) +
+           Entry(2, 0, 0, 255) + Entry(3, 255, 255, 0) + w2 + Plane("\x40") + Row("\x00"s) +
+           Plane("\x40") + Row("\xC0"),
+       {kRed, kGreen, kBlue, kYellow}},
+      {"indexed by pixel, 8 bits", Cid("\x00\x01\x08\x08\x08\x08"s) + Entry(200, 0, 0, 255) +
+                                       Entry(3, 255, 0, 255) + w2 + Row("\x01\x02"s) +
+                                       Row("\xC8\x03"s),
+       {kRed, kGreen, kBlue, kMagenta}},
+      {"indexed by pixel, 4 bits, CMY", Cid("\x01\x01\x04\x08\x08\x08"s) + w2 + Row("\x12") +
+                                            Row("\x47"),
+       {kCyan, kMagenta, kYellow, kBlack}},
+      {"indexed by pixel, 2 bits", Cid("\x00\x01\x02\x08\x08\x08"s) + w2 + Row("\x60") +
+                                       Row("\xC0"),
+       {kRed, kGreen, kYellow, kBlack}},
+      {"direct by plane", Cid("\x00\x02\x01\x01\x01\x01"s) + w2 + Plane("\x80") + Plane("\x40") +
+                              Row("\x00"s) + Plane("\x40") + Plane("\x00"s) + Row("\xC0"),
+       {kRed, kGreen, kBlue, kMagenta}},
+      {"direct by pixel RGB", Cid("\x00\x03\x08\x08\x08\x08"s) + w2 +
+                                  Row("\xFF\x00\x00\x00\xFF\x00"s) +
+                                  Row("\x00\x00\xFF\x00\x00\x00"s),
+       {kRed, kGreen, kBlue, kBlack}},
+      {"direct by pixel CMY", Cid("\x01\x03\x08\x08\x08\x08"s) + w2 +
+                                  Row("\xFF\x00\x00\x00\xFF\x00"s) +
+                                  Row("\x00\x00\xFF\xFF\xFF\xFF"s),
+       {kCyan, kMagenta, kYellow, kBlack}},
+      {"direct by pixel, run length", Cid("\x00\x03\x08\x08\x08\x08"s) + w2 + Esc("*b1M") +
+                                          Row("\x00\xFF\x01\x00\x00\x00\x00\x00"s) +
+                                          Row("\x02\x00\x01\xFF\x00\x00"s),
+       {kRed, kBlue, kBlack, kYellow}},
+      {"direct by pixel, packbits and delta rows",
+       Cid("\x00\x03\x08\x08\x08\x08"s) + w2 + Esc("*b2M") + Row("\x05\xFF\x00\x00\x00\xFF\x00"s) +
+           Esc("*b3M") + Row("\x20\x00\xFF"s),
+       {kRed, kGreen, kGreen, kGreen}},
+      {"direct by pixel, adaptive", Cid("\x00\x03\x08\x08\x08\x08"s) + w2 + Esc("*b5M") +
+                                        Row("\x00\x00\x06\xFF\x00\xFF\x00\xFF\xFF\x05\x00\x01"s),
+       {kMagenta, kCyan, kMagenta, kCyan}},
+      {"CMY planes in mode 9", Esc("*r-3U") + w2 + Esc("*b9M") +
+                                   // literal: 1 byte at offset 0; run: 2 x 0x80 at offset 0
+                                   Plane("\x00\x80"s) + Plane("\x00\x40"s) + Row(""s) +
+                                   // the cyan plane keeps its seed; yellow gets a run
+                                   Plane(""s) + Plane("\x00\x00"s) + Row("\x80\xC0"s),
+       {kCyan, kMagenta, kGreen, kYellow}},
+  };
+}
+
+TEST(ColourJobTest, ImagesRenderInTheirColours) {
+  for (const ImageCase& c : ImageCases()) {
+    SCOPED_TRACE(c.name);
+    const Render render = RenderJob(kStart + c.job + kEnd);
+    const std::vector<int> box = render.InkBox();
+    ASSERT_GE(box[0], 0);
+    for (int i = 0; i < 4; ++i) {
+      const int x = box[0] + (i % 2) * 2 + 1, y = box[1] + (i / 2) * 2 + 1;
+      EXPECT_EQ(render.At(x, y), c.colours[i]) << i;
+    }
+  }
+}
+
+}  // namespace
