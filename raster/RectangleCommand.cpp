@@ -84,7 +84,7 @@ int FillRectangle(PclInterpreter* state, int32_t patternType) {
   PclPatternBrush& pattern = state->pclPattern;
   int result = 1;
   switch (patternType) {
-    case 0: pattern = {kBrushSolid, 0x000000, 0}; break;
+    case 0: pattern = {kBrushSolid, ForegroundColour(state), 0}; break;
     case 1: pattern = {kBrushSolid, 0xFFFFFF, 0}; break;
     case 3: MakeHatchBrush(state); break;
     case 4: {
@@ -106,7 +106,8 @@ int FillRectangle(PclInterpreter* state, int32_t patternType) {
   object.opposite = {x + state->rectWidth, page - (y + state->rectHeight), 0, 0};
   object.pen.size = sizeof(PenRecord);
   object.pen.style = kPenSolid;
-  object.pen.color = pattern.colour;
+  // A pattern's edge is drawn in the colour its ink has.
+  object.pen.color = pattern.kind == kBrushPattern ? ForegroundColour(state) : pattern.colour;
   object.brush.size = sizeof(BrushRecord);
   object.brush.style = pattern.kind;
   object.brush.color = pattern.colour;

@@ -145,4 +145,57 @@ TEST(ColourJobTest, ImagesRenderInTheirColours) {
   }
 }
 
+// Every pixel that is not white is `colour` blended with white, and (for a
+// solid colour) some pixel is `colour` itself.
+void ExpectInkOf(const Render& render, uint32_t colour, bool solid = true) {
+  bool pure = false;
+  int ink = 0;
+  for (int y = 0; y < render.load.height; ++y)
+    for (int x = 0; x < render.load.width; ++x) {
+      const uint32_t c = render.At(x, y);
+      if (c == kWhite) continue;
+      ++ink;
+      pure = pure || c == colour;
+      for (int shift = 0; shift < 24; shift += 8)
+        if (((colour >> shift) & 0xFF) == 0xFF) EXPECT_EQ((c >> shift) & 0xFF, 0xFFu) << x << "," << y;
+    }
+  EXPECT_GT(ink, 0);
+  EXPECT_TRUE(pure || !solid);
+}
+
+TEST(ColourJobTest, ForegroundColourOnTextAndRectangles) {
+  // ESC * v # S picks a palette entry; later palette changes leave it.
+  ExpectInkOf(RenderJob(kStart + Esc("*r3U") + Esc("*v1S") + Entry(1, 0, 0, 255) +
+                        Esc("*c40a40b0P") + "\x0c"),
+              kRed);
+  ExpectInkOf(RenderJob(kStart + Esc("*r3U") + Esc("*v4S") + Esc("(s0p4h24v0s0b3T") + "HI\x0c"),
+              kBlue);
+  // Shaded and hatched fills ink in it too.
+  ExpectInkOf(RenderJob(kStart + Esc("*r3U") + Esc("*v2S") + Esc("*c80a80b50g2P") + "\x0c"),
+              kGreen, false);
+  ExpectInkOf(RenderJob(kStart + Esc("*r3U") + Esc("*v2S") + Esc("*c80a80b5g3P") + "\x0c"),
+              kGreen, false);
+  // ESC E puts black back.
+  ExpectInkOf(RenderJob(kStart + Esc("*r3U") + Esc("*v2S") + Esc("E") + Esc("*c40a40b0P") + "\x0c"),
+              kBlack);
+}
+
+TEST(ColourJobTest, PaletteChangesBetweenImagesKeepTheFirstImagesColours) {
+  const std::string image = Esc("*r2S") + Esc("*r1A") + Row("\xC0") + Row("\xC0") + kEnd.substr(0, 4);
+  const Render render = RenderJob(kStart + Cid("\x00\x00\x01\x08\x08\x08"s) +
+                                  Entry(1, 255, 0, 0) + image + Esc("*p320x300Y") +
+                                  Entry(1, 0, 0, 255) + image + "\x0c");
+  const std::vector<int> box = render.InkBox();
+  ASSERT_GE(box[0], 0);
+  EXPECT_EQ(render.At(box[0] + 1, box[1] + 1), kRed);
+  EXPECT_EQ(render.At(box[2] - 1, box[1] + 1), kBlue);
+  // Push and pop bring a palette back.
+  const Render popped = RenderJob(kStart + Cid("\x00\x00\x01\x08\x08\x08"s) +
+                                  Entry(1, 255, 0, 0) + Esc("*p0P") + Entry(1, 0, 0, 255) +
+                                  Esc("*p1P") + image + "\x0c");
+  const std::vector<int> at = popped.InkBox();
+  ASSERT_GE(at[0], 0);
+  EXPECT_EQ(popped.At(at[0] + 1, at[1] + 1), kRed);
+}
+
 }  // namespace
