@@ -198,4 +198,28 @@ TEST(ColourJobTest, PaletteChangesBetweenImagesKeepTheFirstImagesColours) {
   EXPECT_EQ(popped.At(at[0] + 1, at[1] + 1), kRed);
 }
 
+TEST(ColourJobTest, EmbeddedPensTakeThePclPalette) {
+  const std::string lines = "PU100,100;PD3000,100,3000,3000,100,3000,100,100;";
+  const auto Plot = [&](const std::string& before, const std::string& plot) {
+    return RenderJob(kStart + before + Esc("%0B") + "IN;" + plot + lines + Esc("%0A") + "\x0c");
+  };
+  struct Case {
+    const char* name;
+    std::string before, plot;
+    uint32_t colour;
+  } cases[] = {
+      {"NP, then PC with a colour", "", "NP8;SP1;PC1,255,0,0;", kRed},
+      {"PC with a pen alone resets it", "", "NP8;SP1;PC1,255,0,0;PC1;", kBlack},
+      {"NP's default pens", "", "NP8;SP5;", kBlue},
+      {"the palette of simple colour", Esc("*r3U"), "SP2;", kGreen},
+      {"a PCL palette entry", Esc("*r3U") + Entry(6, 255, 0, 255), "SP6;", kMagenta},
+      {"pen numbers wrap", "", "NP4;SP6;PC2,0,255,255;", kCyan},
+      {"pens out of range are ignored", "", "NP8;SP1;PC9,255,0,0;", kBlack},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectInkOf(Plot(c.before, c.plot), c.colour, false);
+  }
+}
+
 }  // namespace
