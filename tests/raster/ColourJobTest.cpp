@@ -2,10 +2,13 @@
 // pixels of a 2 x 2 image (or of text and rectangles) in the render.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "FilterCalls.h"
+#include "host/vector/Vector.h"
 #include "TempFile.h"
 
 using namespace std::string_literals;
@@ -14,6 +17,11 @@ namespace {
 
 const std::string kStart = "\x1b" "E\x1b*t75R\x1b*p300x300Y"s;
 const std::string kEnd = "\x1b*rC\x0c"s;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 std::string Esc(const std::string& command) { return "\x1b" + command; }
 // ESC * b # V / # W with the bytes as payload.
@@ -220,6 +228,39 @@ TEST(ColourJobTest, EmbeddedPensTakeThePclPalette) {
     SCOPED_TRACE(c.name);
     ExpectInkOf(Plot(c.before, c.plot), c.colour, false);
   }
+}
+
+// A page saved as a PCL job and read back keeps the colours of its image
+// and of its pens; without colour no PC is written.
+TEST(ColourJobTest, PclJobsWrittenBackKeepTheirColours) {
+  const std::string job =
+      kStart + Cid("\x00\x03\x08\x08\x08\x08"s) + Esc("*r2S") + Esc("*r1A") +
+      Row("\xFF\x00\x00\x00\xFF\x00"s) + Row("\x00\x00\xFF\xFF\xFF\x00"s) + Esc("*rC") +
+      Esc("%0B") + "IN;NP8;SP1;PC1,255,0,255;PU100,1000;PD2000,1000;" + Esc("%0A") + "\x0c";
+  TempFile in(job, ".pcl");
+  TempPath out(".pcl");
+  VecDrawing drawing{};
+  drawing.flags = 0x2002;
+  VecInitDrawing(&drawing);
+  ASSERT_EQ(LoadIntoDrawing(in.path(), 1, &drawing), 1);
+  auto save = ZeroRecord<SaveRequest>();
+  save->fileName = out.path().c_str();
+  save->saveEnabled = 1;
+  save->drawing = &drawing;
+  save->formatCode = 251;
+  EXPECT_EQ(fltSave(save.get()), 1);
+  VecFreeDrawing(&drawing);
+
+  const Render render = RenderJob(ReadFile(out.path()));
+  bool red = false, green = false, blue = false, yellow = false, magenta = false;
+  for (int y = 0; y < render.load.height; ++y)
+    for (int x = 0; x < render.load.width; ++x) {
+      const uint32_t c = render.At(x, y);
+      red |= c == kRed, green |= c == kGreen, blue |= c == kBlue, yellow |= c == kYellow;
+      magenta |= (c & 0xFF00FF) == kMagenta && c != kWhite;  // blended with white at its edges
+    }
+  EXPECT_TRUE(red && green && blue && yellow);
+  EXPECT_TRUE(magenta);
 }
 
 }  // namespace
