@@ -140,6 +140,62 @@ std::vector<ImageCase> ImageCases() {
   };
 }
 
+// Faults in colour jobs are clamped or ignored as the 1-bit path does.
+std::vector<ImageCase> BadCases() {
+  const std::string w2 = Esc("*r2S") + Esc("*r1A");
+  const std::string rgbRows = Row("\xFF\x00\x00\x00\xFF\x00"s) + Row("\x00\x00\xFF\x00\x00\x00"s);
+  return {
+      {"planes past the colour space's count are dropped",
+       Esc("*r3U") + w2 + Plane("\x80") + Plane("\x00"s) + Plane("\x00"s) + Plane("\xFF") +
+           Plane("\xFF") + Row("\xFF") + Plane("\x00"s) + Plane("\x40") + Row("\xC0"),
+       {kRed, kBlack, kBlue, kCyan}},
+      {"a row longer than the width is cut",
+       Cid("\x00\x03\x08\x08\x08\x08"s) + w2 +
+           Row("\xFF\x00\x00\x00\xFF\x00\x00\x00\x00\x00\x00\x00"s) + rgbRows.substr(rgbRows.size() / 2),
+       {kRed, kGreen, kBlue, kBlack}},
+      {"impossible bit counts leave the model as it was",
+       Cid("\x00\x03\x08\x05\x08\x08"s) + Cid("\x00\x01\x03\x08\x08\x08"s) +
+           Cid("\x00\x00\x09\x08\x08\x08"s) + Cid("\x00\x07\x08\x08\x08\x08"s) +
+           Cid("\x00\x03"s) + Esc("*r3U") + Cid("\x00\x02\x01\x08\x08\x08"s) + w2 +
+           Plane("\x80") + Plane("\x40") + Row("\x00"s) + Plane("\x00"s) + Plane("\x40") +
+           Row("\xC0"),
+       {kRed, kGreen, kBlue, kCyan}},
+      {"palette indices out of range are ignored",
+       Esc("*r3U") + Entry(8, 0, 0, 0) + Entry(-1, 0, 0, 0) + Entry(1000, 0, 0, 0) +
+           Esc("*v99S") + Esc("*v-2S") + w2 + Plane("\x80") + Plane("\x40") + Row("\x00"s) +
+           Plane("\x00"s) + Plane("\x40") + Row("\xC0"),
+       {kRed, kGreen, kBlue, kCyan}},
+      {"components are clamped", Esc("*r3U") + Entry(1, 900, -5, 0) + w2 + Plane("\xC0") +
+                                     Plane("\x00"s) + Row("\x00"s) + Plane("\xC0") +
+                                     Plane("\x00"s) + Row("\x00"s),
+       {kRed, kRed, kRed, kRed}},
+      {"too many pops and pushes", Esc("*r3U") + Esc("*p1P") + Esc("*p0P") + Esc("*p0P") +
+                                       Esc("*p0P") + Esc("*p0P") + Esc("*p0P") + Esc("*p0P") +
+                                       Esc("*p0P") + Esc("*p0P") + Esc("*p0P") + Esc("*p1P") +
+                                       w2 + Plane("\x80") + Plane("\x40") + Row("\x00"s) +
+                                       Plane("\x00"s) + Plane("\x40") + Row("\xC0"),
+       {kRed, kGreen, kBlue, kCyan}},
+  };
+}
+
+TEST(ColourJobTest, BadColourInputIsClampedOrIgnored) {
+  for (const ImageCase& c : BadCases()) {
+    SCOPED_TRACE(c.name);
+    const Render render = RenderJob(kStart + c.job + kEnd);
+    const std::vector<int> box = render.InkBox();
+    ASSERT_GE(box[0], 0);
+    for (int i = 0; i < 4; ++i) {
+      const int x = box[0] + (i % 2) * 2 + 1, y = box[1] + (i / 2) * 2 + 1;
+      EXPECT_EQ(render.At(x, y), c.colours[i]) << i;
+    }
+  }
+  // A width past the limit and a mode 9 stream that runs off its row.
+  const std::string wide = Esc("*r-3U") + Esc("*r99999S") + Esc("*r1A") + Esc("*b9M") +
+                           Plane("\xFF\xFF\xFF\xFF\x01\xFF\xFF\xFF\xFF\xFF\xFF\x80"s) +
+                           Plane("\x9F\xFF\xFF\xFF\x80"s) + Row("\x07\x01\x02"s);
+  EXPECT_GE(RenderJob(kStart + wide + kEnd).InkBox()[0], 0);
+}
+
 TEST(ColourJobTest, ImagesRenderInTheirColours) {
   for (const ImageCase& c : ImageCases()) {
     SCOPED_TRACE(c.name);
