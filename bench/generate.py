@@ -5,6 +5,7 @@ usage: bench/generate.py OUTDIR
 
   raster-200p-600dpi.pcl  200 A4 pages, each a full-page 600-dpi raster image
                           (PackBits rows with a drawing-like pattern)
+  raster-20p-600dpi.pcl   the first 20 of those pages
   text-50p.pcl            50 pages of text in several fonts and sizes
   plot-1m.hpgl            a plot file with a million PD coordinates
 The files are deterministic: the same script gives the same bytes.
@@ -108,6 +109,7 @@ def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     for name, make in (("raster-200p-600dpi.pcl", raster_job),
+                       ("raster-20p-600dpi.pcl", lambda path: raster_job(path, 20)),
                        ("raster-1p-300dpi.pcl", lambda path: raster_job(path, 1, 300)),
                        ("text-50p.pcl", text_job), ("plot-1m.hpgl", plot_file)):
         path = os.path.join(out, name)

@@ -1,11 +1,13 @@
 #!/bin/sh
 # Whole-process benchmarks: generates the large inputs (once, into
 # $BENCH_DATA, default build/bench-data), then times `pclfilter info` and
-# `pclfilter render` on them and prints throughput and peak memory.
-# Then runs the micro-benchmarks. Usage: bench/run.sh
+# `pclfilter render` on them and prints throughput and peak memory; then
+# compares with GhostPCL side by side (bench/compare.py; the gpcl6 columns
+# only when $GPCL6 names its binary); then runs the micro-benchmarks.
+# Usage: [GPCL6=/path/to/gpcl6] bench/run.sh
 set -e
 cd "$(dirname "$0")/.."
-PCLFILTER_EXTRA_PACKAGES="hyperfine time" ./scripts/install-deps.sh
+PCLFILTER_EXTRA_PACKAGES="hyperfine time groff" ./scripts/install-deps.sh
 export BUILD_DIR=${BUILD_DIR:-build-bench}
 export CMAKE_ARGS="-DCMAKE_BUILD_TYPE=Release -DPCLFILTER_BENCH=ON -DPCLFILTER_TESTS=OFF"
 ./scripts/build.sh > /dev/null
@@ -50,6 +52,9 @@ measure "render raster page 1 at 75 dpi" "$TOOL render $R -f 1 -l 1 -r 75 --forc
 measure "render raster all pages at 75 dpi" "$TOOL render $R -r 75 --force -q -o $OUT/r%d.png" "$(size_mb "$R")" 200
 measure "render text all pages at 75 dpi" "$TOOL render $T -r 75 --force -q -o $OUT/t%d.png" "$(size_mb "$T")" 50
 measure "render plot at 75 dpi" "$TOOL render $P -r 75 --force -q -o $OUT/p%d.png" "$(size_mb "$P")" 1
+
+echo
+python3 bench/compare.py "$TOOL" "$DATA" "${PCLFILTER_CORPUS:-../shared/corpus-public}"
 
 if [ -d "$BUILD_DIR/bench" ]; then
   for b in "$BUILD_DIR"/bench/bench_*; do

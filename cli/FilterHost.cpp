@@ -3,37 +3,14 @@
 #include <cstring>
 
 #include "cli/Messages.h"
-#include "cli/RgbImage.h"
 #include "host/kernel/Kernel.h"
 
 struct FilterPage::Records {
   FileInfo info;
   LoadOptions options;
   InfoRequest infoRequest;
-  LoadRequest loadRequest;
   SaveRequest saveRequest;
-  BitmapRecord target;
 };
-
-namespace {
-
-// Rows arrive bottom row first, as B, G, R bytes.
-int32_t PCLF_STDCALL TakeRow(FileInfo*, BitmapRecord* target, const uint8_t* row, int32_t,
-                             int32_t index, int32_t, void* userData) {
-  auto* image = static_cast<RgbImage*>(userData);
-  const int y = image->height - 1 - index;
-  if (y < 0 || y >= image->height) return 1;
-  const int width = target && target->width < image->width ? target->width : image->width;
-  uint8_t* pixels = image->Row(y);
-  for (int x = 0; x < width; ++x, pixels += 3, row += 3) {
-    pixels[0] = row[2];
-    pixels[1] = row[1];
-    pixels[2] = row[0];
-  }
-  return 1;
-}
-
-}  // namespace
 
 void FillOptionsBlock(LoadOptionsBlock* block, const LoadSettings& settings) {
   std::memset(block, 0, sizeof(*block));
@@ -63,7 +40,6 @@ VecDrawing* FilterPage::drawing() const {
 
 int FilterPage::Identify(const char* path, int page, bool countPages,
                          const LoadSettings& settings) {
-  path_ = path;
   page_ = page;
   const int file = KernelOpenFile(path, kOpenBinary, 0x100);
   if (file < 0) return -14;
@@ -83,8 +59,7 @@ int FilterPage::Identify(const char* path, int page, bool countPages,
   return result;
 }
 
-int FilterPage::Borrow(const char* path, int page, VecDrawing* drawing) {
-  path_ = path;
+int FilterPage::Borrow(int page, VecDrawing* drawing) {
   page_ = page;
   fltFreeData(records_->options.cachedDrawing, 0);
   // fltFreeData releases this record only: the drawing is not owned.
@@ -104,29 +79,6 @@ bool FilterPage::Bounds(double* minX, double* minY, double* maxX, double* maxY) 
   *maxX = d->boundsMax.x;
   *maxY = d->boundsMax.y;
   return *maxX > *minX && *maxY > *minY;
-}
-
-int FilterPage::Render(const LoadSettings& settings, RgbImage* image) {
-  if (!drawing()) return -13;
-  Records& r = *records_;
-  std::memset(&r.loadRequest, 0, sizeof(r.loadRequest));
-  std::memset(&r.target, 0, sizeof(r.target));
-  r.target.size = kBitmapRecordSize;
-  LoadRequest& load = r.loadRequest;
-  load.fileName = path_;
-  load.targetBitmap = &r.target;
-  load.rowCallback = TakeRow;
-  load.userData = image;
-  load.renderWidth = image->width;
-  load.renderHeight = image->height;
-  load.fileInfo = &r.info;
-  load.loadOptions = &r.options;
-  load.drawingMode = 0;
-  load.resolutionX = settings.resolution;
-  load.resolutionY = settings.resolution;
-  load.pageNumber = page_;
-  FillOptionsBlock(&load.optionsBlock, settings);
-  return fltLoad(&load);
 }
 
 int FilterPage::Save(const char* fileName, int formatCode, int32_t saveOptions) {

@@ -9,8 +9,6 @@
 
 #include "filter/pclfilter.h"
 
-struct RgbImage;
-
 // What the tool hands the filter with every request.
 struct LoadSettings {
   uint32_t penColors[8];  // initial HP-GL/2 pen colours, 0x00BBGGRR
@@ -39,18 +37,14 @@ class FilterPage {
   int Identify(const char* path, int page, bool countPages, const LoadSettings& settings);
 
   // Takes `drawing` (a page of fltWalkPages, which keeps owning it) as
-  // though fltInfo had cached it, so that Render and Save work on it.
-  int Borrow(const char* path, int page, VecDrawing* drawing);
+  // though fltInfo had cached it, so that Save works on it.
+  int Borrow(int page, VecDrawing* drawing);
 
   const FileInfo& info() const;
   VecDrawing* drawing() const;  // null until Identify succeeded
   int page() const { return page_; }
   // The drawing's bounds in drawing units (1/300 inch); false when it has none.
   bool Bounds(double* minX, double* minY, double* maxX, double* maxY) const;
-
-  // fltLoad of the identified page into `image` (already sized), through the
-  // row callback; the cached drawing is rendered without reading the file again.
-  int Render(const LoadSettings& settings, RgbImage* image);
 
   // fltSave of the drawing to `fileName` with a host format code and the
   // save request's option flags.
@@ -59,7 +53,6 @@ class FilterPage {
  private:
   struct Records;
   std::unique_ptr<Records> records_;
-  const char* path_ = nullptr;
   int page_ = 0;
 };
 

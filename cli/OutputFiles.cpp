@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,17 +13,33 @@
 
 namespace {
 
-// The temporary file being written, removed when the run is interrupted.
-char gPending[4096];
+// The temporary files being written (several while pages are painted in
+// parallel), removed when the run is interrupted. Only the main thread
+// changes the table; a slot's name is complete before it is marked in use.
+constexpr int kPendingSlots = 160;
+char gPending[kPendingSlots][4096];
+volatile sig_atomic_t gPendingUsed[kPendingSlots];
 
 extern "C" void RemovePendingAndExit(int signalNumber) {
-  if (gPending[0]) ::unlink(gPending);
+  for (int i = 0; i < kPendingSlots; ++i)
+    if (gPendingUsed[i]) ::unlink(gPending[i]);
   ::_exit(128 + signalNumber);
 }
 
 void SetPending(const std::string& temp) {
-  if (temp.size() >= sizeof(gPending)) return;
-  std::memcpy(gPending, temp.c_str(), temp.size() + 1);
+  if (temp.size() >= sizeof(gPending[0])) return;
+  for (int i = 0; i < kPendingSlots; ++i) {
+    if (gPendingUsed[i]) continue;
+    std::memcpy(gPending[i], temp.c_str(), temp.size() + 1);
+    std::atomic_signal_fence(std::memory_order_release);
+    gPendingUsed[i] = 1;
+    return;
+  }
+}
+
+void ClearPending(const std::string& temp) {
+  for (int i = 0; i < kPendingSlots; ++i)
+    if (gPendingUsed[i] && temp == gPending[i]) gPendingUsed[i] = 0;
 }
 
 bool Exists(const std::string& name) {
@@ -43,7 +60,9 @@ OutputFiles::OutputFiles(bool force) : force_(force) {
   sigaction(SIGHUP, &action, nullptr);
 }
 
-OutputFiles::~OutputFiles() { gPending[0] = 0; }
+OutputFiles::~OutputFiles() {
+  for (int i = 0; i < kPendingSlots; ++i) gPendingUsed[i] = 0;
+}
 
 std::string OutputFiles::Refusal(const std::string& name) const {
   if (force_ || written_.count(name)) return "";
@@ -90,12 +109,12 @@ bool OutputFiles::Commit(const std::string& temp, const std::string& name, std::
     if (!done) *error = std::strerror(errno);
   }
   if (!done) ::unlink(temp.c_str());
-  gPending[0] = 0;
+  ClearPending(temp);
   if (done) written_.insert(name);
   return done;
 }
 
 void OutputFiles::Abandon(const std::string& temp) {
   ::unlink(temp.c_str());
-  gPending[0] = 0;
+  ClearPending(temp);
 }

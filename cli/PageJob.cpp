@@ -1,10 +1,19 @@
 #include "cli/PageJob.h"
 
+#include <malloc.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <memory>
 #include <vector>
 
+#include "cli/ImageWriter.h"
 #include "cli/Messages.h"
 #include "cli/OutputFiles.h"
+#include "cli/PagePool.h"
 #include "cli/Progress.h"
 #include "cli/RgbImage.h"
 #include "host/kernel/Numbers.h"
@@ -12,19 +21,20 @@
 
 namespace {
 
-// Cairo's limit per side, and a bound on memory: the filter's bitmap and the
-// image together take about 7 bytes per pixel.
+// Cairo's limit per side, and a bound on the size of one page.
 constexpr int kMaxSide = 32767;
 constexpr double kMaxPixels = 150e6;
 constexpr int32_t kSaveBezierCurves = 0x800000;
 
-// Page extent in drawing units; false for an empty drawing.
+// Extent in drawing units; false for an empty drawing.
+bool Span(const VecDrawing& drawing, double* spanX, double* spanY) {
+  *spanX = drawing.boundsMax.x - drawing.boundsMin.x;
+  *spanY = drawing.boundsMax.y - drawing.boundsMin.y;
+  return *spanX > 0 && *spanY > 0 && std::isfinite(*spanX) && std::isfinite(*spanY);
+}
+
 bool Span(const FilterPage& page, double* spanX, double* spanY) {
-  double minX, minY, maxX, maxY;
-  if (!page.Bounds(&minX, &minY, &maxX, &maxY)) return false;
-  *spanX = maxX - minX;
-  *spanY = maxY - minY;
-  return std::isfinite(*spanX) && std::isfinite(*spanY);
+  return page.drawing() && Span(*page.drawing(), spanX, spanY);
 }
 
 // Page size in points for PDF and SVG: the drawing's size, scaled down to
@@ -49,24 +59,48 @@ std::string SavePage(FilterPage* page, const PageJobOptions& options, const std:
   return result == 1 ? "" : ResultWords(result);
 }
 
+// The pixel size of a page at the options' resolution or box; "" or why it
+// cannot be rendered.
+std::string PixelSize(VecDrawing* drawing, const PageJobOptions& options, int* width,
+                      int* height) {
+  double spanX, spanY;
+  if (!Span(*drawing, &spanX, &spanY)) return "the page is empty";
+  // The hints go through the same fitting that fltInfo applies to its hints.
+  RasterSize(options, spanX, spanY, width, height);
+  const int sized = VecGetRenderSize(drawing, 0, width, height);
+  if (sized != 1) return ResultWords(sized);
+  if (*width > kMaxSide || *height > kMaxSide || double(*width) * *height > kMaxPixels) {
+    return "render size " + std::to_string(*width) + "x" + std::to_string(*height) +
+           " is too large (at most 32767 per side and 150 megapixels): lower -r";
+  }
+  return "";
+}
+
+// Thread-safe: runs on the workers, each on a drawing of its own.
+std::string RenderRaster(VecDrawing* drawing, const PageJobOptions& options,
+                         const std::string& file) {
+  int width, height;
+  const std::string error = PixelSize(drawing, options, &width, &height);
+  if (!error.empty()) return error;
+  VecSetAntialias(drawing, options.antialias ? 1 : 0);
+  ImageFormat format = ImageFormat::kPng;
+  if (options.kind == OutputKind::kPpm) format = ImageFormat::kPpm;
+  if (options.kind == OutputKind::kPgm) format = ImageFormat::kPgm;
+  if (options.kind == OutputKind::kPbm) format = ImageFormat::kPbm;
+  return PaintImageFile(drawing, width, height, format, file.c_str());
+}
+
 }  // namespace
 
 std::string RenderPage(FilterPage* page, const PageJobOptions& options, RgbImage* image) {
-  double spanX, spanY;
-  if (!Span(*page, &spanX, &spanY)) return "the page is empty";
-  // The hints go through the same fitting that fltInfo applies to its hints.
+  if (!page->drawing()) return "the page is empty";
   int width, height;
-  RasterSize(options, spanX, spanY, &width, &height);
-  const int sized = VecGetRenderSize(page->drawing(), 0, &width, &height);
-  if (sized != 1) return ResultWords(sized);
-  if (width > kMaxSide || height > kMaxSide || double(width) * height > kMaxPixels) {
-    return "render size " + std::to_string(width) + "x" + std::to_string(height) +
-           " is too large (at most 32767 per side and 150 megapixels): lower -r";
-  }
+  const std::string error = PixelSize(page->drawing(), options, &width, &height);
+  if (!error.empty()) return error;
   if (!image->Create(width, height)) return "out of memory for a " + std::to_string(width) + "x" +
                                              std::to_string(height) + " image";
   VecSetAntialias(page->drawing(), options.antialias ? 1 : 0);
-  const int result = page->Render(options.settings, image);
+  const int result = PaintRgbImage(page->drawing(), image);
   return result == 1 ? "" : ResultWords(result);
 }
 
@@ -93,14 +127,8 @@ std::string CloseVectorDocument(VecVectorDocument* document) {
 
 std::string WritePage(FilterPage* page, const PageJobOptions& options, const std::string& file) {
   if (IsRaster(options.kind)) {
-    RgbImage image;
-    std::string error = RenderPage(page, options, &image);
-    if (!error.empty()) return error;
-    ImageFormat format = ImageFormat::kPng;
-    if (options.kind == OutputKind::kPpm) format = ImageFormat::kPpm;
-    if (options.kind == OutputKind::kPgm) format = ImageFormat::kPgm;
-    if (options.kind == OutputKind::kPbm) format = ImageFormat::kPbm;
-    return WriteImage(image, format, file.c_str());
+    if (!page->drawing()) return "the page is empty";
+    return RenderRaster(page->drawing(), options, file);
   }
   if (options.kind == OutputKind::kPdf || options.kind == OutputKind::kSvg) {
     VecVectorDocument* document = nullptr;
@@ -162,6 +190,11 @@ int TakePageJobOption(Args* args, PageJobOptions* options, std::string* error) {
     if (!error->empty() || !ParseReal(value, 1, 4800, &options->resolution)) {
       return bad("bad resolution \"" + value + "\" (dots per inch, 1 to 4800)");
     }
+  } else if (args->Value("-j", "--jobs", &value, error)) {
+    if (!error->empty() || !ParseInteger(value, 1, 64, &number)) {
+      return bad("bad thread count \"" + value + "\" (1 to 64)");
+    }
+    options->threads = static_cast<int>(number);
   } else if (args->Value("-f", "--first-page", &value, error)) {
     if (!error->empty() || !ParseInteger(value, 1, 999999, &number)) {
       return bad("bad first page \"" + value + "\"");
@@ -211,6 +244,7 @@ std::string SettleOptions(PageJobOptions* options) {
     }
   }
   if (options->kind == OutputKind::kUnknown) options->kind = OutputKind::kPng;
+  if (options->threads == 0) options->threads = DefaultThreadCount();
   options->settings.resolution = RoundToInt32(options->resolution);
   bool hasField = false;
   std::string error;
@@ -233,21 +267,59 @@ void RasterSize(const PageJobOptions& options, double spanX, double spanY, int* 
 
 namespace {
 
+// The memory the process may have in use before the walk waits for pages
+// being painted (a page of a 600-dpi raster job takes several megabytes):
+// a base, and what each worker keeps (a band of up to 4 MB and its rows).
+constexpr size_t kMemoryBase = 48u << 20;
+constexpr size_t kMemoryPerWorker = 6u << 20;
+
+size_t ResidentBytes() {
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  unsigned long size = 0, resident = 0;
+  if (statm) {
+    if (std::fscanf(statm, "%lu %lu", &size, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+struct FreeDrawing {
+  void operator()(VecDrawing* drawing) const {
+    VecFreeDrawing(drawing);
+    delete drawing;
+  }
+};
+using OwnedDrawing = std::unique_ptr<VecDrawing, FreeDrawing>;
+
 // Writes the selected pages of one input as they come, from fltInfo one at
-// a time or from a walk over the whole file.
+// a time or from a walk over the whole file. Pixel pages are painted and
+// encoded on the pool while the walk goes on; each finished file is put in
+// place, and its failure reported, in page order.
 class PageWriter {
  public:
   PageWriter(const std::string& input, const PageJobOptions& options, OutputFiles* outputs,
              const std::string& pattern, bool oneDocument, int total)
       : input_(input), options_(options), outputs_(outputs), pattern_(pattern),
-        oneDocument_(oneDocument), progress_(options.quiet, total) {}
+        oneDocument_(oneDocument), progress_(options.quiet, total),
+        pool_(IsRaster(options.kind) ? options.threads : 1) {}
 
-  // One loaded page; false when it failed (the failure is reported).
+  // One loaded page; false when it failed (the failure is reported). A pixel
+  // page takes the page's drawing away and may fail later, in Finish.
   bool Write(FilterPage* page, int number) {
+    // Holds a page per worker and one waiting, and fewer when they are big:
+    // the walk waits for the workers while the process is over its memory
+    // budget.
+    CollectFinished(static_cast<size_t>(pool_.threads()));
+    const size_t budget = kMemoryBase + kMemoryPerWorker * pool_.threads();
+    while (pool_.Queued() > 0 && ResidentBytes() > budget) {
+      CollectFinished(pool_.Queued() - 1);
+    }
     progress_.Show(input_, number, done_++);
     if (!oneDocument_) {
       const std::string name = ExpandOutputPattern(pattern_, number);
       const std::string refusal = outputs_->Refusal(name);
+      if (refusal.empty() && IsRaster(options_.kind)) return Queue(page, name);
+      CollectFinished(0);
       if (!refusal.empty()) {
         Complain(name, refusal);
         return false;
@@ -268,10 +340,12 @@ class PageWriter {
     return true;
   }
 
-  // Completes the PDF of all pages; false when it could not be written.
+  // Puts the pages still being painted in place, and completes the PDF of
+  // all pages; false when something could not be written.
   bool Finish() {
+    CollectFinished(0);
     progress_.Clear();
-    if (!oneDocument_ || documentTemp_.empty()) return true;
+    if (!oneDocument_ || documentTemp_.empty()) return !laterFailure_;
     std::string error = document_ ? CloseVectorDocument(document_) : "";
     document_ = nullptr;
     if (painted_ == 0 || !error.empty()) {
@@ -287,6 +361,58 @@ class PageWriter {
   }
 
  private:
+  struct Pending {
+    std::string name;
+    std::string temp;
+  };
+
+  // Hands the page's drawing to the pool, to be painted into a temporary file.
+  bool Queue(FilterPage* page, const std::string& name) {
+    OwnedDrawing drawing(new VecDrawing());
+    std::memset(drawing.get(), 0, sizeof(VecDrawing));
+    std::string temp, error;
+    if (!page->drawing() || VecMoveDrawing(drawing.get(), page->drawing()) != 1) {
+      CollectFinished(0);
+      Complain(name, "out of memory");
+      return false;
+    }
+    if (!outputs_->Begin(name, &temp, &error)) {
+      CollectFinished(0);
+      Complain(name, error);
+      return false;
+    }
+    pending_.push_back(Pending{name, temp});
+    auto* shared = drawing.release();
+    const PageJobOptions& options = options_;
+    pool_.Submit([shared, temp, &options] {
+      OwnedDrawing owned(shared);
+      std::string error = RenderRaster(owned.get(), options, temp);
+      owned.reset();
+      // Freed pages go back to the system, not only to the heap's free
+      // lists: pages are made on one thread and freed on others.
+      malloc_trim(0);
+      return error;
+    });
+    return true;
+  }
+
+  // Puts finished files in place in page order, waiting until at most
+  // `keep` are left on the pool.
+  void CollectFinished(size_t keep) {
+    std::string error;
+    while (pool_.Collect(pool_.Queued() > keep, &error)) {
+      const Pending done = pending_.front();
+      pending_.pop_front();
+      if (!error.empty()) {
+        outputs_->Abandon(done.temp);
+      } else if (outputs_->Commit(done.temp, done.name, &error)) {
+        continue;
+      }
+      Complain(done.name, error);
+      laterFailure_ = true;
+    }
+  }
+
   const std::string& input_;
   const PageJobOptions& options_;
   OutputFiles* outputs_;
@@ -297,6 +423,9 @@ class PageWriter {
   VecVectorDocument* document_ = nullptr;
   std::string documentTemp_;
   int painted_ = 0;
+  std::deque<Pending> pending_;  // files queued on the pool, in page order
+  bool laterFailure_ = false;
+  PagePool pool_;  // last: its workers stop before the rest goes
 };
 
 struct WalkContext {
@@ -313,7 +442,7 @@ int32_t PCLF_STDCALL TakeWalkedPage(int32_t number, VecDrawing* drawing, void* u
   if (number != (*walk->pages)[walk->next]) return 1;
   ++walk->next;
   FilterPage page;
-  const int result = page.Borrow(walk->input->c_str(), number, drawing);
+  const int result = page.Borrow(number, drawing);
   if (result != 1) return result;
   if (!walk->writer->Write(&page, number)) walk->failed = true;
   return walk->next < walk->pages->size() ? 1 : 0;

@@ -24,6 +24,7 @@ struct PageJobOptions {
   bool force = false;
   bool keepText = false;    // PCL output keeps text as text (format 299)
   bool bezier = false;      // PCL output writes curves as BZ
+  int threads = 0;          // -j: pages painted at once (0: one per processor)
   std::string output;       // -o / OUT; "" picks a name from the input
   OutputKind kind = OutputKind::kUnknown;
   bool convert = false;     // convert: PCL and HP-GL/2 output are accepted too

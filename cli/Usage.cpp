@@ -55,6 +55,7 @@ const char kRenderUsage[] =
     "                          yellow,blue,magenta,cyan)\n"
     "      --fixed-pens        PC instructions of plot files keep these colours\n"
     "      --force             overwrite existing output files\n"
+    "  -j, --jobs N            pages painted at once (default: one per processor)\n"
     "  -q, --quiet             no progress line\n";
 
 const char kConvertUsage[] =

@@ -3,4 +3,5 @@
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/test-sanitized.sh
+./scripts/test-tsan.sh
 ./scripts/fuzz.sh

@@ -2,7 +2,8 @@
 # Builds the fuzz targets with clang (ASan + UBSan + libFuzzer) and runs each
 # for $PCLFILTER_FUZZ_SECONDS (default 60) on seeds from the bundled samples,
 # the test fixtures and, when present, the public corpus. Fails on any crash,
-# leak or sanitizer report.
+# leak or sanitizer report. PCLFILTER_FUZZ_PARALLEL=1 runs the targets side
+# by side (for long runs).
 set -e
 cd "$(dirname "$0")/.."
 PCLFILTER_EXTRA_PACKAGES="clang-14 libclang-rt-14-dev" ./scripts/install-deps.sh
@@ -33,13 +34,13 @@ printf '\033E\033*v6W\000\003\010\010\010\010\033*r4S\033*r1A\033*b5m9W\000\000\
 printf '\033E\033*r3U\033%%0BIN;NP16;SP9;PC9,10,200,30;PU0,0;PD500,500;PC9;SP2;PD900,100;PC;NP300;PC99,1,2,3;\033%%0A\014' > "$SEEDS/pcl/colour-pens.pcl"
 printf 'IN;SP3;PC3,0,0,255;PU0,0;PD400,400;PC3;PD800,0;' > "$SEEDS/hpgl/pen-colours.hpgl"
 
-status=0
 run() {
   target=$1
   seeds=$2
   timeout=${3:-30}  # seconds per unit: a hang, not a large page under the sanitizers
   mkdir -p "$BUILD_DIR/corpus-$target"
   echo "== $target for ${SECONDS_EACH}s"
+  failed=0
   if ! ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
       LSAN_OPTIONS=suppressions="$(pwd)/scripts/lsan.supp" \
       "$BUILD_DIR/fuzz/$target" -max_total_time="$SECONDS_EACH" -max_len=65536 \
@@ -48,13 +49,33 @@ run() {
       "$BUILD_DIR/corpus-$target" "$seeds" > "$BUILD_DIR/$target.log" 2>&1; then
     echo "$target FAILED:"
     tail -40 "$BUILD_DIR/$target.log"
-    status=1
+    failed=1
   fi
-  grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$BUILD_DIR/$target.log" || true
+  grep -aE "stat::number_of_executed_units|stat::peak_rss_mb" "$BUILD_DIR/$target.log" || true
+  return $failed
 }
-run fuzz_load "$SEEDS/pcl"
-run fuzz_hpgl "$SEEDS/hpgl"
 # A round trip saves three files and loads each again: a page traced into a
 # large plot file legitimately takes seconds under the sanitizers.
-run fuzz_roundtrip "$SEEDS/pcl" 60
+TARGETS="fuzz_load:pcl:30 fuzz_hpgl:hpgl:30 fuzz_roundtrip:pcl:60"
+status=0
+if [ -n "$PCLFILTER_FUZZ_PARALLEL" ]; then
+  # Long runs: the targets side by side, each on a core of its own.
+  pids=""
+  for t in $TARGETS; do
+    IFS=: read -r name seeds timeout <<EOT
+$t
+EOT
+    run "$name" "$SEEDS/$seeds" "$timeout" > "$BUILD_DIR/$name.summary" 2>&1 &
+    pids="$pids $!"
+  done
+  for pid in $pids; do wait "$pid" || status=1; done
+  cat "$BUILD_DIR"/*.summary
+else
+  for t in $TARGETS; do
+    IFS=: read -r name seeds timeout <<EOT
+$t
+EOT
+    run "$name" "$SEEDS/$seeds" "$timeout" || status=1
+  done
+fi
 exit $status

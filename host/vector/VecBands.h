@@ -1,6 +1,36 @@
-// How tall the bands of a bitmap paint are. Tests paint in very thin bands to
-// check that bands join up exactly; 0 restores the default (a few megabytes
-// of band).
+// Painting a drawing in horizontal bands: how tall the bands of a bitmap
+// paint are, and a band-by-band paint that hands each band to the caller
+// instead of a bitmap, for encoders that stream rows.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
+#include "host/records/Records.h"
+
+// Tests paint in very thin bands to check that bands join up exactly; 0
+// restores the default (a few megabytes of band).
 void VecSetPaintBandRows(int rows);
+
+// Scratch memory of VecPaintBands, kept by the caller so that it is reused
+// from page to page; release it with VecFreeBandBuffer.
+struct VecBandBuffer {
+  uint8_t* pixels = nullptr;
+  size_t capacity = 0;
+  // How big a band may be (0: the default): smaller bands stay in a core's
+  // cache. Drawings with raster images or pattern fills keep the default.
+  size_t bandBytes = 0;
+};
+void VecFreeBandBuffer(VecBandBuffer* buffer);
+
+// Receives rows [top, top + rows) of the page: `stride` bytes a row, each
+// pixel a native-endian 32-bit 0x??RRGGBB (Cairo's RGB24). Returns 1 to go
+// on; anything else stops the paint and is returned from it.
+typedef int (*VecBandSink)(int top, int rows, const uint8_t* pixels, int stride, void* user);
+
+// Maps the drawing onto a white `width` x `height` page as VecPaintDrawing
+// maps it onto a bitmap of that size, and paints it band by band into
+// `buffer`, handing each band to `sink` top band first. 1, kVecNoMemory,
+// kVecBadArgument, or the sink's stopping result.
+int VecPaintBands(VecDrawing* drawing, int width, int height, VecBandBuffer* buffer,
+                  VecBandSink sink, void* user);

@@ -128,6 +128,16 @@ int VecCopyDrawing(VecDrawing* destination, const VecDrawing* source, int /*flag
   return kVecOk;
 }
 
+int VecMoveDrawing(VecDrawing* destination, VecDrawing* source) {
+  if (!destination || !VecData(source) || destination == source) return kVecBadArgument;
+  VecDrawingData* fresh = NewData();
+  if (!fresh) return kVecNoMemory;
+  FreeData(VecData(destination));
+  std::memcpy(destination, source, sizeof(VecDrawing));
+  source->impl = fresh;
+  return kVecOk;
+}
+
 int VecSetDrawingBounds(VecDrawing* drawing, const PointRecord* minimum,
                         const PointRecord* maximum) {
   const VecDrawingData* data = VecData(drawing);

@@ -46,7 +46,10 @@ void AddArc(Box* box, const PointRecord& centre, double radius, double start, do
   };
   at(from);
   at(to);
-  for (double quadrant = std::ceil(from / 90) * 90; quadrant <= to; quadrant += 90) at(quadrant);
+  // A sweep under a full turn passes at most four quadrant points; counted,
+  // because at huge angles adding 90 no longer moves a double.
+  double quadrant = std::ceil(from / 90) * 90;
+  for (int passed = 0; passed < 4 && quadrant <= to; ++passed, quadrant += 90) at(quadrant);
 }
 
 }  // namespace

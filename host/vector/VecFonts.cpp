@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 #include <new>
 #include <string>
 
@@ -273,11 +274,20 @@ const VecFont* VecFindFont(const LOGFONTW* logFont) {
   const bool italic = logFont->lfItalic != 0;
   try {
     std::string key = std::string(name) + (bold ? "|b" : "|r") + (italic ? "i" : "u");
+    // Every text painted asks: each thread remembers the answers that the
+    // shared table remembers (fonts are never unloaded), so that painting
+    // threads do not queue for the lock.
+    thread_local std::unordered_map<std::string, VecFont*> known;
+    const auto mine = known.find(key);
+    if (mine != known.end()) return mine->second;
     std::lock_guard<std::mutex> hold(gLock);
     if (!gFonts) gFonts = new std::map<std::string, VecFont*>();
     if (!gNames) gNames = new std::map<std::string, VecFont*>();
     auto found = gNames->find(key);
-    if (found != gNames->end()) return found->second;
+    if (found != gNames->end()) {
+      known.emplace(key, found->second);
+      return found->second;
+    }
     // The loaded font of a match, loading it on first use.
     const auto load = [](const Match& match) -> VecFont* {
       const std::string fileKey = match.file + "#" + std::to_string(match.index) +

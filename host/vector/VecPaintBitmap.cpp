@@ -2,16 +2,19 @@
 // surface band by band, painted over and copied back, so that a big render
 // needs only a band of scratch memory, and each band stays in the caches
 // while it is converted, painted and converted back. A band paints only the
-// objects that can reach it.
+// objects that can reach it. The same loop hands bands to a sink instead,
+// for encoders that stream rows.
+#include <atomic>
 #include <cstring>
 
 #include "host/vector/VecBands.h"
+#include "host/vector/VecInternal.h"
 #include "host/vector/VecPaint.h"
 
 namespace {
 
 constexpr size_t kBandBytes = 4u << 20;
-int gBandRows = 0;  // 0: as many rows as kBandBytes holds
+std::atomic<int> gBandRows{0};  // 0: as many rows as kBandBytes holds
 
 void RowsIn(const BitmapRecord* bmp, int top, int rows, uint8_t* buffer, int stride) {
   const int step = bmp->bitsPerPixel / 8;
@@ -36,9 +39,119 @@ void RowsOut(BitmapRecord* bmp, int top, int rows, const uint8_t* buffer, int st
   }
 }
 
+// The band loop shared by bitmaps and sinks: `fill` readies each band (the
+// bitmap's pixels or white), `deliver` takes it once painted.
+struct BandSteps {
+  void (*fill)(int top, int rows, uint8_t* pixels, int stride, void* user);
+  int (*deliver)(int top, int rows, const uint8_t* pixels, int stride, void* user);
+  void* user;
+  bool blankToo;  // deliver the bands of a drawing with nothing to paint
+};
+
+// Raster images and pattern fills come out slightly differently with
+// other band heights, so such drawings always paint in the default bands.
+bool HasImagesOrPatterns(const VecDrawingData* data) {
+  if (data->patternCount > 0) return true;
+  for (int l = 0; l < data->layerCount; ++l) {
+    const VecLayerData& layer = data->layers[l];
+    for (int i = 0; i < layer.count; ++i)
+      if (!layer.nodes[i]->deleted && layer.nodes[i]->kind == kKindRaster) return true;
+  }
+  return false;
+}
+
+int BandRowsFor(size_t bandBytes, int stride, int height) {
+  const int wanted = gBandRows.load(std::memory_order_relaxed);
+  if (bandBytes == 0) bandBytes = kBandBytes;
+  int bandRows = wanted > 0 ? wanted : static_cast<int>(bandBytes / static_cast<size_t>(stride));
+  if (bandRows < 1) bandRows = 1;
+  if (bandRows > height) bandRows = height;
+  return bandRows;
+}
+
+// Paints the drawing's view, already set for a `width` x `height` page.
+int PaintInBands(VecDrawing* drawing, const RECT32& view, int width, int height,
+                 VecBandBuffer* buffer, const BandSteps& steps) {
+  const VecDrawingData* data = VecData(drawing);
+  VecPainter painter;
+  int r = VecPainterBegin(&painter, drawing, view.left + data->viewOffset[0],
+                          view.top + data->viewOffset[1], view.right - view.left,
+                          view.bottom - view.top, 1.0);
+  const bool paint = r == 1;
+  if (!paint && (r != 0 || !steps.blankToo)) return r == 0 ? kVecOk : r;
+  const auto end = [&] {
+    if (paint) VecPainterEnd(&painter);
+  };
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
+  const size_t bandBytes = HasImagesOrPatterns(data) ? 0 : buffer->bandBytes;
+  const int bandRows = BandRowsFor(bandBytes, stride, height);
+  const size_t bytes = static_cast<size_t>(stride) * bandRows;
+  if (buffer->capacity < bytes) {
+    VecFreeBandBuffer(buffer);
+    buffer->pixels = static_cast<uint8_t*>(KernelAlloc(bytes));
+    if (!buffer->pixels) {
+      end();
+      return kVecNoMemory;
+    }
+    buffer->capacity = bytes;
+  }
+  float* nodeRows = paint && bandRows < height ? VecPainterNodeRows(&painter, drawing) : nullptr;
+  if (paint) painter.nodeRows = nodeRows;
+  r = kVecOk;
+  for (int top = 0; top < height && r == kVecOk; top += bandRows) {
+    const int rows = height - top < bandRows ? height - top : bandRows;
+    steps.fill(top, rows, buffer->pixels, stride, steps.user);
+    if (paint) {
+      painter.bandTop = top;
+      painter.bandBottom = top + rows;
+      cairo_surface_t* surface = cairo_image_surface_create_for_data(
+          buffer->pixels, CAIRO_FORMAT_RGB24, width, rows, stride);
+      cairo_t* cr = cairo_create(surface);
+      r = VecPainterPaint(&painter, drawing, cr, 0, top);
+      cairo_destroy(cr);
+      cairo_surface_flush(surface);
+      cairo_surface_destroy(surface);
+    }
+    const int delivered = steps.deliver(top, rows, buffer->pixels, stride, steps.user);
+    if (r == kVecOk) r = delivered;
+  }
+  KernelFree(nodeRows);
+  end();
+  return r;
+}
+
+void FillFromBitmap(int top, int rows, uint8_t* pixels, int stride, void* user) {
+  RowsIn(static_cast<const BitmapRecord*>(user), top, rows, pixels, stride);
+}
+
+int DeliverToBitmap(int top, int rows, const uint8_t* pixels, int stride, void* user) {
+  RowsOut(static_cast<BitmapRecord*>(user), top, rows, pixels, stride);
+  return kVecOk;
+}
+
+void FillWhite(int, int rows, uint8_t* pixels, int stride, void*) {
+  std::memset(pixels, 0xFF, static_cast<size_t>(stride) * rows);
+}
+
+struct SinkCall {
+  VecBandSink sink;
+  void* user;
+};
+
+int DeliverToSink(int top, int rows, const uint8_t* pixels, int stride, void* user) {
+  const auto* call = static_cast<const SinkCall*>(user);
+  return call->sink(top, rows, pixels, stride, call->user);
+}
+
 }  // namespace
 
-void VecSetPaintBandRows(int rows) { gBandRows = rows > 0 ? rows : 0; }
+void VecSetPaintBandRows(int rows) { gBandRows.store(rows > 0 ? rows : 0); }
+
+void VecFreeBandBuffer(VecBandBuffer* buffer) {
+  KernelFree(buffer->pixels);
+  buffer->pixels = nullptr;
+  buffer->capacity = 0;
+}
 
 int VecPaintDrawing(KernelDeviceContext* dc, VecDrawing* drawing, int /*flags*/) {
   if (!dc || !dc->bitmap || !VecData(drawing)) return kVecBadArgument;
@@ -49,45 +162,26 @@ int VecPaintDrawing(KernelDeviceContext* dc, VecDrawing* drawing, int /*flags*/)
   if (bmp->bytesPerRow < bmp->width * (bmp->bitsPerPixel / 8) ||
       static_cast<int64_t>(bmp->bytesPerRow) * bmp->height > bmp->imageSize)
     return kVecBadArgument;
-
   RECT32 view = drawing->view;
   if (view.right <= view.left || view.bottom <= view.top) view = RECT32{0, 0, bmp->width, bmp->height};
-  const VecDrawingData* data = VecData(drawing);
-  VecPainter painter;
-  int r = VecPainterBegin(&painter, drawing, view.left + data->viewOffset[0],
-                          view.top + data->viewOffset[1], view.right - view.left,
-                          view.bottom - view.top, 1.0);
-  if (r != 1) return r == 0 ? kVecOk : r;
-
-  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, bmp->width);
-  int bandRows = gBandRows > 0 ? gBandRows : static_cast<int>(kBandBytes / static_cast<size_t>(stride));
-  if (bandRows < 1) bandRows = 1;
-  if (bandRows > bmp->height) bandRows = bmp->height;
-  auto* buffer = static_cast<uint8_t*>(KernelAlloc(static_cast<size_t>(stride) * bandRows));
-  if (!buffer) {
-    VecPainterEnd(&painter);
-    return kVecNoMemory;
-  }
-  float* nodeRows = bandRows < bmp->height ? VecPainterNodeRows(&painter, drawing) : nullptr;
-  painter.nodeRows = nodeRows;
-  r = kVecOk;
-  for (int top = 0; top < bmp->height && r == kVecOk; top += bandRows) {
-    const int rows = bmp->height - top < bandRows ? bmp->height - top : bandRows;
-    painter.bandTop = top;
-    painter.bandBottom = top + rows;
-    RowsIn(bmp, top, rows, buffer, stride);
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(buffer, CAIRO_FORMAT_RGB24, bmp->width, rows, stride);
-    cairo_t* cr = cairo_create(surface);
-    r = VecPainterPaint(&painter, drawing, cr, 0, top);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    cairo_surface_destroy(surface);
-    RowsOut(bmp, top, rows, buffer, stride);
-  }
-  KernelFree(nodeRows);
-  KernelFree(buffer);
-  VecPainterEnd(&painter);
+  VecBandBuffer buffer;
+  const int r = PaintInBands(drawing, view, bmp->width, bmp->height, &buffer,
+                             BandSteps{FillFromBitmap, DeliverToBitmap, bmp, false});
+  VecFreeBandBuffer(&buffer);
   return r;
 }
 
+int VecPaintBands(VecDrawing* drawing, int width, int height, VecBandBuffer* buffer,
+                  VecBandSink sink, void* user) {
+  if (!VecData(drawing) || !buffer || !sink || width <= 0 || height <= 0 || width > 32767)
+    return kVecBadArgument;
+  // The view steps of a render into a bitmap of this size.
+  VecUpdateView(drawing, 0);
+  VecResetView(drawing, 0);
+  drawing->view = RECT32{0, 0, width, height};
+  const int32_t origin[2] = {0, 0};
+  VecSetViewOffset(drawing, origin);
+  SinkCall call{sink, user};
+  return PaintInBands(drawing, drawing->view, width, height, buffer,
+                      BandSteps{FillWhite, DeliverToSink, &call, true});
+}

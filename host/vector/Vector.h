@@ -26,6 +26,9 @@ PCLF_ENUM(int) {
 int VecInitDrawing(VecDrawing* drawing);  // the caller's 973-byte block
 int VecFreeDrawing(VecDrawing* drawing);  // releases what the library attached
 int VecCopyDrawing(VecDrawing* destination, const VecDrawing* source, int flags);
+// Hands the content and fields of `source` to `destination` (its old content
+// released) without copying objects; `source` is left with no objects.
+int VecMoveDrawing(VecDrawing* destination, VecDrawing* source);
 // Either point may be null: the library then computes that corner from the
 // objects' extents.
 int VecSetDrawingBounds(VecDrawing* drawing, const PointRecord* minimum, const PointRecord* maximum);

@@ -24,7 +24,7 @@ std::unique_ptr<Page> Page::Copy(const std::string& path, int number, const VecD
   std::memset(drawing, 0, sizeof(VecDrawing));
   page->copy_ = drawing;
   if (VecInitDrawing(drawing) != 1 || VecCopyDrawing(drawing, walked, 0) != 1 ||
-      page->filter_.Borrow(page->path_.c_str(), number, drawing) != 1) {
+      page->filter_.Borrow(number, drawing) != 1) {
     return nullptr;
   }
   return page;

@@ -119,6 +119,82 @@ TEST(Pipeline, PagesOfOnePassMatchPagesLoadedOneByOne) {
   EXPECT_NE(ReadWholeFile(dir.File("one-1.ppm")), ReadWholeFile(dir.File("one-2.ppm")));
 }
 
+// A black line at the top of a plot and a red one at its foot: at 300 dpi
+// the colour comes in the second of the painter's bands.
+const char kLateColour[] = "IN;SP1;PU0,4000;PD4000,4000;SP2;PU0,0;PD4000,0;";
+
+// A PNG's pixels as PPM bytes (grey widened), compared with a PPM: "" when
+// they match, else why not.
+std::string PngMatchesPpm(const std::string& png, const std::string& ppm) {
+  const char* check = R"(import itertools, sys, zlib, struct
+png = open(sys.argv[1], 'rb').read(); ppm = open(sys.argv[2], 'rb').read()
+w, h, depth, kind = struct.unpack('>IIBB', png[16:26])
+data = b''; at = 8
+while at < len(png):
+    n, tag = struct.unpack('>I4s', png[at:at + 8])
+    if tag == b'IDAT': data += png[at + 8:at + 8 + n]
+    at += 12 + n
+raw = zlib.decompress(data); bpp = 1 if kind == 0 else 3; stride = w * bpp
+out = bytearray(); prior = bytearray(stride)
+for y in range(h):
+    f = raw[y * (stride + 1)]; row = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+    if f == 1:
+        for c in range(bpp):
+            row[c::bpp] = bytes(itertools.accumulate(row[c::bpp], lambda s, v: (s + v) & 255))
+        f = 0
+    for x in range(stride if f else 0):
+        a = row[x - bpp] if x >= bpp else 0; b = prior[x]; c = prior[x - bpp] if x >= bpp else 0
+        if f == 1: row[x] = (row[x] + a) & 255
+        elif f == 2: row[x] = (row[x] + b) & 255
+        elif f == 3: row[x] = (row[x] + (a + b) // 2) & 255
+        elif f == 4:
+            p = a + b - c; pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+            row[x] = (row[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+    out += row if bpp == 3 else bytes(v for v in row for _ in range(3)); prior = row
+header = b'P6\n%d %d\n255\n' % (w, h)
+sys.exit(0 if ppm == header + bytes(out) else 'pixels differ (colour type %d)' % kind)
+)";
+  const ToolRun run = RunProgram("python3", {"-c", check, png, ppm});
+  return run.status == 0 ? "" : run.err + run.out;
+}
+
+int PngColourType(const std::string& path) {
+  const std::string bytes = ReadWholeFile(path);
+  return bytes.size() > 25 ? static_cast<unsigned char>(bytes[25]) : -1;
+}
+
+TEST(Pipeline, ParallelPagesMatchOneThread) {
+  TempDir dir;
+  WriteFile(dir.File("late.hpgl"), kLateColour);
+  const std::string multi = std::string(PCLFILTER_CORPUS_DIR) + "/gnuplot-pcl5_multipage-5p.pcl";
+  for (const std::string& input : {kThreePages, multi, dir.File("late.hpgl")}) {
+    for (const char* format : {"png", "ppm", "pgm", "pbm"}) {
+      TempDir one, many;
+      const std::vector<std::string> args = {"render", input, "-r", "100", "--format", format};
+      std::vector<std::string> j1 = args, j8 = args;
+      j1.insert(j1.end(), {"-j", "1"});
+      j8.insert(j8.end(), {"-j", "8"});
+      const ToolRun first = RunTool(j1, one.path());
+      const ToolRun second = RunTool(j8, many.path());
+      EXPECT_EQ(first.status, 0) << input << " " << format << ": " << first.err;
+      EXPECT_EQ(second.status, 0) << input << " " << format << ": " << second.err;
+      ASSERT_EQ(one.Names(), many.Names()) << input << " " << format;
+      EXPECT_FALSE(one.Names().empty()) << input << " " << format;
+      for (const std::string& name : one.Names())
+        EXPECT_TRUE(ReadWholeFile(one.File(name)) == ReadWholeFile(many.File(name))) << name;
+    }
+  }
+  // PNGs hold the pixels of the PPMs: a grey page as grey, the plot whose
+  // colour comes late written again as RGB.
+  for (const std::string& input : {kThreePages, dir.File("late.hpgl")}) {
+    const std::string dpi = input == kThreePages ? "50" : "300";
+    ASSERT_EQ(RunTool({"render", input, "-l", "1", "-r", dpi, "-o", "p.png", "--force"}, dir.path()).status, 0);
+    ASSERT_EQ(RunTool({"render", input, "-l", "1", "-r", dpi, "-o", "p.ppm", "--force"}, dir.path()).status, 0);
+    EXPECT_EQ(PngColourType(dir.File("p.png")), input == kThreePages ? 0 : 2) << input;
+    EXPECT_EQ(PngMatchesPpm(dir.File("p.png"), dir.File("p.ppm")), "") << input;
+  }
+}
+
 TEST(Pipeline, NeverOverwritesWithoutForce) {
   TempDir dir;
   WriteFile(dir.File("page-1.png"), "keep");

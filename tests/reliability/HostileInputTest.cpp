@@ -57,6 +57,13 @@ TEST_P(HostileInput, EndsWithItsResultInBoundedMemory) {
 INSTANTIATE_TEST_SUITE_P(
     Crafted, HostileInput,
     ::testing::Values(
+        // A wedge whose start angle is too large for a step of 90 degrees to
+        // move it: measuring its extent (outside a PJL job, the drawing's
+        // bounds come from its content) must still end.
+        Case{"WedgeAtAHugeAngle",
+             E + "E" + E + "&l1O" + E + "%1BIN;PA1000,1000;WG300," + std::string(60, '5') + ",120;" +
+                 E + "%0A",
+             1},
         Case{"SelfCallingMacro",
              kJob + E + "&f1Y" + E + "&f0X" + "loop" + E + "&f1Y" + E + "&f3X" + E + "&f1X" + E +
                  "&f1Y" + E + "&f3X" + "end",
