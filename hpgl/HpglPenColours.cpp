@@ -20,7 +20,8 @@ uint32_t DefaultPenColour(int32_t pen) {
 int32_t PaletteSize(const PclInterpreter* state) { return 1 << state->colour.palette.bits; }
 
 uint8_t Component(double value) {
-  return static_cast<uint8_t>(std::lround(std::clamp(std::isfinite(value) ? value : 0.0, 0.0, 255.0)));
+  return static_cast<uint8_t>(
+      std::lround(std::clamp(std::isfinite(value) ? value : 0.0, 0.0, 255.0)));
 }
 
 }  // namespace
@@ -62,9 +63,8 @@ int SetEmbeddedPenColour(PclInterpreter* state, const HpglInstruction* ins) {
   const int32_t pen = ToInt32(Param(ins, 0));
   if (pen < 0 || pen >= PaletteSize(state) || (count != 1 && count != 4)) return kOk;
   c.colourJob = 1;
-  c.palette.entries[pen] =
-      count == 1 ? DefaultPenColour(pen)
-                 : Component(Param(ins, 1)) | Component(Param(ins, 2)) << 8 |
-                       static_cast<uint32_t>(Component(Param(ins, 3))) << 16;
+  c.palette.entries[pen] = count == 1 ? DefaultPenColour(pen)
+                                      : Component(Param(ins, 1)) | Component(Param(ins, 2)) << 8 |
+                                            static_cast<uint32_t>(Component(Param(ins, 3))) << 16;
   return kOk;
 }

@@ -16,8 +16,7 @@ int PositionAndPaletteCommand(PclInterpreter* state, InputStream* stream) {
 int PaletteControlCommand(PclInterpreter* state, InputStream* /*stream*/) {
   for (int32_t i = 0; i < state->paramCount; ++i) {
     const PclParam& param = state->params[i];
-    if (param.letter == 'c' && (param.value == 0 || param.value == 1))
-      state->colour.stackDepth = 0;
+    if (param.letter == 'c' && (param.value == 0 || param.value == 1)) state->colour.stackDepth = 0;
   }
   return kOk;
 }

@@ -44,8 +44,8 @@ int EnsurePlanes(PclInterpreter* state) {
   return 1;
 }
 
-void DecodePlane(int32_t method, const uint8_t* data, int32_t length, uint8_t* plane,
-                 int32_t width, uint8_t blank) {
+void DecodePlane(int32_t method, const uint8_t* data, int32_t length, uint8_t* plane, int32_t width,
+                 uint8_t blank) {
   // Delta rows change their seed; every other method starts from a blank row.
   if (method != 3 && method != 9) std::memset(plane, blank, width);
   switch (method) {
@@ -109,8 +109,8 @@ int32_t ColourRowStride(double width) {
   return KernelBytesPerRow(std::clamp<int32_t>(ToInt32(width), 0, kMaxRasterWidth), 24);
 }
 
-int TransferColourPlane(PclInterpreter* state, int32_t method, const uint8_t* data,
-                        int32_t length, bool endsRow) {
+int TransferColourPlane(PclInterpreter* state, int32_t method, const uint8_t* data, int32_t length,
+                        bool endsRow) {
   if (int result = EnsurePlanes(state); result != 1) return result;
   ColourState& c = state->colour;
   // Planes past the colour space's count are dropped.

@@ -41,5 +41,4 @@ struct ColourState {
   int32_t planeStride;
   int32_t planePixels;   // pixels per row the planes hold
   int32_t planeCount;    // planes received for the current row
-  int32_t planeSeeded;   // 1 once a row was composed (seeds are valid)
 };

@@ -102,10 +102,11 @@ int TransferAdaptive(PclInterpreter* state, const uint8_t* data, int32_t length)
     in += 3;
     if (method == 4 || method == 5) {
       for (int32_t i = 0; i < value; ++i) {
-        const int32_t before = r.rasterDataLength;
+        // Rows past the limits are only counted.
         if (r.pixelBytes) {
+          const int32_t before = r.rasterDataLength;
           if (int result = RepeatColourRow(state, method == 4); result != 1) return result;
-          if (r.rasterDataLength == before) break;  // rows past the limits are only counted
+          if (r.rasterDataLength == before) break;
           continue;
         }
         uint8_t* row = nullptr;
@@ -171,10 +172,9 @@ int TransferRasterRow(PclInterpreter* state, InputStream* /*stream*/, int32_t in
     if (!endsRow) return 1;
   } else {
     if (!endsRow) return 1;  // a 1-bit image has its one plane in # W
+    const bool seeded = r.compressionMethod == 3 || r.compressionMethod == 9;
     uint8_t* row = nullptr;
-    if (int result = AppendRasterRow(state, r.compressionMethod == 3 || r.compressionMethod == 9, &row);
-        result != 1)
-      return result;
+    if (int result = AppendRasterRow(state, seeded, &row); result != 1) return result;
     DecodeInto(r.compressionMethod, data, length, row, r.rowStride);
   }
   CountRow(r);

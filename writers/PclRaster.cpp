@@ -137,7 +137,8 @@ int WritePclRaster(const RasterObject* raster, PclWriterContext* context) {
   const int32_t y = ToInt32(context->pageHeight - static_cast<double>(top));
   result = WriteFormatted(&context->out, "\033%%A\033*p%dx%dY", x, y);
   // A colour image sets up RGB rows and gives the page black and white back after.
-  if (result == 1 && colour) result = WriteBytes(&context->out, kColourSetUp, sizeof(kColourSetUp) - 1);
+  if (result == 1 && colour)
+    result = WriteBytes(&context->out, kColourSetUp, sizeof(kColourSetUp) - 1);
   if (result == 1) result = WriteFormatted(&context->out, "\033*r%ds%dt1A", w, h);
   if (result == 1) {
     result = colour ? WriteColourRows(context, bmp, w, h) : WriteRows(context, bmp, w, h);

@@ -8,14 +8,16 @@
 #include <vector>
 
 #include "FilterCalls.h"
-#include "host/vector/Vector.h"
 #include "TempFile.h"
+#include "host/vector/Vector.h"
 
 using namespace std::string_literals;
 
 namespace {
 
-const std::string kStart = "\x1b" "E\x1b*t75R\x1b*p300x300Y"s;
+const std::string kStart =
+    "\x1b"
+    "E\x1b*t75R\x1b*p300x300Y"s;
 const std::string kEnd = "\x1b*rC\x0c"s;
 
 std::string ReadFile(const std::string& path) {
@@ -39,8 +41,7 @@ std::string Entry(int index, int r, int g, int b) {
 }
 
 constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kCyan = 0x00FFFF,
-                   kMagenta = 0xFF00FF, kYellow = 0xFFFF00, kBlack = 0x000000,
-                   kWhite = 0xFFFFFF;
+                   kMagenta = 0xFF00FF, kYellow = 0xFFFF00, kBlack = 0x000000, kWhite = 0xFFFFFF;
 
 struct Render {
   LoadResult load;
@@ -64,7 +65,8 @@ struct Render {
   }
 };
 
-// Renders at 150 dpi (four times the size the information gives): a 75-dpi raster pixel covers 2 x 2 pixels.
+// Renders at 150 dpi (four times the size the information gives): a 75-dpi raster pixel covers 2 x
+// 2 pixels.
 Render RenderJob(const std::string& job) {
   TempFile file(job, ".pcl");
   const InfoResult info = CallInfo(file.path());
@@ -84,58 +86,63 @@ struct ImageCase {
 std::vector<ImageCase> ImageCases() {
   const std::string w2 = Esc("*r2S") + Esc("*r1A");
   return {
-      {"simple RGB by plane", Esc("*r3U") + w2 + Plane("\x80") + Plane("\x40") + Row("\x00"s) +
-                                  Plane("\x00"s) + Plane("\x40") + Row("\xC0"),
+      {"simple RGB by plane",
+       Esc("*r3U") + w2 + Plane("\x80") + Plane("\x40") + Row("\x00"s) + Plane("\x00"s) +
+           Plane("\x40") + Row("\xC0"),
        {kRed, kGreen, kBlue, kCyan}},
-      {"simple CMY by plane", Esc("*r-3U") + w2 + Plane("\xC0") + Plane("\x40") + Row("\x40") +
-                                  Plane("\x40") + Plane("\x40") + Row("\xC0"),
+      {"simple CMY by plane",
+       Esc("*r-3U") + w2 + Plane("\xC0") + Plane("\x40") + Row("\x40") + Plane("\x40") +
+           Plane("\x40") + Row("\xC0"),
        {kCyan, kBlack, kYellow, kBlack}},
-      {"KCMY planes", Esc("*r-4U") + w2 + Plane("\x80") + Plane("\x40") + Plane("\x00"s) +
-                          Row("\x00"s) + Plane("\x00"s) + Plane("\x00"s) + Plane("\x80") +
-                          Row("\x40"),
+      {"KCMY planes",
+       Esc("*r-4U") + w2 + Plane("\x80") + Plane("\x40") + Plane("\x00"s) + Row("\x00"s) +
+           Plane("\x00"s) + Plane("\x00"s) + Plane("\x80") + Row("\x40"),
        {kBlack, kCyan, kMagenta, kYellow}},
       {"indexed by plane, 2 bits, own palette",
        Cid("\x00\x00\x02\x08\x08\x08"s) + Entry(0, 255, 0, 0) + Entry(1, 0, 255, 0) +
            Entry(2, 0, 0, 255) + Entry(3, 255, 255, 0) + w2 + Plane("\x40") + Row("\x00"s) +
            Plane("\x40") + Row("\xC0"),
        {kRed, kGreen, kBlue, kYellow}},
-      {"indexed by pixel, 8 bits", Cid("\x00\x01\x08\x08\x08\x08"s) + Entry(200, 0, 0, 255) +
-                                       Entry(3, 255, 0, 255) + w2 + Row("\x01\x02"s) +
-                                       Row("\xC8\x03"s),
+      {"indexed by pixel, 8 bits",
+       Cid("\x00\x01\x08\x08\x08\x08"s) + Entry(200, 0, 0, 255) + Entry(3, 255, 0, 255) + w2 +
+           Row("\x01\x02"s) + Row("\xC8\x03"s),
        {kRed, kGreen, kBlue, kMagenta}},
-      {"indexed by pixel, 4 bits, CMY", Cid("\x01\x01\x04\x08\x08\x08"s) + w2 + Row("\x12") +
-                                            Row("\x47"),
+      {"indexed by pixel, 4 bits, CMY",
+       Cid("\x01\x01\x04\x08\x08\x08"s) + w2 + Row("\x12") + Row("\x47"),
        {kCyan, kMagenta, kYellow, kBlack}},
-      {"indexed by pixel, 2 bits", Cid("\x00\x01\x02\x08\x08\x08"s) + w2 + Row("\x60") +
-                                       Row("\xC0"),
+      {"indexed by pixel, 2 bits",
+       Cid("\x00\x01\x02\x08\x08\x08"s) + w2 + Row("\x60") + Row("\xC0"),
        {kRed, kGreen, kYellow, kBlack}},
-      {"direct by plane", Cid("\x00\x02\x01\x01\x01\x01"s) + w2 + Plane("\x80") + Plane("\x40") +
-                              Row("\x00"s) + Plane("\x40") + Plane("\x00"s) + Row("\xC0"),
+      {"direct by plane",
+       Cid("\x00\x02\x01\x01\x01\x01"s) + w2 + Plane("\x80") + Plane("\x40") + Row("\x00"s) +
+           Plane("\x40") + Plane("\x00"s) + Row("\xC0"),
        {kRed, kGreen, kBlue, kMagenta}},
-      {"direct by pixel RGB", Cid("\x00\x03\x08\x08\x08\x08"s) + w2 +
-                                  Row("\xFF\x00\x00\x00\xFF\x00"s) +
-                                  Row("\x00\x00\xFF\x00\x00\x00"s),
+      {"direct by pixel RGB",
+       Cid("\x00\x03\x08\x08\x08\x08"s) + w2 + Row("\xFF\x00\x00\x00\xFF\x00"s) +
+           Row("\x00\x00\xFF\x00\x00\x00"s),
        {kRed, kGreen, kBlue, kBlack}},
-      {"direct by pixel CMY", Cid("\x01\x03\x08\x08\x08\x08"s) + w2 +
-                                  Row("\xFF\x00\x00\x00\xFF\x00"s) +
-                                  Row("\x00\x00\xFF\xFF\xFF\xFF"s),
+      {"direct by pixel CMY",
+       Cid("\x01\x03\x08\x08\x08\x08"s) + w2 + Row("\xFF\x00\x00\x00\xFF\x00"s) +
+           Row("\x00\x00\xFF\xFF\xFF\xFF"s),
        {kCyan, kMagenta, kYellow, kBlack}},
-      {"direct by pixel, run length", Cid("\x00\x03\x08\x08\x08\x08"s) + w2 + Esc("*b1M") +
-                                          Row("\x00\xFF\x01\x00\x00\x00\x00\x00"s) +
-                                          Row("\x02\x00\x01\xFF\x00\x00"s),
+      {"direct by pixel, run length",
+       Cid("\x00\x03\x08\x08\x08\x08"s) + w2 + Esc("*b1M") +
+           Row("\x00\xFF\x01\x00\x00\x00\x00\x00"s) + Row("\x02\x00\x01\xFF\x00\x00"s),
        {kRed, kBlue, kBlack, kYellow}},
       {"direct by pixel, packbits and delta rows",
        Cid("\x00\x03\x08\x08\x08\x08"s) + w2 + Esc("*b2M") + Row("\x05\xFF\x00\x00\x00\xFF\x00"s) +
            Esc("*b3M") + Row("\x20\x00\xFF"s),
        {kRed, kGreen, kGreen, kGreen}},
-      {"direct by pixel, adaptive", Cid("\x00\x03\x08\x08\x08\x08"s) + w2 + Esc("*b5M") +
-                                        Row("\x00\x00\x06\xFF\x00\xFF\x00\xFF\xFF\x05\x00\x01"s),
+      {"direct by pixel, adaptive",
+       Cid("\x00\x03\x08\x08\x08\x08"s) + w2 + Esc("*b5M") +
+           Row("\x00\x00\x06\xFF\x00\xFF\x00\xFF\xFF\x05\x00\x01"s),
        {kMagenta, kCyan, kMagenta, kCyan}},
-      {"CMY planes in mode 9", Esc("*r-3U") + w2 + Esc("*b9M") +
-                                   // literal: 1 byte at offset 0; run: 2 x 0x80 at offset 0
-                                   Plane("\x00\x80"s) + Plane("\x00\x40"s) + Row(""s) +
-                                   // the cyan plane keeps its seed; yellow gets a run
-                                   Plane(""s) + Plane("\x00\x00"s) + Row("\x80\xC0"s),
+      {"CMY planes in mode 9",
+       Esc("*r-3U") + w2 + Esc("*b9M") +
+           // literal: 1 byte at offset 0; run: 2 x 0x80 at offset 0
+           Plane("\x00\x80"s) + Plane("\x00\x40"s) + Row(""s) +
+           // the cyan plane keeps its seed; yellow gets a run
+           Plane(""s) + Plane("\x00\x00"s) + Row("\x80\xC0"s),
        {kCyan, kMagenta, kGreen, kYellow}},
   };
 }
@@ -151,29 +158,29 @@ std::vector<ImageCase> BadCases() {
        {kRed, kBlack, kBlue, kCyan}},
       {"a row longer than the width is cut",
        Cid("\x00\x03\x08\x08\x08\x08"s) + w2 +
-           Row("\xFF\x00\x00\x00\xFF\x00\x00\x00\x00\x00\x00\x00"s) + rgbRows.substr(rgbRows.size() / 2),
+           Row("\xFF\x00\x00\x00\xFF\x00\x00\x00\x00\x00\x00\x00"s) +
+           rgbRows.substr(rgbRows.size() / 2),
        {kRed, kGreen, kBlue, kBlack}},
       {"impossible bit counts leave the model as it was",
        Cid("\x00\x03\x08\x05\x08\x08"s) + Cid("\x00\x01\x03\x08\x08\x08"s) +
-           Cid("\x00\x00\x09\x08\x08\x08"s) + Cid("\x00\x07\x08\x08\x08\x08"s) +
-           Cid("\x00\x03"s) + Esc("*r3U") + Cid("\x00\x02\x01\x08\x08\x08"s) + w2 +
-           Plane("\x80") + Plane("\x40") + Row("\x00"s) + Plane("\x00"s) + Plane("\x40") +
-           Row("\xC0"),
+           Cid("\x00\x00\x09\x08\x08\x08"s) + Cid("\x00\x07\x08\x08\x08\x08"s) + Cid("\x00\x03"s) +
+           Esc("*r3U") + Cid("\x00\x02\x01\x08\x08\x08"s) + w2 + Plane("\x80") + Plane("\x40") +
+           Row("\x00"s) + Plane("\x00"s) + Plane("\x40") + Row("\xC0"),
        {kRed, kGreen, kBlue, kCyan}},
       {"palette indices out of range are ignored",
-       Esc("*r3U") + Entry(8, 0, 0, 0) + Entry(-1, 0, 0, 0) + Entry(1000, 0, 0, 0) +
-           Esc("*v99S") + Esc("*v-2S") + w2 + Plane("\x80") + Plane("\x40") + Row("\x00"s) +
-           Plane("\x00"s) + Plane("\x40") + Row("\xC0"),
+       Esc("*r3U") + Entry(8, 0, 0, 0) + Entry(-1, 0, 0, 0) + Entry(1000, 0, 0, 0) + Esc("*v99S") +
+           Esc("*v-2S") + w2 + Plane("\x80") + Plane("\x40") + Row("\x00"s) + Plane("\x00"s) +
+           Plane("\x40") + Row("\xC0"),
        {kRed, kGreen, kBlue, kCyan}},
-      {"components are clamped", Esc("*r3U") + Entry(1, 900, -5, 0) + w2 + Plane("\xC0") +
-                                     Plane("\x00"s) + Row("\x00"s) + Plane("\xC0") +
-                                     Plane("\x00"s) + Row("\x00"s),
+      {"components are clamped",
+       Esc("*r3U") + Entry(1, 900, -5, 0) + w2 + Plane("\xC0") + Plane("\x00"s) + Row("\x00"s) +
+           Plane("\xC0") + Plane("\x00"s) + Row("\x00"s),
        {kRed, kRed, kRed, kRed}},
-      {"too many pops and pushes", Esc("*r3U") + Esc("*p1P") + Esc("*p0P") + Esc("*p0P") +
-                                       Esc("*p0P") + Esc("*p0P") + Esc("*p0P") + Esc("*p0P") +
-                                       Esc("*p0P") + Esc("*p0P") + Esc("*p0P") + Esc("*p1P") +
-                                       w2 + Plane("\x80") + Plane("\x40") + Row("\x00"s) +
-                                       Plane("\x00"s) + Plane("\x40") + Row("\xC0"),
+      {"too many pops and pushes",
+       Esc("*r3U") + Esc("*p1P") + Esc("*p0P") + Esc("*p0P") + Esc("*p0P") + Esc("*p0P") +
+           Esc("*p0P") + Esc("*p0P") + Esc("*p0P") + Esc("*p0P") + Esc("*p0P") + Esc("*p1P") + w2 +
+           Plane("\x80") + Plane("\x40") + Row("\x00"s) + Plane("\x00"s) + Plane("\x40") +
+           Row("\xC0"),
        {kRed, kGreen, kBlue, kCyan}},
   };
 }
@@ -221,7 +228,8 @@ void ExpectInkOf(const Render& render, uint32_t colour, bool solid = true) {
       ++ink;
       pure = pure || c == colour;
       for (int shift = 0; shift < 24; shift += 8)
-        if (((colour >> shift) & 0xFF) == 0xFF) EXPECT_EQ((c >> shift) & 0xFF, 0xFFu) << x << "," << y;
+        if (((colour >> shift) & 0xFF) == 0xFF)
+          EXPECT_EQ((c >> shift) & 0xFF, 0xFFu) << x << "," << y;
     }
   EXPECT_GT(ink, 0);
   EXPECT_TRUE(pure || !solid);
@@ -235,28 +243,27 @@ TEST(ColourJobTest, ForegroundColourOnTextAndRectangles) {
   ExpectInkOf(RenderJob(kStart + Esc("*r3U") + Esc("*v4S") + Esc("(s0p4h24v0s0b3T") + "HI\x0c"),
               kBlue);
   // Shaded and hatched fills ink in it too.
-  ExpectInkOf(RenderJob(kStart + Esc("*r3U") + Esc("*v2S") + Esc("*c80a80b50g2P") + "\x0c"),
-              kGreen, false);
-  ExpectInkOf(RenderJob(kStart + Esc("*r3U") + Esc("*v2S") + Esc("*c80a80b5g3P") + "\x0c"),
-              kGreen, false);
+  ExpectInkOf(RenderJob(kStart + Esc("*r3U") + Esc("*v2S") + Esc("*c80a80b50g2P") + "\x0c"), kGreen,
+              false);
+  ExpectInkOf(RenderJob(kStart + Esc("*r3U") + Esc("*v2S") + Esc("*c80a80b5g3P") + "\x0c"), kGreen,
+              false);
   // ESC E puts black back.
   ExpectInkOf(RenderJob(kStart + Esc("*r3U") + Esc("*v2S") + Esc("E") + Esc("*c40a40b0P") + "\x0c"),
               kBlack);
 }
 
 TEST(ColourJobTest, PaletteChangesBetweenImagesKeepTheFirstImagesColours) {
-  const std::string image = Esc("*r2S") + Esc("*r1A") + Row("\xC0") + Row("\xC0") + kEnd.substr(0, 4);
-  const Render render = RenderJob(kStart + Cid("\x00\x00\x01\x08\x08\x08"s) +
-                                  Entry(1, 255, 0, 0) + image + Esc("*p320x300Y") +
-                                  Entry(1, 0, 0, 255) + image + "\x0c");
+  const std::string image =
+      Esc("*r2S") + Esc("*r1A") + Row("\xC0") + Row("\xC0") + kEnd.substr(0, 4);
+  const Render render = RenderJob(kStart + Cid("\x00\x00\x01\x08\x08\x08"s) + Entry(1, 255, 0, 0) +
+                                  image + Esc("*p320x300Y") + Entry(1, 0, 0, 255) + image + "\x0c");
   const std::vector<int> box = render.InkBox();
   ASSERT_GE(box[0], 0);
   EXPECT_EQ(render.At(box[0] + 1, box[1] + 1), kRed);
   EXPECT_EQ(render.At(box[2] - 1, box[1] + 1), kBlue);
   // Push and pop bring a palette back.
-  const Render popped = RenderJob(kStart + Cid("\x00\x00\x01\x08\x08\x08"s) +
-                                  Entry(1, 255, 0, 0) + Esc("*p0P") + Entry(1, 0, 0, 255) +
-                                  Esc("*p1P") + image + "\x0c");
+  const Render popped = RenderJob(kStart + Cid("\x00\x00\x01\x08\x08\x08"s) + Entry(1, 255, 0, 0) +
+                                  Esc("*p0P") + Entry(1, 0, 0, 255) + Esc("*p1P") + image + "\x0c");
   const std::vector<int> at = popped.InkBox();
   ASSERT_GE(at[0], 0);
   EXPECT_EQ(popped.At(at[0] + 1, at[1] + 1), kRed);
@@ -289,10 +296,10 @@ TEST(ColourJobTest, EmbeddedPensTakeThePclPalette) {
 // A page saved as a PCL job and read back keeps the colours of its image
 // and of its pens; without colour no PC is written.
 TEST(ColourJobTest, PclJobsWrittenBackKeepTheirColours) {
-  const std::string job =
-      kStart + Cid("\x00\x03\x08\x08\x08\x08"s) + Esc("*r2S") + Esc("*r1A") +
-      Row("\xFF\x00\x00\x00\xFF\x00"s) + Row("\x00\x00\xFF\xFF\xFF\x00"s) + Esc("*rC") +
-      Esc("%0B") + "IN;NP8;SP1;PC1,255,0,255;PU100,1000;PD2000,1000;" + Esc("%0A") + "\x0c";
+  const std::string job = kStart + Cid("\x00\x03\x08\x08\x08\x08"s) + Esc("*r2S") + Esc("*r1A") +
+                          Row("\xFF\x00\x00\x00\xFF\x00"s) + Row("\x00\x00\xFF\xFF\xFF\x00"s) +
+                          Esc("*rC") + Esc("%0B") +
+                          "IN;NP8;SP1;PC1,255,0,255;PU100,1000;PD2000,1000;" + Esc("%0A") + "\x0c";
   TempFile in(job, ".pcl");
   TempPath out(".pcl");
   VecDrawing drawing{};
