@@ -16,6 +16,7 @@ namespace {
 constexpr int kResampleFlags = 2;
 constexpr char kRasterEnd[] = "\033*rC\033%B";
 constexpr char kColourSetUp[] = "\033*v6W\x00\x03\x08\x08\x08\x08";
+constexpr char kColourEnd[] = "\033*rC\033*r1U";  // black and white again
 
 int Luminance(uint32_t c) {
   return (c & 0xFF) * 299 + ((c >> 8) & 0xFF) * 587 + ((c >> 16) & 0xFF) * 114;
@@ -142,7 +143,8 @@ int WritePclRaster(const RasterObject* raster, PclWriterContext* context) {
   if (result == 1) result = WriteFormatted(&context->out, "\033*r%ds%dt1A", w, h);
   if (result == 1) {
     result = colour ? WriteColourRows(context, bmp, w, h) : WriteRows(context, bmp, w, h);
-    if (result == 1 && colour) result = WriteBytes(&context->out, "\033*rC\033*r1U", 11);
+    if (result == 1 && colour)
+      result = WriteBytes(&context->out, kColourEnd, sizeof(kColourEnd) - 1);
     const int ended = WriteBytes(&context->out, kRasterEnd, sizeof(kRasterEnd) - 1);
     if (result == 1) result = ended;
   }
