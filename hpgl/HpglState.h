@@ -6,6 +6,9 @@
 
 #include "host/records/Records.h"
 
+// Label heights: the cell (the default), the capitals (SI, SR) or the em (SD).
+enum : int32_t { kLabelCell = 0, kLabelCap = 1, kLabelEm = 2 };
+
 struct HpglState {
   int32_t penDown;
   int32_t relativeMode;
@@ -32,6 +35,10 @@ struct HpglState {
   PointRecord scaleMax;
   double labelCharWidth;
   double labelCharHeight;
+  int32_t labelSizing;
+  int32_t labelTypeface;  // SD's typeface, 0 for the PCL font's
+  int32_t labelWeight;    // SD's stroke weight (-7 to 7, 0 medium)
+  int32_t labelItalic;    // SD's posture: upright 0  // what labelCharHeight measures: kLabelCell, kLabelCap or kLabelEm
   int32_t labelOrigin;
   double labelDirection;
   int32_t charFillOnce;
