@@ -11,6 +11,7 @@ int DispatchHpglInstruction(PclInterpreter* state, const HpglInstruction* ins) {
     case HpglCode::SP: return HandleSP(state, ins);
     case HpglCode::LT: return HandleLT(state, ins);
     case HpglCode::PC: return HandlePC(state, ins);
+    case HpglCode::NP: return HandleNP(state, ins);
     case HpglCode::RO: return HandleRO(state, ins);
     case HpglCode::PU: return HandlePU(state, ins);
     case HpglCode::PD: return HandlePD(state, ins);

@@ -32,6 +32,7 @@ void SetHpglPen(const PclInterpreter* state, PenRecord* pen) {
   // Inside PCL pen 0 is the white pen: producers draw with it what must not
   // show (measuring passes for labels).
   if (IsEmbeddedHpgl(state) && state->hpgl.selectedPen == 0) pen->color = 0xFFFFFF;
+  if (UsesPclPalette(state)) pen->color = PclPaletteColour(state, state->hpgl.selectedPen);
 }
 
 void SetHpglBrush(const PclInterpreter* state, BrushRecord* brush) {
@@ -40,6 +41,9 @@ void SetHpglBrush(const PclInterpreter* state, BrushRecord* brush) {
   brush->style = state->hpgl.fillKind;
   brush->color = state->hpgl.fillFromPen ? HpglPenColor(state) : state->hpgl.fillColor;
   brush->hatch = state->hpgl.fillHatch;
+  // Solid fills take the pen's colour from the palette.
+  if (UsesPclPalette(state) && brush->style == kBrushSolid)
+    brush->color = PclPaletteColour(state, state->hpgl.selectedPen);
 }
 
 uint32_t HpglPenColor(const PclInterpreter* state) {
@@ -50,6 +54,7 @@ uint32_t HpglPenColor(const PclInterpreter* state) {
 }
 
 uint32_t SelectedPenTableColor(const PclInterpreter* state) {
+  if (UsesPclPalette(state)) return PclPaletteColour(state, state->hpgl.selectedPen);
   return state->loadOptions.penColors[state->hpgl.selectedPen & 7];
 }
 

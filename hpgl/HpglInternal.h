@@ -13,7 +13,7 @@ struct PclInterpreter;
 enum class HpglCode : int32_t {
   kNone = 0,
   AA, AR, BR, BZ, CF, CI, CP, DF, DI, DR, DT, EA, ER, EW, FT, IN, IP, IR,
-  LB, LO, LT, PA, PC, PD, PE, PG, PR, PU, RA, RO, RR, SC, SD, SI, SP, SR, TR, WG,
+  LB, LO, LT, NP, PA, PC, PD, PE, PG, PR, PU, RA, RO, RR, SC, SD, SI, SP, SR, TR, WG,
   EP, FP, PM, PW, WU,
 };
 
@@ -103,6 +103,11 @@ void ReleasePolygon(PclInterpreter* state);
 [[nodiscard]] int HandlePC(PclInterpreter* state, const HpglInstruction* ins);
 [[nodiscard]] int HandlePW(PclInterpreter* state, const HpglInstruction* ins);
 [[nodiscard]] int HandleWU(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleNP(PclInterpreter* state, const HpglInstruction* ins);
+// Pens of HP-GL/2 inside a PCL colour job take the PCL palette's colours.
+bool UsesPclPalette(const PclInterpreter* state);
+uint32_t PclPaletteColour(const PclInterpreter* state, int32_t pen);
+[[nodiscard]] int SetEmbeddedPenColour(PclInterpreter* state, const HpglInstruction* ins);
 [[nodiscard]] int HandleRO(PclInterpreter* state, const HpglInstruction* ins);
 
 [[nodiscard]] int HandleSC(PclInterpreter* state, const HpglInstruction* ins);

@@ -90,6 +90,11 @@ int HandlePG(PclInterpreter* state) {
 // parameters pen 0.
 int HandleSP(PclInterpreter* state, const HpglInstruction* ins) {
   int count = ParamCount(ins);
+  // Inside a colour job every pen of the palette is there; numbers wrap.
+  if (UsesPclPalette(state) && count == 1 && Param(ins, 0) >= 0) {
+    state->hpgl.selectedPen = ToInt32(Param(ins, 0)) % (1 << state->colour.palette.bits);
+    return 1;
+  }
   if (count < 1 || count > 7) {
     state->hpgl.selectedPen = 0;
     return 1;
@@ -120,9 +125,10 @@ int HandleLT(PclInterpreter* state, const HpglInstruction* ins) {
   return 1;
 }
 
-// PC pen,red,green,blue: changes the host's pen table, only for plain plot
-// files and only when the host's options block asks for it.
+// PC pen,red,green,blue: in a plain plot file changes the host's pen table
+// when the host's options block allows it; inside PCL the palette.
 int HandlePC(PclInterpreter* state, const HpglInstruction* ins) {
+  if (IsEmbeddedHpgl(state)) return SetEmbeddedPenColour(state, ins);
   const LoadOptionsBlock& options = state->loadOptions;
   if (options.blockSize < 72 || !state->plainHpglFile || options.flag == 0 ||
       ParamCount(ins) != 4)

@@ -10,6 +10,7 @@
 #include "pcl/Reset.h"
 #include "pcl/Result.h"
 #include "pcl/Tokenizer.h"
+#include "raster/ColourState.h"
 #include "raster/RasterState.h"
 #include "text/TextState.h"
 
@@ -157,6 +158,7 @@ struct PclInterpreter {
 
   // --- Raster images, rectangles and patterns (raster/) -----------------
   RasterState raster;  // holds viaPjl
+  ColourState colour;
   double rectWidth;
   double rectHeight;
   int32_t patternId;

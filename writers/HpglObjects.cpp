@@ -127,6 +127,17 @@ int WriteHpglAttributes(HpglWriterContext* context, const PenRecord* pen,
       brush && logBrush.lbStyle != kBrushHollow ? logBrush.lbColor : logPen.lopnColor;
   const int penNumber = PenOfColor(color);
   int result = 1;
+  // A colour outside the pen table goes to pen 1 with PC; pen 1 gets its
+  // black back when a black shape follows.
+  const uint32_t pen1 = penNumber != 1 ? context->pen1Colour
+                        : color == PenColorTable[1] ? 0
+                                                    : color & 0xFFFFFF;
+  if (pen1 != context->pen1Colour) {
+    context->pen1Colour = pen1;
+    result = WriteFormatted(&context->out, "PC1,%u,%u,%u;", pen1 & 0xFF, (pen1 >> 8) & 0xFF,
+                            pen1 >> 16);
+    if (result != 1) return result;
+  }
   if (penNumber != context->currentPen) {
     context->currentPen = penNumber;
     result = WriteFormatted(&context->out, "SP%d;", penNumber);

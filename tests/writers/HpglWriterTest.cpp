@@ -27,8 +27,14 @@ TEST(HpglObjects, PensFollowTheColourAndAreWrittenOnlyWhenTheyChange) {
   auto orange = MakeLine(Pt(0, 0), Pt(1, 1), kPenSolid, 0x0080FF);
   auto white = MakeLine(Pt(0, 0), Pt(1, 1), kPenSolid, 0xFFFFFF);
   auto whiteDashed = MakeLine(Pt(0, 0), Pt(1, 1), kPenDash, 0xFFFFFF);
-  EXPECT_EQ(EmitHpgl({&red.header, &orange.header, &white.header, &whiteDashed.header}).bytes,
-            "SP2;LT;PU0,0;PD1,1;SP1;PU0,0;PD1,1;SP0;PU0,0;PD1,1;LT2;PU0,0;PD1,1;");
+  // A colour outside the pen table is pen 1 with that colour (PC), and a
+  // black shape after it gives pen 1 its black back.
+  auto black = MakeLine(Pt(0, 0), Pt(1, 1), kPenSolid, 0x000000);
+  EXPECT_EQ(EmitHpgl({&red.header, &orange.header, &white.header, &whiteDashed.header,
+                      &black.header})
+                .bytes,
+            "SP2;LT;PU0,0;PD1,1;PC1,255,128,0;SP1;PU0,0;PD1,1;SP0;PU0,0;PD1,1;LT2;PU0,0;PD1,1;"
+            "PC1,0,0,0;SP1;LT;PU0,0;PD1,1;");
 }
 
 struct Case {

@@ -112,6 +112,9 @@ std::vector<Case> Cases() {
        "LT0;PU1,2;PD3,4;PU3,4;"},
       {"RectangleSolidIsFilled",
        Record<RectangleObject>([] { return Rectangle(MakeBrush(kBrushSolid, 0xFF)); }),
+       "PC1,255,0,0;SP1;LT;FT2;PU10,20;RA30,40;"},  // red: pen 1 takes the colour
+      {"RectangleBlackWritesNoPC",
+       Record<RectangleObject>([] { return Rectangle(MakeBrush(kBrushSolid, 0)); }),
        "SP1;LT;FT2;PU10,20;RA30,40;"},
       {"RectangleHollowHasNoSP",
        Record<RectangleObject>([] { return Rectangle(MakeBrush(kBrushHollow)); }),
