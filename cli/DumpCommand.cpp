@@ -205,6 +205,8 @@ int DumpCommand(Args* args) {
       if (!ParseInteger(value, 1, 999999, &pageNumber)) {
         return UsageError("bad page \"" + value + "\"", kDumpUsage);
       }
+    } else if (args->Flag(nullptr, "--fixed-pens")) {
+      settings.fixedPens = true;
     } else if (args->Value(nullptr, "--pen-colors", &value, &error)) {
       if (!error.empty() || !ParsePenColors(value, settings.penColors, &error)) {
         return UsageError(error, kDumpUsage);

@@ -16,7 +16,7 @@ void FillOptionsBlock(LoadOptionsBlock* block, const LoadSettings& settings) {
   std::memset(block, 0, sizeof(*block));
   block->blockSize = sizeof(LoadOptionsBlock);
   std::memcpy(block->penColors, settings.penColors, sizeof(block->penColors));
-  block->flag = 1;
+  block->flag = settings.fixedPens ? 0 : 1;
 }
 
 LoadSettings DefaultLoadSettings() {

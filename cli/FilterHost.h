@@ -13,6 +13,7 @@
 struct LoadSettings {
   uint32_t penColors[8];  // initial HP-GL/2 pen colours, 0x00BBGGRR
   int32_t resolution;     // dots per inch, reported back in FileInfo and the target
+  bool fixedPens;         // PC instructions of plot files leave penColors as they are
 };
 
 // White, black, red, green, yellow, blue, magenta, cyan: pens 0 to 7.

@@ -178,6 +178,8 @@ int TakePageJobOption(Args* args, PageJobOptions* options, std::string* error) {
     options->antialias = false;
   } else if (args->Flag("-q", "--quiet")) {
     options->quiet = true;
+  } else if (args->Flag(nullptr, "--fixed-pens")) {
+    options->settings.fixedPens = true;
   } else if (args->Flag(nullptr, "--force")) {
     options->force = true;
   } else if (args->Flag(nullptr, "--keep-text")) {

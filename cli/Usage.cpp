@@ -53,6 +53,7 @@ const char kRenderUsage[] =
     "      --pen-colors LIST   colours of HP-GL/2 pens 0-7: #RRGGBB or names,\n"
     "                          comma-separated (default white,black,red,green,\n"
     "                          yellow,blue,magenta,cyan)\n"
+    "      --fixed-pens        PC instructions of plot files keep these colours\n"
     "      --force             overwrite existing output files\n"
     "  -j, --jobs N            pages painted at once (default: one per processor)\n"
     "  -q, --quiet             no progress line\n";
@@ -73,6 +74,7 @@ const char kConvertUsage[] =
     "  -l, --last-page N       last page\n"
     "      --pages LIST        pages like 1-3,7,9-\n"
     "      --pen-colors LIST   colours of HP-GL/2 pens 0-7\n"
+    "      --fixed-pens        PC instructions of plot files keep these colours\n"
     "      --force             overwrite existing output files\n"
     "  -q, --quiet             no progress line\n";
 
@@ -94,7 +96,8 @@ const char kDumpUsage[] =
     "  types  path points: 6 move, 2 line, 4 Bezier; +1 closes the figure\n"
     "\n"
     "  -p, --page N            the page to dump\n"
-    "      --pen-colors LIST   colours of HP-GL/2 pens 0-7\n";
+    "      --pen-colors LIST   colours of HP-GL/2 pens 0-7\n"
+    "      --fixed-pens        PC instructions of plot files keep these colours\n";
 
 int UsageError(const std::string& reason, const char* usage) {
   std::fprintf(stderr, "pclfilter: %s\n", reason.c_str());

@@ -43,6 +43,14 @@ int HandleArc(PclInterpreter* state, const HpglInstruction* ins, int relative) {
   }
   const double sweep = Param(ins, 2);
   const PointRecord end = ArcEnd(centre, hpgl.penPosition, sweep);
+  if (InPolygonMode(state)) {
+    int added = 1;
+    if (hpgl.penDown)
+      added = AddPolygonArc(state, centre, hpgl.penPosition, sweep, count == 4 ? Param(ins, 3) : 5,
+                            false);
+    hpgl.penPosition = end;
+    return added;
+  }
   bool wanted = false;
   int result = BeginHpglObject(state, &wanted);
   if (result != 1) return result;
@@ -69,10 +77,17 @@ int HandleArc(PclInterpreter* state, const HpglInstruction* ins, int relative) {
   return VecAddObject(state->drawing, 0, kKindArc, &arc, nullptr);
 }
 
-// CI radius[,chord]: a circle about the current position, with the current fill.
+// CI radius[,chord]: a circle about the current position, edged only (in
+// polygon mode a figure that FP fills).
 int HandleCI(PclInterpreter* state, const HpglInstruction* ins) {
   int count = ParamCount(ins);
   if (count != 1 && count != 2) return 1;
+  if (InPolygonMode(state)) {
+    // A figure of its own; the pen stays at the centre.
+    const PointRecord centre = state->hpgl.penPosition;
+    const PointRecord start = HpglPoint(centre.x + Param(ins, 0), centre.y);
+    return AddPolygonArc(state, centre, start, 360, count == 2 ? Param(ins, 1) : 5, true);
+  }
   bool wanted = false;
   int result = BeginHpglObject(state, &wanted);
   if (result != 1 || !wanted) return result;
@@ -80,7 +95,8 @@ int HandleCI(PclInterpreter* state, const HpglInstruction* ins) {
   result = PrepareHpglRecord(&circle, sizeof circle, kKindCircle);
   if (result < 1) return result;
   SetHpglPen(state, &circle.pen);
-  SetHpglBrush(state, &circle.brush);
+  circle.brush.size = sizeof(BrushRecord);
+  circle.brush.style = kBrushHollow;
   result = TransformedPosition(state, &circle.centre);
   if (result != 1) return result;
   circle.radius = ScaleHpglLength(state, Param(ins, 0));

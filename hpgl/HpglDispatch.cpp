@@ -11,6 +11,7 @@ int DispatchHpglInstruction(PclInterpreter* state, const HpglInstruction* ins) {
     case HpglCode::SP: return HandleSP(state, ins);
     case HpglCode::LT: return HandleLT(state, ins);
     case HpglCode::PC: return HandlePC(state, ins);
+    case HpglCode::NP: return HandleNP(state, ins);
     case HpglCode::RO: return HandleRO(state, ins);
     case HpglCode::PU: return HandlePU(state, ins);
     case HpglCode::PD: return HandlePD(state, ins);
@@ -43,6 +44,11 @@ int DispatchHpglInstruction(PclInterpreter* state, const HpglInstruction* ins) {
     case HpglCode::SC: return HandleSC(state, ins);
     case HpglCode::IP: return HandleIP(state, ins);
     case HpglCode::IR: return HandleIR(state, ins);
+    case HpglCode::PM: return HandlePM(state, ins);
+    case HpglCode::FP: return HandleFP(state, ins);
+    case HpglCode::EP: return HandleEP(state);
+    case HpglCode::PW: return HandlePW(state, ins);
+    case HpglCode::WU: return HandleWU(state, ins);
   }
   return 1;
 }

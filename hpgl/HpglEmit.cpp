@@ -25,23 +25,36 @@ void SetHpglPen(const PclInterpreter* state, PenRecord* pen) {
   std::memset(pen, 0, sizeof(PenRecord));
   pen->size = sizeof(PenRecord);
   pen->style = state->hpgl.penStyle;
-  pen->width = state->hpgl.penWidth;
+  const int32_t set = state->hpgl.penWidths[state->hpgl.selectedPen & 7];
+  pen->width = set > 0 ? set : state->hpgl.penWidth;
   pen->reserved = state->hpgl.penReserved;
   pen->color = state->hpgl.penColor;
   // Inside PCL pen 0 is the white pen: producers draw with it what must not
   // show (measuring passes for labels).
   if (IsEmbeddedHpgl(state) && state->hpgl.selectedPen == 0) pen->color = 0xFFFFFF;
+  if (UsesPclPalette(state)) pen->color = PclPaletteColour(state, state->hpgl.selectedPen);
 }
 
 void SetHpglBrush(const PclInterpreter* state, BrushRecord* brush) {
   std::memset(brush, 0, sizeof(BrushRecord));
   brush->size = sizeof(BrushRecord);
   brush->style = state->hpgl.fillKind;
-  brush->color = state->hpgl.fillColor;
+  brush->color = state->hpgl.fillFromPen ? HpglPenColor(state) : state->hpgl.fillColor;
   brush->hatch = state->hpgl.fillHatch;
+  // Solid fills take the pen's colour from the palette.
+  if (UsesPclPalette(state) && brush->style == kBrushSolid)
+    brush->color = PclPaletteColour(state, state->hpgl.selectedPen);
+}
+
+uint32_t HpglPenColor(const PclInterpreter* state) {
+  if (state->plainHpglFile) return SelectedPenTableColor(state);
+  PenRecord pen;
+  SetHpglPen(state, &pen);
+  return pen.color;
 }
 
 uint32_t SelectedPenTableColor(const PclInterpreter* state) {
+  if (UsesPclPalette(state)) return PclPaletteColour(state, state->hpgl.selectedPen);
   return state->loadOptions.penColors[state->hpgl.selectedPen & 7];
 }
 

@@ -13,7 +13,8 @@ struct PclInterpreter;
 enum class HpglCode : int32_t {
   kNone = 0,
   AA, AR, BR, BZ, CF, CI, CP, DF, DI, DR, DT, EA, ER, EW, FT, IN, IP, IR,
-  LB, LO, LT, PA, PC, PD, PE, PG, PR, PU, RA, RO, RR, SC, SD, SI, SP, SR, TR, WG,
+  LB, LO, LT, NP, PA, PC, PD, PE, PG, PR, PU, RA, RO, RR, SC, SD, SI, SP, SR, TR, WG,
+  EP, FP, PM, PW, WU,
 };
 
 // One parse result, reused for every instruction of a run.
@@ -54,6 +55,8 @@ inline double Param(const HpglInstruction* ins, int i) {
 [[nodiscard]] int PrepareHpglRecord(void* record, int32_t size, int32_t kind);
 void SetHpglPen(const PclInterpreter* state, PenRecord* pen);
 void SetHpglBrush(const PclInterpreter* state, BrushRecord* brush);
+// The colour the selected pen draws and fills with.
+uint32_t HpglPenColor(const PclInterpreter* state);
 // The colour table entry of the selected pen.
 uint32_t SelectedPenTableColor(const PclInterpreter* state);
 PointRecord HpglPoint(double x, double y);
@@ -76,6 +79,20 @@ double UnscaleHpglWidth(PclInterpreter* state, double width);
 [[nodiscard]] int EmitHpglPolyline(PclInterpreter* state, int32_t count);
 int32_t DecodeEncodedNumber(const uint8_t* chars, int sevenBit, int32_t* value, int32_t* used);
 
+// --- Polygon mode ------------------------------------------------------------
+
+bool InPolygonMode(const PclInterpreter* state);
+// Adds a figure piece: points[0] is where it starts (it joins the open figure
+// when that ends there), the rest are ends of `type` (line or Bezier) in
+// current units; `closed` closes the figure with its edge.
+[[nodiscard]] int AddPolygonPoints(PclInterpreter* state, const PointRecord* points, int32_t count,
+                                   uint8_t type, bool closed);
+// An arc about `centre` from `start` by `sweep` degrees in chords of `chord` degrees.
+[[nodiscard]] int AddPolygonArc(PclInterpreter* state, PointRecord centre, PointRecord start,
+                                double sweep, double chord, bool closed);
+void ClearPolygon(PclInterpreter* state);
+void ReleasePolygon(PclInterpreter* state);
+
 // --- Handlers ---------------------------------------------------------------
 
 [[nodiscard]] int HandleIN(PclInterpreter* state);
@@ -84,6 +101,13 @@ int32_t DecodeEncodedNumber(const uint8_t* chars, int sevenBit, int32_t* value, 
 [[nodiscard]] int HandleSP(PclInterpreter* state, const HpglInstruction* ins);
 [[nodiscard]] int HandleLT(PclInterpreter* state, const HpglInstruction* ins);
 [[nodiscard]] int HandlePC(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandlePW(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleWU(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleNP(PclInterpreter* state, const HpglInstruction* ins);
+// Pens of HP-GL/2 inside a PCL colour job take the PCL palette's colours.
+bool UsesPclPalette(const PclInterpreter* state);
+uint32_t PclPaletteColour(const PclInterpreter* state, int32_t pen);
+[[nodiscard]] int SetEmbeddedPenColour(PclInterpreter* state, const HpglInstruction* ins);
 [[nodiscard]] int HandleRO(PclInterpreter* state, const HpglInstruction* ins);
 
 [[nodiscard]] int HandleSC(PclInterpreter* state, const HpglInstruction* ins);
@@ -106,6 +130,10 @@ int32_t DecodeEncodedNumber(const uint8_t* chars, int sevenBit, int32_t* value, 
                     int edgeOnly);  // RA, RR, EA, ER
 [[nodiscard]] int HandleFT(PclInterpreter* state, const HpglInstruction* ins);
 [[nodiscard]] int HandleTR(PclInterpreter* state, const HpglInstruction* ins);
+
+[[nodiscard]] int HandlePM(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleFP(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleEP(PclInterpreter* state);
 
 [[nodiscard]] int HandleLB(PclInterpreter* state, const HpglInstruction* ins);
 [[nodiscard]] int HandleDT(PclInterpreter* state, const HpglInstruction* ins);

@@ -54,6 +54,7 @@ void ReleaseHpglState(PclInterpreter* state) {
   KernelFree(hpgl.pointBuffer);
   hpgl.pointBuffer = nullptr;
   hpgl.pointCapacity = 0;
+  ReleasePolygon(state);
   ReleaseHpglFill(state);
   hpgl.fillKind = kBrushHollow;
   hpgl.fillHatch = 0;

@@ -16,11 +16,12 @@ constexpr MnemonicEntry kMnemonics[] = {
     {"DI", HpglCode::DI}, {"DR", HpglCode::DR}, {"DT", HpglCode::DT}, {"EA", HpglCode::EA},
     {"ER", HpglCode::ER}, {"EW", HpglCode::EW}, {"FT", HpglCode::FT}, {"IN", HpglCode::IN},
     {"IP", HpglCode::IP}, {"IR", HpglCode::IR}, {"LB", HpglCode::LB}, {"LO", HpglCode::LO},
-    {"LT", HpglCode::LT}, {"PA", HpglCode::PA}, {"PC", HpglCode::PC}, {"PD", HpglCode::PD},
+    {"LT", HpglCode::LT}, {"NP", HpglCode::NP}, {"PA", HpglCode::PA}, {"PC", HpglCode::PC}, {"PD", HpglCode::PD},
     {"PE", HpglCode::PE}, {"PG", HpglCode::PG}, {"PR", HpglCode::PR}, {"PU", HpglCode::PU},
     {"RA", HpglCode::RA}, {"RO", HpglCode::RO}, {"RR", HpglCode::RR}, {"SC", HpglCode::SC},
     {"SD", HpglCode::SD}, {"SI", HpglCode::SI}, {"SP", HpglCode::SP}, {"SR", HpglCode::SR},
-    {"TR", HpglCode::TR}, {"WG", HpglCode::WG},
+    {"TR", HpglCode::TR}, {"WG", HpglCode::WG}, {"EP", HpglCode::EP}, {"FP", HpglCode::FP},
+    {"PM", HpglCode::PM}, {"PW", HpglCode::PW}, {"WU", HpglCode::WU},
 };
 
 // 26 x 26 letter index, built once at compile time.

@@ -3,7 +3,8 @@
 // An instruction is a two-letter upper-case mnemonic, then decimal numbers
 // separated by commas or spaces, ended by ";", the next letter or the end of
 // the text. LB, SD and PE carry text instead; IN and DT have readings of their
-// own. Nothing malformed is an error: unknown characters are skipped.
+// own. Nothing malformed is an error: a stray byte is skipped alone, an
+// unknown mnemonic with its parameters.
 #include <cstdlib>
 
 #include "hpgl/HpglInternal.h"
@@ -140,15 +141,27 @@ bool CopyEncodedData(const Cursor& in, char* text, int32_t* k) {
   }
 }
 
-// Characters skipped before the parameters of an unrecognised position.
-int32_t AdvanceUnrecognised(const Cursor& in) {
-  uint8_t first = in.At(0);
-  if (IsDigit(first)) return 0;
-  if (first == '\n') return 1;
-  // Anything else goes together with the character after it, unless that
-  // is a digit; a CR LF pair is one unit.
-  int32_t advance = IsDigit(in.At(1)) ? 1 : 2;
-  return advance < in.remaining ? advance : in.remaining;
+// The position of the double quote closing the string opened at `k`, or -1.
+int32_t ClosingQuote(const Cursor& in, int32_t k) {
+  for (int32_t j = k + 1; in.At(j) != 0; ++j)
+    if (in.At(j) == '"') return j;
+  return -1;
+}
+
+// Skips an unknown mnemonic's parameters: up to the next letter, or past the
+// next ";", outside quoted strings (BP's job name). An unclosed quote is an
+// ordinary byte, so it cannot swallow the rest of the plot.
+int32_t SkipUnknownParameters(const Cursor& in, int32_t k) {
+  for (;;) {
+    uint8_t c = in.At(k);
+    if (c == 0 || IsLetter(c)) return k;
+    if (c == ';') return k + 1;
+    if (c == '"') {
+      int32_t close = ClosingQuote(in, k);
+      if (close > k) k = close;
+    }
+    ++k;
+  }
 }
 
 }  // namespace
@@ -163,7 +176,11 @@ int ParseHpglInstruction(PclInterpreter* state, const char* position,
   HpglCode code = LookUpMnemonic(in.At(0), in.At(1));
   int32_t k = 0;
   if (code == HpglCode::kNone) {
-    k = AdvanceUnrecognised(in);
+    // A byte that cannot start a mnemonic goes alone, so no instruction
+    // after it is lost; two letters that name no instruction go with their
+    // parameters.
+    if (!IsLetter(in.At(0)) || !IsLetter(in.At(1))) return 1;
+    return SkipUnknownParameters(in, 2);
   } else {
     ins->code = code;
     k = 2;

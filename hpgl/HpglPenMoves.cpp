@@ -58,6 +58,8 @@ int EnsurePointBuffer(PclInterpreter* state, int32_t points) {
 }
 
 int EmitHpglPolyline(PclInterpreter* state, int32_t count) {
+  if (InPolygonMode(state))
+    return AddPolygonPoints(state, state->hpgl.pointBuffer, count, kPathLineTo, false);
   bool wanted = false;
   int result = BeginHpglObject(state, &wanted);
   if (result != 1 || !wanted) return result;
@@ -148,6 +150,7 @@ int HandleBezier(PclInterpreter* state, const HpglInstruction* ins, int relative
   }
   hpgl.penPosition = points[n];
   if (!hpgl.penDown) return 1;
+  if (InPolygonMode(state)) return AddPolygonPoints(state, points, n + 1, kPathBezierTo, false);
   bool wanted = false;
   result = BeginHpglObject(state, &wanted);
   if (result != 1 || !wanted) return result;

@@ -1,4 +1,6 @@
 // Instructions that only change state: IN, DF, PG, SP, LT, PC, RO.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "host/kernel/Numbers.h"
@@ -13,10 +15,15 @@ void ApplyEntryDefaults(PclInterpreter* state) {
   hpgl.penDown = 0;
   hpgl.selectedPen = 1;
   hpgl.penWidth = 1;
+  std::memset(hpgl.penWidths, 0, sizeof hpgl.penWidths);
+  hpgl.widthRelative = 0;
   hpgl.penColor = 0;
+  // The default fill type is solid in the selected pen.
   ReleaseHpglFill(state);
-  hpgl.fillKind = kBrushHollow;
+  hpgl.fillKind = kBrushSolid;
   hpgl.fillColor = 0xFFFFFF;
+  hpgl.fillFromPen = 1;
+  ClearPolygon(state);
   if (hpgl.labelCharWidth == 0) hpgl.labelCharWidth = 40;
   if (hpgl.labelCharHeight == 0) hpgl.labelCharHeight = 40;
   // Embedded plots start at the PCL cursor, converted to current units so
@@ -31,9 +38,10 @@ void ApplyDF(PclInterpreter* state) {
   hpgl.penReserved = 0;
   hpgl.penColor = 0;
   ReleaseHpglFill(state);
-  hpgl.fillKind = kBrushHollow;
+  hpgl.fillKind = kBrushSolid;
   hpgl.fillColor = 0;
   hpgl.fillHatch = 0;
+  hpgl.fillFromPen = 1;
 }
 
 }  // namespace
@@ -82,6 +90,11 @@ int HandlePG(PclInterpreter* state) {
 // parameters pen 0.
 int HandleSP(PclInterpreter* state, const HpglInstruction* ins) {
   int count = ParamCount(ins);
+  // Inside a colour job every pen of the palette is there; numbers wrap.
+  if (UsesPclPalette(state) && count == 1 && Param(ins, 0) >= 0) {
+    state->hpgl.selectedPen = ToInt32(Param(ins, 0)) % (1 << state->colour.palette.bits);
+    return 1;
+  }
   if (count < 1 || count > 7) {
     state->hpgl.selectedPen = 0;
     return 1;
@@ -112,9 +125,10 @@ int HandleLT(PclInterpreter* state, const HpglInstruction* ins) {
   return 1;
 }
 
-// PC pen,red,green,blue: changes the host's pen table, only for plain plot
-// files and only when the host's options block asks for it.
+// PC pen,red,green,blue: in a plain plot file changes the host's pen table
+// when the host's options block allows it; inside PCL the palette.
 int HandlePC(PclInterpreter* state, const HpglInstruction* ins) {
+  if (IsEmbeddedHpgl(state)) return SetEmbeddedPenColour(state, ins);
   const LoadOptionsBlock& options = state->loadOptions;
   if (options.blockSize < 72 || !state->plainHpglFile || options.flag == 0 ||
       ParamCount(ins) != 4)
@@ -131,5 +145,40 @@ int HandlePC(PclInterpreter* state, const HpglInstruction* ins) {
 // RO is recorded only; the drawing is not rotated.
 int HandleRO(PclInterpreter* state, const HpglInstruction* ins) {
   state->hpgl.rotation = ParamCount(ins) >= 1 ? Param(ins, 0) : 0;
+  return 1;
+}
+
+// WU [type]: PW widths in millimetres (0, the default) or in percent of the
+// P1-P2 diagonal (1).
+int HandleWU(PclInterpreter* state, const HpglInstruction* ins) {
+  state->hpgl.widthRelative = ParamCount(ins) >= 1 && ToInt32(Param(ins, 0)) == 1;
+  return 1;
+}
+
+// PW [width[,pen]]: the width of one pen, or of all pens without a pen
+// number; no width is the default 0.35 mm. Widths are kept in drawing units
+// (at least the thinnest line, at most a page).
+int HandlePW(PclInterpreter* state, const HpglInstruction* ins) {
+  HpglState& hpgl = state->hpgl;
+  const int count = ParamCount(ins);
+  constexpr double kDefaultMm = 0.35, kDotsPerMm = 300 / 25.4, kMaxDots = 10000;
+  double dots = kDefaultMm * kDotsPerMm;
+  if (count >= 1) {
+    const double width = Param(ins, 0);
+    if (!std::isfinite(width) || width < 0) return 1;
+    if (hpgl.widthRelative) {
+      const double diagonal = std::hypot(hpgl.scaleP2.x - hpgl.scaleP1.x, hpgl.scaleP2.y - hpgl.scaleP1.y);
+      dots = width / 100 * diagonal / kPlotterUnitsPerDot;
+    } else {
+      dots = width * kDotsPerMm;
+    }
+  }
+  const int32_t units = static_cast<int32_t>(std::clamp(std::lround(std::fmin(dots, kMaxDots)), 1L, 10000L));
+  if (count >= 2) {
+    const int32_t pen = ToInt32(Param(ins, 1));
+    if (pen >= 0 && pen <= 7) hpgl.penWidths[pen] = units;
+    return 1;
+  }
+  for (int32_t& width : hpgl.penWidths) width = units;
   return 1;
 }

@@ -72,6 +72,7 @@ int HandleFT(PclInterpreter* state, const HpglInstruction* ins) {
   const int32_t type = count >= 1 && count <= 3 ? ToInt32(Param(ins, 0)) : 0;
   // The bitmaps of the PCL pattern and of the fill go whenever a fill is chosen.
   ReleasePatternBitmaps(state);
+  hpgl.fillFromPen = type >= 1 && type <= 4;
   switch (type) {
     case 1:
     case 2:

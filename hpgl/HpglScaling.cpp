@@ -71,8 +71,6 @@ void SetUnitFactors(HpglState& hpgl, double x, double y) {
   hpgl.unitsPerDotY = y;
 }
 
-bool IsWhole(double value) { return value == static_cast<double>(ToInt32(value)); }
-
 }  // namespace
 
 int TransformHpglPoints(PclInterpreter* state, PointRecord* points, int32_t count) {
@@ -126,7 +124,8 @@ static int SetScale(PclInterpreter* state, const HpglInstruction* ins) {
   hpgl.scaleMin = HpglPoint(xmin, ymin);
   hpgl.scaleMax = HpglPoint(xmax, ymax);
   if (count == 4) {
-    if (xmin != xmax && ymin != ymax && IsWhole(xmax) && IsWhole(ymax)) {
+    // User units may be fractions: only an empty range turns scaling off.
+    if (xmin != xmax && ymin != ymax) {
       hpgl.scalingOn = 1;
       hpgl.scaleType = 0;
       SetUnitFactors(hpgl, 1.0, 1.0);

@@ -6,6 +6,9 @@
 
 #include "host/records/Records.h"
 
+// Label heights: the cell (the default), the capitals (SI, SR) or the em (SD).
+enum : int32_t { kLabelCell = 0, kLabelCap = 1, kLabelEm = 2 };
+
 struct HpglState {
   int32_t penDown;
   int32_t relativeMode;
@@ -15,12 +18,15 @@ struct HpglState {
   double unitsPerDotY;
   int32_t flipY;
   int32_t penStyle;
-  int32_t penWidth;
+  int32_t penWidth;      // drawing units, of pens PW has not set
+  int32_t penWidths[8];  // drawing units set by PW, 0 unset
+  int32_t widthRelative; // WU1: PW widths in percent of the P1-P2 diagonal
   int32_t penReserved;
   uint32_t penColor;     // 0x00BBGGRR
   int32_t fillKind;      // 0 solid, 1 hollow, 2 hatched, 3 pattern bitmap
   uint32_t fillColor;
   uint32_t fillHatch;    // hatch code or pattern handle
+  int32_t fillFromPen;   // solid and hatched fills take the selected pen's colour
   int32_t selectedPen;
   uint8_t labelTerminator;
   PointRecord penPosition;
@@ -32,9 +38,20 @@ struct HpglState {
   PointRecord scaleMax;
   double labelCharWidth;
   double labelCharHeight;
+  int32_t labelSizing;
+  int32_t labelTypeface;  // SD's typeface, 0 for the PCL font's
+  int32_t labelWeight;    // SD's stroke weight (-7 to 7, 0 medium)
+  int32_t labelItalic;    // SD's posture: upright 0  // what labelCharHeight measures: kLabelCell, kLabelCap or kLabelEm
   int32_t labelOrigin;
   double labelDirection;
   int32_t charFillOnce;
   int32_t pageDone;
   double rotation;
+  // Polygon mode and its buffer (drawing points; see HpglPolygon.cpp).
+  int32_t polygonMode;
+  int32_t polygonFigureOpen;
+  int32_t polygonCount;
+  int32_t polygonCapacity;
+  PointRecord* polygonPoints;
+  uint8_t* polygonTypes;
 };

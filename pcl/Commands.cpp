@@ -18,7 +18,7 @@ constexpr PclCommand kCommands[] = {
     {'&', 'k', SetLineTermination, kCommand},
     {'&', 'l', PageSetupCommand, kCommand},
     {'&', 'n', SkipDataCommand, kCommand},
-    {'&', 'p', IgnoreCommand, kCommand},
+    {'&', 'p', PaletteControlCommand, kCommand},
     {'&', 'r', IgnoreCommand, kCommand},
     {'&', 's', IgnoreCommand, kCommand},
     {'&', 'u', UnitOfMeasureCommand, kCommand},
@@ -31,8 +31,13 @@ constexpr PclCommand kCommands[] = {
     {'*', 'b', RasterTransferCommand, kCountsAsPcl | kPayloadInV | kPayloadInW},
     {'*', 'c', RectangleCommand, kCheckedCommand},
     {'*', 'g', nullptr, kCountsForPlotFile | kPayloadInW},
+    // Printer tuning (viewing illuminant, colour lookup tables, dither
+    // matrices): the data is consumed, nothing changes.
+    {'*', 'i', SkipDataCommand, kCommand},
+    {'*', 'l', SkipDataCommand, kCommand},
+    {'*', 'm', SkipDataCommand, kCommand},
     {'*', 'o', SkipDataCommand, kCommand},
-    {'*', 'p', UnitPositionCommand, kCommand},
+    {'*', 'p', PositionAndPaletteCommand, kCommand},
     {'*', 'r', RasterControlCommand, kCountsAsPcl},
     {'*', 's', IgnoreCommand, kCommand},
     {'*', 't', RasterResolutionCommand, kCheckedCommand},

@@ -1,5 +1,6 @@
 // Cursor moves: ESC & a (rows, decipoints, left margin, print direction,
-// duplex side) and ESC * p (PCL units). Dots from the page's top left, y down.
+// duplex side) and ESC * p (PCL units). Dots from the page's top left, y down;
+// vertical positions count from the top margin, rows to their baselines.
 #include "host/kernel/Numbers.h"
 #include "pcl/CoreInternal.h"
 #include "pcl/InputStream.h"
@@ -31,7 +32,7 @@ int CursorCommand(PclInterpreter* state, InputStream*) {
         PageBreakCommand(state);
         break;
       case 'l':
-        state->leftMargin = param.value * state->hmi;
+        state->leftMargin = state->leftOffset + param.value * state->hmi;
         state->cursorX = state->leftMargin;
         break;
       case 'p':
@@ -48,13 +49,13 @@ int CursorCommand(PclInterpreter* state, InputStream*) {
         break;
       case 'r':
         // A sign does not make a row move relative.
-        state->cursorY = param.value * state->vmi + state->topOffset + state->baselineOffset;
+        state->cursorY = state->topMargin + state->topOffset + (param.value + 0.75) * state->vmi;
         break;
       case 'v': {
         const double d = DecipointsToDots(param.value);
         state->lastTextWidth = 0;
         if (param.isSigned) state->cursorY += d;
-        else state->cursorY = d + state->vmi + state->topOffset + state->baselineOffset;
+        else state->cursorY = d + state->topMargin + state->topOffset;
         break;
       }
       default:
@@ -75,7 +76,7 @@ int UnitPositionCommand(PclInterpreter* state, InputStream*) {
         state->cursorY += d;
         state->cursorX -= state->lastTextWidth;
       } else {
-        state->cursorY = d + state->topOffset + state->baselineOffset;
+        state->cursorY = d + state->topMargin + state->topOffset;
         state->lastTextWidth = 0;
       }
     }

@@ -112,7 +112,6 @@ void StopMacro(PclInterpreter* state, InputStream* stream) {
     if (state->macroDepth > 0) state->currentMacro = state->macroFrames[state->macroDepth - 1].running;
   }
   state->macroRunning = state->macroDepth > 0 ? 1 : 0;
-  state->baselineOffset = 3.0;
 }
 
 // #S 0 pushes the cursor, #S 1 pops it. An empty stack first gets a bottom

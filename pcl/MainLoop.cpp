@@ -156,6 +156,7 @@ void PclStep(Loop* loop, uint8_t ch) {
   if ((state->command->flags & kCountsForPlotFile) && state->pjlLanguageSet == 0) {
     state->plainHpglFile = 0;
     loop->pclSeen = true;
+    SelectDefaultPaper(state);
   }
   switch (code) {
     case kCmdMalformed:

@@ -1,4 +1,5 @@
 // The drawing layer, the invisible page frame and the drawing's bounds.
+#include <cmath>
 #include <cstring>
 
 #include "host/kernel/Kernel.h"
@@ -78,7 +79,7 @@ int AddPageFrame(PclInterpreter* state, VecObjectRef* reference) {
 }
 
 // The frame stays only for PCL3GUI jobs (sized to the page plus a margin);
-// otherwise it goes. Bounds: the page, plus the margin once PCL was seen.
+// otherwise it goes.
 // -1 when the frame could not be read for lack of memory (it then stays).
 int FitFrameAndBounds(PclInterpreter* state, const VecObjectRef* reference, bool frameAdded,
                       bool pclSeen) {
@@ -99,11 +100,22 @@ int FitFrameAndBounds(PclInterpreter* state, const VecObjectRef* reference, bool
     VecFreeObjectData(kKindPath, &frame);
   }
 
-  PointRecord origin = {};
-  PointRecord extent = {};
-  extent.x = pclSeen ? state->pageWidthDots + 150 : state->pageWidthDots;
-  extent.y = pclSeen ? state->pageHeightDots + 150 : state->pageHeightDots;
-  const bool pclJob = state->plainHpglFile == 0 && state->pjlLanguageSet == 1;
-  VecSetDrawingBounds(state->drawing, &origin, pclJob ? &extent : nullptr);
+  // A PCL page is its paper; a plain plot file has no page, so its box is
+  // everything it drew, below the origin too.
+  if (state->plainHpglFile == 0) {
+    PointRecord origin = {};
+    PointRecord extent = {};
+    extent.x = state->pageBoxKept ? state->pageBoxWidth : state->pageWidthDots;
+    extent.y = state->pageBoxKept ? state->pageBoxHeight : state->pageHeightDots;
+    VecSetDrawingBounds(state->drawing, &origin, &extent);
+  } else {
+    // From the origin, as before, unless something lies below it.
+    VecSetDrawingBounds(state->drawing, nullptr, nullptr);
+    PointRecord minimum = state->drawing->boundsMin;
+    const PointRecord maximum = state->drawing->boundsMax;  // copies of packed fields
+    minimum.x = std::fmin(minimum.x, 0);
+    minimum.y = std::fmin(minimum.y, 0);
+    VecSetDrawingBounds(state->drawing, &minimum, &maximum);
+  }
   return got == kVecNoMemory ? kNoMemory : kOk;
 }

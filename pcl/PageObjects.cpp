@@ -46,8 +46,8 @@ int AppendPageObject(PclInterpreter* state, const VecObjectRef* reference, int32
 
 // Each object is added a second time in the stacking order PCL transparency
 // gives, then the first instances are deleted. On a transparent stretch
-// images go lowest, black rectangles and text over them, and white or
-// coloured ones vanish; opaque objects keep their order and come last.
+// images go lowest, black and coloured rectangles and text over them, and
+// white ones vanish; opaque objects keep their order and come last.
 int ReorderPageObjects(PclInterpreter* state) {
   if (state->sourceTransparent == 1 && state->softGlyphDrawn == 1) {
     ReleasePageObjects(state);
@@ -65,7 +65,7 @@ int ReorderPageObjects(PclInterpreter* state) {
     for (PageObjectNode* n = segment; n != end && result == 1; n = n->next)
       if (n->kind == kKindRaster) result = AddAgain(state, n);
     for (PageObjectNode* n = segment; n != end && result == 1; n = n->next)
-      if (n->colour == 0 && (n->kind == kKindRectangle || n->kind == kKindText))
+      if (n->colour != 0xFFFFFF && (n->kind == kKindRectangle || n->kind == kKindText))
         result = AddAgain(state, n);
     segment = end;
   }

@@ -47,6 +47,18 @@ void ComputePageGeometry(PclInterpreter* state) {
   state->pageHeightDots = landscape ? size->width : size->height;
 }
 
+void MoveToFirstLine(PclInterpreter* state) {
+  state->cursorX = state->leftMargin;
+  state->cursorY = state->topMargin + state->topOffset + state->vmi * 0.75;
+  state->lastTextWidth = 0;
+}
+
+void SelectDefaultPaper(PclInterpreter* state) {
+  if (state->pageSizeCode != 0) return;
+  state->pageSizeCode = kLetter.code;
+  ComputePageGeometry(state);
+}
+
 // Page length (p) and duplex side (ESC & a #G) count a page while a page
 // break is armed, and arm one.
 void PageBreakCommand(PclInterpreter* state) {
@@ -73,7 +85,9 @@ int PageSetupCommand(PclInterpreter* state, InputStream*) {
         state->vmi = param.value * 300 / 48;
         break;
       case 'e':
-        state->baselineOffset = state->vmi * 0.75;
+        if (param.value < 0) break;
+        state->topMargin = param.value * state->vmi;
+        MoveToFirstLine(state);
         break;
       case 'h':
         if (whole == 0) {
@@ -93,12 +107,16 @@ int PageSetupCommand(PclInterpreter* state, InputStream*) {
       case 'p':
         PageBreakCommand(state);
         break;
-      case 'u':
+      case 'u': {
         // A registration shift of the logical page from where it normally
         // sits, not a new left edge: drivers send ESC & l 0 U to mean "no
-        // shift", and the page must not lose its quarter inch.
-        state->leftOffset = kDefaultLeftOffset + param.value * 300 / 720;
+        // shift", and the page must not lose its quarter inch. The left
+        // margin moves with the logical page.
+        const double offset = kDefaultLeftOffset + param.value * 300 / 720;
+        state->leftMargin += offset - state->leftOffset;
+        state->leftOffset = offset;
         break;
+      }
       case 'z':
         state->topOffset = param.value * 300 / 720;
         break;

@@ -21,6 +21,12 @@ int AddToPage(PclInterpreter* state, int32_t kind, const void* object, uint32_t 
 }
 
 void EndPage(PclInterpreter* state) {
+  // The page keeps the paper in force when it is ejected.
+  if (state->pageCount == state->requestedPage) {
+    state->pageBoxWidth = state->pageWidthDots;
+    state->pageBoxHeight = state->pageHeightDots;
+    state->pageBoxKept = true;
+  }
   ++state->pageCount;
   state->pageHasContent = 0;
 }

@@ -24,6 +24,7 @@ int HandOverPage(PclInterpreter* state, VecObjectRef* frame, bool* frameAdded, b
     drawing->flags = kModuleDrawingFlags;
     const int initialised = VecInitDrawing(drawing);
     ++state->requestedPage;
+    state->pageBoxKept = false;
     if (handled == 0) {
       state->pageWalkStopped = 1;
       state->stopRequested = 1;

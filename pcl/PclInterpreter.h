@@ -10,6 +10,7 @@
 #include "pcl/Reset.h"
 #include "pcl/Result.h"
 #include "pcl/Tokenizer.h"
+#include "raster/ColourState.h"
 #include "raster/RasterState.h"
 #include "text/TextState.h"
 
@@ -94,15 +95,18 @@ struct PclInterpreter {
   double frameAnchorY;
   double frameWidth;       // decipoints as received
   double frameHeight;
-  double baselineOffset;
-  double leftMargin;
+  double topMargin;        // dots from the logical page's top; PCL's y = 0 lies there
+  double leftMargin;       // dots from the paper's left edge (carriage returns go there)
   double cursorX;          // dots, y grows down the page
   double cursorY;
   int32_t perforationSkip; // as received; nothing reads it
   int32_t orientation;
   double pageWidthDots;
   double pageHeightDots;
-  int32_t pageSizeCode;
+  int32_t pageSizeCode;    // 0 until a PCL job selects or defaults its paper
+  double pageBoxWidth;     // the requested page's paper as its eject found it
+  double pageBoxHeight;
+  bool pageBoxKept;
   double topOffset;
   double leftOffset;
   double vmi;
@@ -113,6 +117,7 @@ struct PclInterpreter {
   bool eojSeen;
   bool postScriptJob;
   bool pjlLanguageSet;
+  int32_t pjlOrientation;  // what a reset returns to: 0, or 1 after PJL ORIENTATION=LANDSCAPE
   bool pclXlJob;           // PJL entered PCL XL: refused like a PostScript job
   bool stopRequested;      // code 1 or a PJL end of job
   // 1: no PCL seen yet, so the file is a plot file (also the probe's
@@ -153,6 +158,7 @@ struct PclInterpreter {
 
   // --- Raster images, rectangles and patterns (raster/) -----------------
   RasterState raster;  // holds viaPjl
+  ColourState colour;
   double rectWidth;
   double rectHeight;
   int32_t patternId;
@@ -186,6 +192,10 @@ void CleanUpState(PclInterpreter* state);
 [[nodiscard]] int PageSetupCommand(PclInterpreter* state, InputStream* stream);      // ESC & l
 [[nodiscard]] int UnitOfMeasureCommand(PclInterpreter* state, InputStream* stream);  // ESC & u
 void ComputePageGeometry(PclInterpreter* state);
+// The cursor to the first line's baseline at the left margin.
+void MoveToFirstLine(PclInterpreter* state);
+// A PCL job that selects no paper prints on Letter.
+void SelectDefaultPaper(PclInterpreter* state);
 [[nodiscard]] int CursorCommand(PclInterpreter* state, InputStream* stream);         // ESC & a
 [[nodiscard]] int UnitPositionCommand(PclInterpreter* state, InputStream* stream);   // ESC * p
 [[nodiscard]] int MacroCommand(PclInterpreter* state, InputStream* stream);          // ESC & f

@@ -1,6 +1,7 @@
-// PJL lines: "@PJL <command> <variable> = <value>". Only the end of the job
-// and the language the job enters matter; keywords are told apart by the sum
-// of their bytes (signed), spaces left out of variables and values.
+// PJL lines: "@PJL <command> <variable> = <value>". Only the end of the job,
+// the paper and orientation it sets and the language it enters matter;
+// keywords are told apart by the sum of their bytes (signed), spaces left out
+// of variables and values.
 #include <cstring>
 
 #include "pcl/PclInterpreter.h"
@@ -19,6 +20,39 @@ enum : int {
   kSumPclXl = 387,
 };
 
+// Byte sums of PJL words, as the line is read.
+constexpr int Sum(const char* word) {
+  int sum = 0;
+  for (; *word; ++word) sum += *word;
+  return sum;
+}
+
+// The papers a PJL SET PAPER names, with their page-size codes.
+struct PjlPaper {
+  int sum;
+  int32_t code;
+};
+constexpr PjlPaper kPjlPapers[] = {
+    {Sum("LETTER"), 2}, {Sum("LEGAL"), 3}, {Sum("A4"), 26},
+    {Sum("A3"), 27},    {Sum("EXECUTIVE"), 1}, {Sum("LEDGER"), 6},
+};
+
+// PJL SET PAPER and ORIENTATION choose the job's paper, as a page-size or
+// orientation command would before the first page.
+void SetPaper(PclInterpreter* state, int variable, int value) {
+  if (variable == Sum("PAPER")) {
+    for (const PjlPaper& paper : kPjlPapers)
+      if (paper.sum == value) state->pageSizeCode = paper.code;
+  } else if (variable == Sum("ORIENTATION")) {
+    if (value == Sum("PORTRAIT")) state->pjlOrientation = 0;
+    if (value == Sum("LANDSCAPE")) state->pjlOrientation = 1;
+    state->orientation = state->pjlOrientation;
+  } else {
+    return;
+  }
+  if (state->pageSizeCode != 0) ComputePageGeometry(state);
+}
+
 enum class LineState { kSeeking, kCommand, kVariable, kValue };
 
 int SignedByte(char c) { return static_cast<int8_t>(c); }
@@ -28,12 +62,17 @@ void Evaluate(PclInterpreter* state, int command, int variable, int value) {
     state->eojSeen = 1;
     return;
   }
+  if (command == Sum("SET")) {
+    SetPaper(state, variable, value);
+    return;
+  }
   if (command != kSumEnter) return;
   state->pclLevel = value == kSumPcl3Gui ? 3 : 5;
   if (variable == kSumLanguage) {
     // PCL3GUI is a PCL dialect: the job is PCL, not a plot.
     if (value == kSumPcl || value == kSumPcl3Gui) {
       state->plainHpglFile = 0;
+      SelectDefaultPaper(state);
     } else {
       if (value == kSumHpgl || value == kSumHpgl2) state->plainHpglFile = 1;
       if (value == kSumPostScript) state->postScriptJob = 1;

@@ -5,6 +5,7 @@
 #include "host/kernel/Numbers.h"
 #include "pcl/CoreInternal.h"
 #include "pcl/InputStream.h"
+#include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
 #include "pcl/Reset.h"
 #include "hpgl/Hpgl.h"
@@ -19,8 +20,8 @@ void ResetPclCore(PclInterpreter* state, ResetKind kind) {
   }
   if (kind != ResetKind::kPrinter) return;
   // Page size, offsets other than the left one, macros, the cursor stack,
-  // page counters and page objects keep their values; the page size only
-  // gets A4 while it is unset, so a reset keeps a chosen size.
+  // page counters and page objects keep their values, so a reset keeps a
+  // chosen paper size.
   state->twoCharCommand = false;
   state->commandChar = 0;
   state->groupChar = 0;
@@ -31,17 +32,21 @@ void ResetPclCore(PclInterpreter* state, ResetKind kind) {
   if (state->unitScale == 0) state->unitScale = 1.0;
   state->printDirection = 0;
   state->fontControl = -1;
-  state->baselineOffset = 0.5;
-  state->leftMargin = 60;
-  state->cursorX = 0;
-  state->cursorY = 0;
   state->perforationSkip = 1;
-  state->orientation = 0;
+  state->orientation = state->pjlOrientation;
+  // A chosen paper turns back to the job's orientation; a plot file's
+  // scaling starts from A4 until a PCL job picks its paper.
+  if (state->pageSizeCode != 0) ComputePageGeometry(state);
   if (state->pageWidthDots == 0) state->pageWidthDots = 2480;
   if (state->pageHeightDots == 0) state->pageHeightDots = 3507;
   state->leftOffset = kDefaultLeftOffset;
   state->vmi = 50;
   state->hmi = 13;
+  // Half an inch of top margin; the first line's baseline three quarters
+  // of a line below it, at the logical page's left edge.
+  state->topMargin = 150;
+  state->leftMargin = state->leftOffset;
+  MoveToFirstLine(state);
   if (state->pclLevel == 0) state->pclLevel = 5;
 }
 
@@ -58,6 +63,8 @@ void ResetForLoad(PclInterpreter* state) {
 }
 
 int PrinterReset(PclInterpreter* state, InputStream*) {
+  // A reset prints the page it interrupts, on the paper it was set up on.
+  EndPageIfMarked(state);
   ResetState(state, ResetKind::kPrinter);
   return kOk;
 }

@@ -6,6 +6,7 @@
 #include "pcl/Owned.h"
 #include "pcl/PclInterpreter.h"
 #include "raster/AreaFill.h"
+#include "raster/Colour.h"
 #include "raster/Dither.h"
 #include "raster/Raster.h"
 
@@ -35,6 +36,12 @@ const ShadingRange& RangeOf(int32_t level) {
   return kFull;  // 100 and above, and negative levels read as unsigned
 }
 
+// Patterns ink in the foreground colour.
+RGBQUAD InkQuad(const PclInterpreter* state) {
+  const uint32_t c = ForegroundColour(state);
+  return {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c), 0};
+}
+
 }  // namespace
 
 double ShadingBlackShare(int32_t level) {
@@ -53,7 +60,7 @@ int MakeShadingBrush(PclInterpreter* state) {
       if (BayerRank(x, y, side) < range.black) bits[y * 4 + x / 8] &= ~(0x80 >> (x % 8));
   BITMAPINFO info{};
   info.bmiHeader = {40, side, -side, 1, 1, BI_RGB, 0, 0, 0, 0, 0};
-  info.bmiColors[0] = {0, 0, 0, 0};
+  info.bmiColors[0] = InkQuad(state);
   info.bmiColors[1] = {255, 255, 255, 0};
   const HDC dc = GetDC(nullptr);
   PatternBitmap made(CreateDIBitmap(dc, &info.bmiHeader, CBM_INIT, bits, &info, DIB_RGB_COLORS));
@@ -68,7 +75,7 @@ void MakeHatchBrush(PclInterpreter* state) {
                                                  kHatchBackwardDiagonal, kHatchForwardDiagonal,
                                                  kHatchCross,            kHatchDiagonalCross};
   state->pclPattern.kind = kBrushHatched;
-  state->pclPattern.colour = 0;
+  state->pclPattern.colour = ForegroundColour(state);
   if (state->patternId >= 1 && state->patternId <= 6)
     state->pclPattern.handle = kHatchOfPattern[state->patternId - 1];
 }
@@ -99,7 +106,7 @@ int MakeUserPatternBrush(PclInterpreter* state, int32_t id, uint32_t brush[3]) {
   BITMAPINFO info{};
   info.bmiHeader = {40, width, -height, 1, 1, BI_RGB, 0, 0, 0, 0, 0};
   info.bmiColors[0] = {255, 255, 255, 0};
-  info.bmiColors[1] = {0, 0, 0, 0};
+  info.bmiColors[1] = InkQuad(state);
   const HDC dc = GetDC(nullptr);
   PatternBitmap made(
       CreateDIBitmap(dc, &info.bmiHeader, CBM_INIT, bits.get(), &info, DIB_RGB_COLORS));
@@ -134,7 +141,4 @@ void ReleasePatterns(PclInterpreter* state) {
   state->userPatterns = nullptr;
   state->userPatternCount = 0;
   ReleasePatternBitmaps(state);
-  KernelFree(state->raster.colourRow);
-  state->raster.colourRow = nullptr;
-  state->raster.colourRowLength = 0;
 }

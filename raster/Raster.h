@@ -15,6 +15,8 @@ struct InputStream;
 [[nodiscard]] int RasterTransferCommand(PclInterpreter* state, InputStream* stream);    // ESC * b
 [[nodiscard]] int RectangleCommand(PclInterpreter* state, InputStream* stream);         // ESC * c
 [[nodiscard]] int PatternControlCommand(PclInterpreter* state, InputStream* stream);    // ESC * v
+[[nodiscard]] int PositionAndPaletteCommand(PclInterpreter* state, InputStream* stream);  // ESC * p
+[[nodiscard]] int PaletteControlCommand(PclInterpreter* state, InputStream* stream);  // ESC & p
 // A downloaded pattern as a pattern-bitmap brush: fills {style, colour, handle}.
 [[nodiscard]] int MakeUserPatternBrush(PclInterpreter* state, int32_t id, uint32_t brush[3]);
 // Releases user patterns, the PCL and HP-GL/2 pattern bitmaps and the

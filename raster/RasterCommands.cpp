@@ -4,6 +4,7 @@
 
 #include "host/kernel/Numbers.h"
 #include "pcl/PclInterpreter.h"
+#include "raster/Colour.h"
 #include "raster/Raster.h"
 #include "raster/RasterImage.h"
 
@@ -36,6 +37,10 @@ int RasterControlCommand(PclInterpreter* state, InputStream* /*stream*/) {
       case 'b':
       case 'c': result = FlushRaster(state); break;
       case 's': state->raster.rasterWidth = param.value; break;
+      case 'u':
+        // The model cannot change under an image being received.
+        if (!state->raster.rasterActive) SimpleColour(state, ToInt32(param.value));
+        break;
       case 't': state->raster.rasterHeight = param.value; break;
       default: break;
     }
@@ -68,9 +73,13 @@ int RasterTransferCommand(PclInterpreter* state, InputStream* stream) {
     switch (param.letter) {
       case 'm': {
         const int32_t method = ToInt32(param.value);
-        r.compressionMethod = method >= 1 && method <= 5 ? method : 0;
+        r.compressionMethod = (method >= 1 && method <= 5) || method == 9 ? method : 0;
         break;
       }
+      case 'v':
+        // A plane of a colour row; 1-bit images take theirs from # W only.
+        if (r.pixelBytes) result = TransferRasterRow(state, stream, i);
+        break;
       case 'w':
         // A transfer longer than an announced image could hold is dropped.
         if (r.rasterHeight < 0 ||

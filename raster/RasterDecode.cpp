@@ -64,3 +64,39 @@ int32_t DecodeDeltaRow(const uint8_t* data, int32_t length, uint8_t* row, int32_
   }
   return width;
 }
+
+// Commands: bit 7 clear, bits 6-3 offset and 2-0 count - 1 literal bytes; bit
+// 7 set, bits 6-5 offset and 4-0 count - 2 repeats of one byte. A field at
+// its largest continues in further bytes while they are 255.
+int32_t DecodeReplacementDelta(const uint8_t* data, int32_t length, uint8_t* row,
+                               int32_t width) {
+  int32_t in = 0;
+  int64_t p = 0;
+  const auto extend = [&](int64_t* value, int32_t largest) {
+    if (*value != largest) return true;
+    for (;;) {
+      if (in >= length) return false;
+      const uint8_t more = data[in++];
+      *value += more;
+      if (more != 255) return true;
+    }
+  };
+  while (in < length && p < width) {
+    const uint8_t command = data[in++];
+    const bool run = command & 0x80;
+    int64_t offset = run ? (command >> 5) & 3 : (command >> 3) & 15;
+    int64_t count = run ? command & 31 : command & 7;
+    if (!extend(&offset, run ? 3 : 15) || !extend(&count, run ? 31 : 7)) break;
+    count += run ? 2 : 1;
+    p += offset;
+    if (run) {
+      if (in >= length) break;
+      const uint8_t value = data[in++];
+      for (; count > 0 && p < width; --count) row[p++] = value;
+    } else {
+      for (; count > 0 && in < length; --count, ++in)
+        if (p < width) row[p++] = data[in];
+    }
+  }
+  return width;
+}

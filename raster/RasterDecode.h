@@ -11,3 +11,5 @@ int32_t DecodeUnencoded(const uint8_t* data, int32_t length, uint8_t* row, int32
 int32_t DecodeRunLength(const uint8_t* data, int32_t length, uint8_t* row, int32_t width);  // 1
 int32_t DecodePackBits(const uint8_t* data, int32_t length, uint8_t* row, int32_t width);   // 2
 int32_t DecodeDeltaRow(const uint8_t* data, int32_t length, uint8_t* row, int32_t width);   // 3
+int32_t DecodeReplacementDelta(const uint8_t* data, int32_t length, uint8_t* row,
+                               int32_t width);  // 9

@@ -7,6 +7,7 @@
 #include "host/vector/Vector.h"
 #include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
+#include "raster/Colour.h"
 #include "raster/Raster.h"
 #include "raster/RasterImage.h"
 
@@ -27,6 +28,22 @@ int32_t LastInkByte(const uint8_t* data, int32_t rows, int32_t stride) {
   return last;
 }
 
+// Highest pixel of 24-bit rows that is not white, -1 when none.
+int32_t LastColourPixel(const uint8_t* data, int32_t rows, int32_t stride) {
+  int32_t last = -1;
+  const int32_t pixels = stride / 3;
+  for (int32_t y = 0; y < rows; ++y) {
+    const uint8_t* row = data + static_cast<size_t>(y) * stride;
+    for (int32_t x = pixels - 1; x > last; --x) {
+      if ((row[3 * x] & row[3 * x + 1] & row[3 * x + 2]) != 0xFF) {
+        last = x;
+        break;
+      }
+    }
+  }
+  return last;
+}
+
 int AddRasterObject(PclInterpreter* state) {
   RasterState& r = state->raster;
   const int32_t stride = r.rowStride;
@@ -39,9 +56,11 @@ int AddRasterObject(PclInterpreter* state) {
   const int32_t rows = std::min(present, height);
   if (height == 0) return 1;
   // White columns on the right are cut off.
-  const int32_t width = (LastInkByte(r.rasterData, rows, stride) + 1) * 8;
+  const int32_t bits = r.pixelBytes ? 24 : 1;
+  const int32_t width = bits == 24 ? LastColourPixel(r.rasterData, rows, stride) + 1
+                                   : (LastInkByte(r.rasterData, rows, stride) + 1) * 8;
   const int32_t bitmapWidth = width > 0 ? width : 8;
-  const double bitmapBytes = double(KernelBytesPerRow(bitmapWidth, 1)) * height;
+  const double bitmapBytes = double(KernelBytesPerRow(bitmapWidth, bits)) * height;
   if (r.rasterBytesUsed + bitmapBytes > kMaxRasterBytesPerLoad) return 1;
   r.rasterBytesUsed += bitmapBytes;
 
@@ -49,12 +68,15 @@ int AddRasterObject(PclInterpreter* state) {
   std::memset(&object, 0, sizeof object);
   object.header.size = sizeof object;
   object.header.kind = kKindRaster;
-  const uint32_t palette[2] = {0xFFFFFF, 0x000000};
-  int result = KernelCreateBitmap(&object.bitmap, kBitmapRecordSize, 1, bitmapWidth, height, 1, 0,
-                                  palette, 1, 0, 0);
+  // A 1-bit image shows the first two palette entries (white and black
+  // unless a colour job changed them).
+  const uint32_t palette[2] = {PaletteColour(state, 0), PaletteColour(state, 1)};
+  int result = KernelCreateBitmap(&object.bitmap, kBitmapRecordSize, bits, bitmapWidth, height, 1,
+                                  0, palette, 1, 0, 0);
   if (result != 1) return result;
+  if (bits == 24) KernelClearBitmap(&object.bitmap, 0);  // rows not received are white
   result = KernelAccessBitmap(&object.bitmap);
-  const int32_t rowBytes = ((bitmapWidth + 31) >> 3) & ~3;
+  const int32_t rowBytes = std::min(object.bitmap.bytesPerRow, stride);
   for (int32_t y = 0; result == 1 && y < rows; ++y)
     result = KernelPutBitmapRow(&object.bitmap, r.rasterData + static_cast<size_t>(y) * stride, y,
                                 rowBytes);

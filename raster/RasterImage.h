@@ -17,5 +17,9 @@ struct InputStream;
 int32_t RasterRowStride(double width);
 // Size of one raster pixel in dots (1/300 inch) at the current resolution.
 double RasterDotsPerPixel(const PclInterpreter* state);
+// Adds a row at the end of rasterData, zero-filled or, for `seeded`, a copy
+// of the row before it. *row is null when the row is not kept. kNoMemory
+// when out of memory (the collected rows are then released).
+[[nodiscard]] int AppendRasterRow(PclInterpreter* state, bool seeded, uint8_t** row);
 // Drops the collected rows and their storage.
 void ReleaseRasterData(PclInterpreter* state);

@@ -7,7 +7,7 @@
 #include "host/kernel/Numbers.h"
 #include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
-#include "raster/Dither.h"
+#include "raster/Colour.h"
 #include "raster/RasterDecode.h"
 #include "raster/RasterImage.h"
 
@@ -19,6 +19,7 @@ int32_t DecodeRow(int32_t method, const uint8_t* data, int32_t length, uint8_t* 
     case 1: return DecodeRunLength(data, length, row, width);
     case 2: return DecodePackBits(data, length, row, width);
     case 3: return DecodeDeltaRow(data, length, row, width);
+    case 9: return DecodeReplacementDelta(data, length, row, width);
     default: return DecodeUnencoded(data, length, row, width);
   }
 }
@@ -31,14 +32,14 @@ bool KeepsRows(const PclInterpreter* state) {
          r.rasterBytesUsed + r.rowStride <= kMaxRasterBytesPerLoad;
 }
 
-// Adds a row at the end of rasterData, zero-filled or, for `seeded`, a copy
-// of the row before it. *row is null when the row is not kept. -1 when out of
-// memory (the collected rows are then released).
-int AppendRow(PclInterpreter* state, bool seeded, uint8_t** row) {
+}  // namespace
+
+int AppendRasterRow(PclInterpreter* state, bool seeded, uint8_t** row) {
   RasterState& r = state->raster;
   *row = nullptr;
   const bool wanted = OfferToPage(state);
-  if (r.rasterDataLength == 0) r.rowStride = RasterRowStride(r.rasterWidth);
+  if (r.rasterDataLength == 0)
+    r.rowStride = r.pixelBytes ? ColourRowStride(r.rasterWidth) : RasterRowStride(r.rasterWidth);
   if (!wanted || !KeepsRows(state)) {
     r.rowsUnstored = 1;
     return 1;
@@ -67,49 +68,27 @@ int AppendRow(PclInterpreter* state, bool seeded, uint8_t** row) {
   return 1;
 }
 
-// RGB pixels to 1-bit ink, dithered so that mid tones keep their weight.
-void DitherColourRow(const uint8_t* rgb, int32_t pixels, int32_t y, uint8_t* row) {
-  for (int32_t x = 0; x < pixels; ++x, rgb += 3) {
-    const int32_t luminance = (rgb[0] * 299 + rgb[1] * 587 + rgb[2] * 114) / 1000;
-    if (luminance * 16 < BayerRank(x & 7, y & 7, 8) * 64 + 32) row[x >> 3] |= uint8_t(0x80 >> (x & 7));
-  }
-}
+namespace {
 
-// Decodes a transfer into the kept row `row` (null: the row is only counted).
-// Colour rows decode into colourRow, which is also their delta-row seed.
-int DecodeInto(PclInterpreter* state, int32_t method, const uint8_t* data, int32_t length,
-               uint8_t* row) {
-  RasterState& r = state->raster;
-  if (!row) return 1;
-  if (r.pixelBytes == 0) {
-    DecodeRow(method, data, length, row, r.rowStride);
-    return 1;
-  }
-  const int32_t pixels =
-      std::min(std::clamp<int32_t>(ToInt32(r.rasterWidth), 0, kMaxRasterWidth), r.rowStride * 8);
-  const int32_t width = pixels * 3;
-  const bool firstRow = r.rasterDataLength == r.rowStride;
-  if (width != r.colourRowLength || !r.colourRow) {
-    KernelFree(r.colourRow);
-    r.colourRowLength = 0;
-    r.colourRow = static_cast<uint8_t*>(KernelAlloc(width > 0 ? width : 1));
-    if (!r.colourRow) {
-      ReleaseRasterData(state);
-      return kNoMemory;
-    }
-    r.colourRowLength = width;
-    std::memset(r.colourRow, 0, width);
-  }
-  std::memset(row, 0, r.rowStride);  // the seed of 1-bit rows does not apply
-  if (method != 3 || firstRow) std::memset(r.colourRow, 0, width);
-  DecodeRow(method, data, length, r.colourRow, width);
-  DitherColourRow(r.colourRow, pixels, r.rasterDataLength / r.rowStride - 1, row);
-  return 1;
+// Decodes a transfer into the kept 1-bit row `row` (null: only counted).
+void DecodeInto(int32_t method, const uint8_t* data, int32_t length, uint8_t* row,
+                int32_t stride) {
+  if (row) DecodeRow(method, data, length, row, stride);
 }
 
 void CountRow(RasterState& r) {
   if (r.rasterHeight < 0) r.rasterHeight -= 1;
   r.rasterRows += 1;
+}
+
+// One row of a block: colour images decode it as their only plane.
+int AdaptiveRow(PclInterpreter* state, int32_t method, const uint8_t* data, int32_t length) {
+  RasterState& r = state->raster;
+  if (r.pixelBytes) return TransferColourPlane(state, method, data, length, true);
+  uint8_t* row = nullptr;
+  if (int result = AppendRasterRow(state, method == 3, &row); result != 1) return result;
+  DecodeInto(method, data, length, row, r.rowStride);
+  return 1;
 }
 
 // Method 5: a block of row commands {method, 16-bit big-endian value}.
@@ -123,9 +102,16 @@ int TransferAdaptive(PclInterpreter* state, const uint8_t* data, int32_t length)
     in += 3;
     if (method == 4 || method == 5) {
       for (int32_t i = 0; i < value; ++i) {
+        // Rows past the limits are only counted.
+        if (r.pixelBytes) {
+          const int32_t before = r.rasterDataLength;
+          if (int result = RepeatColourRow(state, method == 4); result != 1) return result;
+          if (r.rasterDataLength == before) break;
+          continue;
+        }
         uint8_t* row = nullptr;
-        if (int result = AppendRow(state, false, &row); result != 1) return result;
-        if (!row) break;  // rows past the limits are only counted
+        if (int result = AppendRasterRow(state, false, &row); result != 1) return result;
+        if (!row) break;
         if (method == 5 && lastRow >= 0)
           std::memcpy(row, r.rasterData + lastRow, r.rowStride);
       }
@@ -134,11 +120,10 @@ int TransferAdaptive(PclInterpreter* state, const uint8_t* data, int32_t length)
     }
     const int32_t n = std::min(value, length - in);
     if (!(method == 1 && n % 2 != 0)) {
-      uint8_t* row = nullptr;
-      if (int result = AppendRow(state, method == 3, &row); result != 1) return result;
-      if (int result = DecodeInto(state, method <= 3 ? method : 0, data + in, n, row); result != 1)
+      const int32_t before = r.rasterDataLength;
+      if (int result = AdaptiveRow(state, method <= 3 ? method : 0, data + in, n); result != 1)
         return result;
-      if (row) lastRow = static_cast<int32_t>(row - r.rasterData);
+      if (r.rasterDataLength > before) lastRow = r.rasterDataLength - r.rowStride;
     }
     CountRow(r);
     in += n;
@@ -161,9 +146,7 @@ void ReleaseRasterData(PclInterpreter* state) {
   r.rasterData = nullptr;
   r.rasterDataLength = 0;
   r.rasterDataCapacity = 0;
-  KernelFree(r.colourRow);
-  r.colourRow = nullptr;
-  r.colourRowLength = 0;
+  ReleaseColourPlanes(state);
 }
 
 int TransferRasterRow(PclInterpreter* state, InputStream* /*stream*/, int32_t index) {
@@ -174,15 +157,25 @@ int TransferRasterRow(PclInterpreter* state, InputStream* /*stream*/, int32_t in
   const PclParam& param = state->params[index];
   const uint8_t* data = param.data;
   const int32_t length = data ? std::max(0, ToInt32(param.value)) : 0;
-  if (r.compressionMethod == 5) return TransferAdaptive(state, data, length);
+  const bool endsRow = param.letter != 'v';
+  if (r.compressionMethod == 5) {
+    // A block holds whole rows: planes of it are not taken.
+    return endsRow ? TransferAdaptive(state, data, length) : 1;
+  }
   if (r.compressionMethod == 4) {
     // Not decoded: the row only counts.
     MarkPageContent(state);
-  } else {
-    uint8_t* row = nullptr;
-    if (int result = AppendRow(state, r.compressionMethod == 3, &row); result != 1) return result;
-    if (int result = DecodeInto(state, r.compressionMethod, data, length, row); result != 1)
+  } else if (r.pixelBytes) {
+    if (int result = TransferColourPlane(state, r.compressionMethod, data, length, endsRow);
+        result != 1)
       return result;
+    if (!endsRow) return 1;
+  } else {
+    if (!endsRow) return 1;  // a 1-bit image has its one plane in # W
+    const bool seeded = r.compressionMethod == 3 || r.compressionMethod == 9;
+    uint8_t* row = nullptr;
+    if (int result = AppendRasterRow(state, seeded, &row); result != 1) return result;
+    DecodeInto(r.compressionMethod, data, length, row, r.rowStride);
   }
   CountRow(r);
   return 1;

@@ -19,11 +19,7 @@ struct RasterState {
   int32_t rowStride;         // bytes per row of the image being collected, fixed at its first row
   int32_t rowsUnstored;      // 1 when rows were counted but not kept (other page, limits)
   double rasterBytesUsed;    // rows and bitmaps made by this load, against kMaxRasterBytesPerLoad
-  // Colour rows (ESC * v # W direct by pixel, 8 bits per primary): decoded
-  // as RGB into colourRow, the delta-row seed, then dithered into 1-bit rows.
-  int32_t pixelBytes;        // 0: 1 bit per pixel; 3: RGB
-  uint8_t* colourRow;
-  int32_t colourRowLength;
+  int32_t pixelBytes;        // 0: 1-bit rows; 3: 24-bit rows of a colour model
 };
 
 // Limits that keep hostile sizes from driving memory and time. A 600-dpi page

@@ -12,6 +12,7 @@
 #include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
 #include "raster/AreaFill.h"
+#include "raster/Colour.h"
 #include "raster/Raster.h"
 #include "raster/RasterImage.h"
 #include "text/Text.h"
@@ -48,14 +49,12 @@ int ReadCommandData(InputStream* stream, int32_t length, uint8_t** data) {
 }
 
 // ESC * v # W configure image data: colour space, pixel encoding, bits per
-// index, bits per primary. Only direct-by-pixel rows of 8 bits per primary
-// change how rows decode; every other set-up reads rows as 1 bit per pixel.
+// index, bits per primary (a longer form's reference values are not used).
 int ConfigureImageData(PclInterpreter* state, InputStream* stream, int32_t length) {
   if (length <= 0) return 1;
   uint8_t* data = nullptr;
   if (int result = ReadCommandData(stream, length, &data); result != 1) return result;
-  const bool rgb = length >= 6 && data[1] == 3 && data[3] == 8 && data[4] == 8 && data[5] == 8;
-  state->raster.pixelBytes = rgb ? 3 : 0;
+  ConfigureColour(state, data, length);
   KernelFree(data);
   return 1;
 }
@@ -71,7 +70,7 @@ void ResetRaster(PclInterpreter* state, ResetKind kind) {
   r.rasterWidth = 6000;
   r.rasterHeight = -1;
   r.rasterActive = 0;
-  r.pixelBytes = 0;  // back to 1-bit rows
+  ResetColour(state, kind);  // back to 1-bit rows
 }
 
 void ReleaseRaster(PclInterpreter* state) {
@@ -85,7 +84,7 @@ int FillRectangle(PclInterpreter* state, int32_t patternType) {
   PclPatternBrush& pattern = state->pclPattern;
   int result = 1;
   switch (patternType) {
-    case 0: pattern = {kBrushSolid, 0x000000, 0}; break;
+    case 0: pattern = {kBrushSolid, ForegroundColour(state), 0}; break;
     case 1: pattern = {kBrushSolid, 0xFFFFFF, 0}; break;
     case 3: MakeHatchBrush(state); break;
     case 4: {
@@ -107,7 +106,8 @@ int FillRectangle(PclInterpreter* state, int32_t patternType) {
   object.opposite = {x + state->rectWidth, page - (y + state->rectHeight), 0, 0};
   object.pen.size = sizeof(PenRecord);
   object.pen.style = kPenSolid;
-  object.pen.color = pattern.colour;
+  // A pattern's edge is drawn in the colour its ink has.
+  object.pen.color = pattern.kind == kBrushPattern ? ForegroundColour(state) : pattern.colour;
   object.brush.size = sizeof(BrushRecord);
   object.brush.style = pattern.kind;
   object.brush.color = pattern.colour;
@@ -187,7 +187,8 @@ int RectangleCommand(PclInterpreter* state, InputStream* stream) {
 }
 
 // ESC * v # N source transparency, # O pattern transparency, # T pattern type,
-// # W configure image data.
+// # W configure image data, # A / # B / # C colour components, # I palette
+// entry, # S foreground colour.
 int PatternControlCommand(PclInterpreter* state, InputStream* stream) {
   int result = kOk;
   for (int32_t i = 0; i < state->paramCount && result == 1; ++i) {
@@ -199,6 +200,11 @@ int PatternControlCommand(PclInterpreter* state, InputStream* stream) {
       case 'o': state->patternTransparent = param.value != 0 ? 1 : 0; break;
       case 't': state->patternType = ToInt32(param.value); break;
       case 'w': result = ConfigureImageData(state, stream, ToInt32(param.value)); break;
+      case 'a': SetColourComponent(state, 0, param.value); break;
+      case 'b': SetColourComponent(state, 1, param.value); break;
+      case 'c': SetColourComponent(state, 2, param.value); break;
+      case 'i': AssignPaletteEntry(state, ToInt32(param.value)); break;
+      case 's': SelectForeground(state, ToInt32(param.value)); break;
       default: break;
     }
   }

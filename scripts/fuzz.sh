@@ -2,7 +2,8 @@
 # Builds the fuzz targets with clang (ASan + UBSan + libFuzzer) and runs each
 # for $PCLFILTER_FUZZ_SECONDS (default 60) on seeds from the bundled samples,
 # the test fixtures and, when present, the public corpus. Fails on any crash,
-# leak or sanitizer report.
+# leak or sanitizer report. PCLFILTER_FUZZ_PARALLEL=1 runs the targets side
+# by side (for long runs).
 set -e
 cd "$(dirname "$0")/.."
 PCLFILTER_EXTRA_PACKAGES="clang-14 libclang-rt-14-dev" ./scripts/install-deps.sh
@@ -26,14 +27,24 @@ if [ -d ../shared/corpus-public ]; then
 fi
 printf 'IN;SP1;PU0,0;PD100,100,200,0;CI50;LBHello\003;' > "$SEEDS/hpgl/basic.hpgl"
 printf 'IN;PE<=_p4O?3;EA100,100;FT3,10,45;RR50,50;WG40,0,90;' > "$SEEDS/hpgl/fills.hpgl"
+printf 'IN;PA0,0;PM0;PD10,0,0,10;PM1;CI5;AA0,0,90;BZ1,1,2,2,3,3;PM0;PM2;FP1;EP;LBa\003;PA5,5;XX1,"q;";PM2;FP;' > "$SEEDS/hpgl/polygon.hpgl"
+printf 'IN;WU1;PW0.1,2;SP2;PD5,5;WU0;PW;PW-1;PW99999999999;PW0.35,9;PD9,9;' > "$SEEDS/hpgl/widths.hpgl"
+# Colour jobs: planes in methods 9 and 2, palette entries, foreground, the
+# palette stack; direct pixels in methods 5 and 3; pens from the palette.
+printf '\033E\033*r-4U\033*r16S\033*r1A\033*b9m2V\000\200\033*b2V\001\377\033*b0V\033*b3W\200\017\000\033*b2m2W\001\360\033*rC\033*v255a0b128c5I\033*v5S\033*p0P\033*c90a90b0P\033*p1PAB\033&p1C\014' > "$SEEDS/pcl/colour-planes.pcl"
+printf '\033E\033*v6W\000\003\010\010\010\010\033*r4S\033*r1A\033*b5m9W\000\000\003\377\000\000\005\000\002\033*b3m4W\100\377\000\000\033*rC\033*v6W\000\001\004\010\010\010\033*b1W\022\033*v6W\007\011\011\000\000\000\014' > "$SEEDS/pcl/colour-direct.pcl"
+printf '\033E\033*r3U\033%%0BIN;NP16;SP9;PC9,10,200,30;PU0,0;PD500,500;PC9;SP2;PD900,100;PC;NP300;PC99,1,2,3;\033%%0A\014' > "$SEEDS/pcl/colour-pens.pcl"
+printf 'IN;SP3;PC3,0,0,255;PU0,0;PD400,400;PC3;PD800,0;' > "$SEEDS/hpgl/pen-colours.hpgl"
+printf 'IN;SD1,14,2,1,4,12.0,5,0,6,0,7,16602;DI0,1;LBA\r\nB\bC\016D\017\003SI0.5,1;LO5;LBE\n\n\003SD4,;SR2,3;LBF\003' > "$SEEDS/hpgl/labels.hpgl"
+printf '\033%%-12345X@PJL SET PAPER=LEGAL\r\n@PJL SET ORIENTATION=LANDSCAPE\r\n@PJL ENTER LANGUAGE=PCL\r\n\033EHi\033E\033&l26a0EHo\f\033E' > "$SEEDS/pcl/paper.pcl"
 
-status=0
 run() {
   target=$1
   seeds=$2
   timeout=${3:-30}  # seconds per unit: a hang, not a large page under the sanitizers
   mkdir -p "$BUILD_DIR/corpus-$target"
   echo "== $target for ${SECONDS_EACH}s"
+  failed=0
   if ! ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
       LSAN_OPTIONS=suppressions="$(pwd)/scripts/lsan.supp" \
       "$BUILD_DIR/fuzz/$target" -max_total_time="$SECONDS_EACH" -max_len=65536 \
@@ -42,13 +53,33 @@ run() {
       "$BUILD_DIR/corpus-$target" "$seeds" > "$BUILD_DIR/$target.log" 2>&1; then
     echo "$target FAILED:"
     tail -40 "$BUILD_DIR/$target.log"
-    status=1
+    failed=1
   fi
-  grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$BUILD_DIR/$target.log" || true
+  grep -aE "stat::number_of_executed_units|stat::peak_rss_mb" "$BUILD_DIR/$target.log" || true
+  return $failed
 }
-run fuzz_load "$SEEDS/pcl"
-run fuzz_hpgl "$SEEDS/hpgl"
 # A round trip saves three files and loads each again: a page traced into a
 # large plot file legitimately takes seconds under the sanitizers.
-run fuzz_roundtrip "$SEEDS/pcl" 60
+TARGETS="fuzz_load:pcl:30 fuzz_hpgl:hpgl:30 fuzz_roundtrip:pcl:60"
+status=0
+if [ -n "$PCLFILTER_FUZZ_PARALLEL" ]; then
+  # Long runs: the targets side by side, each on a core of its own.
+  pids=""
+  for t in $TARGETS; do
+    IFS=: read -r name seeds timeout <<EOT
+$t
+EOT
+    run "$name" "$SEEDS/$seeds" "$timeout" > "$BUILD_DIR/$name.summary" 2>&1 &
+    pids="$pids $!"
+  done
+  for pid in $pids; do wait "$pid" || status=1; done
+  cat "$BUILD_DIR"/*.summary
+else
+  for t in $TARGETS; do
+    IFS=: read -r name seeds timeout <<EOT
+$t
+EOT
+    run "$name" "$SEEDS/$seeds" "$timeout" || status=1
+  done
+fi
 exit $status

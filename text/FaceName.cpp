@@ -28,6 +28,12 @@ const char16_t* LoaderFaceName(int32_t typeface) {
   return kDefaultFace;
 }
 
+void CopyFaceName(const char16_t* name, LOGFONTW* font) {
+  size_t i = 0;
+  for (; name[i] != 0 && i + 1 < 32; ++i) font->lfFaceName[i] = name[i];
+  font->lfFaceName[i] = 0;
+}
+
 // Points to dots at 300 per inch, truncated (30 points give 124); a size of
 // 0 gives 45 dots.
 int32_t PointSizeHeight(int32_t pointSize) {
@@ -53,9 +59,16 @@ int SelectFaceName(PclInterpreter* state, LOGFONTW* font) {
   }
   std::memset(font, 0, sizeof(*font));
   font->lfHeight = PointSizeHeight(state->font.pointSize);
-  const char16_t* name = LoaderFaceName(state->font.typeface);
-  size_t i = 0;
-  for (; name[i] != 0 && i + 1 < 32; ++i) font->lfFaceName[i] = name[i];
-  font->lfFaceName[i] = 0;
+  CopyFaceName(LoaderFaceName(state->font.typeface), font);
   return 1;
+}
+
+// A typeface number as a label's font definition gives it: the full number
+// (4148) or the family alone (52, the low twelve bits), which PCL and
+// HP-GL/2 share.
+void SetTypefaceName(int32_t typeface, LOGFONTW* font) {
+  const char16_t* name = kDefaultFace;
+  for (const LoaderFace& face : kLoaderFaces)
+    if (face.typeface == typeface || face.typeface % 4096 == typeface) name = face.name;
+  CopyFaceName(name, font);
 }

@@ -19,9 +19,10 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 
 double LineAdvance(const PclInterpreter* state) { return state->vmi == 0 ? 50.0 : state->vmi; }
 
-// White text under ESC * v 1 T (white fill), until HP-GL/2 has been entered.
+// White text under ESC * v 1 T (white fill), until HP-GL/2 has been
+// entered; otherwise the foreground colour.
 uint32_t TextColour(const PclInterpreter* state) {
-  return state->patternType == 1 && state->hpglEntered == 0 ? kWhite : 0;
+  return state->patternType == 1 && state->hpglEntered == 0 ? kWhite : state->colour.foreground;
 }
 
 void BuildTextObject(const PclInterpreter* state, const LOGFONTW& font, char16_t* text,

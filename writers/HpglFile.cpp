@@ -21,6 +21,7 @@ int WriteHpglPage(HpglWriterContext* context, VecDrawing* drawing) {
   // itself and changes none of its records.
   context->scale = HpglScaleOfBounds(drawing->boundsMin, drawing->boundsMax);
   context->currentPen = -1;
+  context->pen1Colour = 0;
   context->currentLineType = -1;
   context->currentFillType = -1;
   context->originX = drawing->boundsMin.x;

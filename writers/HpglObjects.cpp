@@ -127,17 +127,30 @@ int WriteHpglAttributes(HpglWriterContext* context, const PenRecord* pen,
       brush && logBrush.lbStyle != kBrushHollow ? logBrush.lbColor : logPen.lopnColor;
   const int penNumber = PenOfColor(color);
   int result = 1;
+  // A colour outside the pen table goes to pen 1 with PC; pen 1 gets its
+  // black back when a black shape follows.
+  const uint32_t pen1 = penNumber != 1 ? context->pen1Colour
+                        : color == PenColorTable[1] ? 0
+                                                    : color & 0xFFFFFF;
+  if (pen1 != context->pen1Colour) {
+    context->pen1Colour = pen1;
+    result = WriteFormatted(&context->out, "PC1,%u,%u,%u;", pen1 & 0xFF, (pen1 >> 8) & 0xFF,
+                            pen1 >> 16);
+    if (result != 1) return result;
+  }
   if (penNumber != context->currentPen) {
     context->currentPen = penNumber;
     result = WriteFormatted(&context->out, "SP%d;", penNumber);
     if (result != 1) return result;
   }
-  if (static_cast<int>(logPen.lopnStyle) == context->currentLineType) return result;
-  context->currentLineType = static_cast<int>(logPen.lopnStyle);
-  // Solid, null and unknown styles all go out as the default solid line.
-  const int lineType = LineTypeOfPenStyle(logPen.lopnStyle);
-  result = lineType ? WriteFormatted(&context->out, "LT%d;", lineType)
-                    : WriteFormatted(&context->out, "LT;");
+  if (static_cast<int>(logPen.lopnStyle) != context->currentLineType) {
+    context->currentLineType = static_cast<int>(logPen.lopnStyle);
+    // Solid, null and unknown styles all go out as the default solid line.
+    const int lineType = LineTypeOfPenStyle(logPen.lopnStyle);
+    result = lineType ? WriteFormatted(&context->out, "LT%d;", lineType)
+                      : WriteFormatted(&context->out, "LT;");
+  }
+  // The fill type is written whenever it changes, also under an unchanged line type.
   if (result != 1 || !brush) return result;
   const int fillType = FillTypeOfBrush(logBrush);
   if (fillType == context->currentFillType) return result;
@@ -177,11 +190,12 @@ int WriteHpglObject(VecDrawing* drawing, const ObjectHeader* object, void* userD
       return WriteSegment(context, line->start, line->end, &line->pen);
     }
     case kKindRectangle: {
-      // A filled rectangle without edge.
+      // Filled (RA) under a fill type that is written, otherwise outlined (EA).
       auto* rect = reinterpret_cast<const RectangleObject*>(object);
       const int result = WriteHpglAttributes(context, &rect->pen, &rect->brush);
       if (result != 1) return result;
-      return WriteFormatted(&context->out, "PU%d,%d;RA%d,%d;", HpglX(context, rect->corner.x),
+      return WriteFormatted(&context->out,
+                            IsWrittenFill(rect->brush) ? "PU%d,%d;RA%d,%d;" : "PU%d,%d;EA%d,%d;", HpglX(context, rect->corner.x),
                             HpglY(context, rect->corner.y), HpglX(context, rect->opposite.x),
                             HpglY(context, rect->opposite.y));
     }
@@ -225,9 +239,17 @@ int WriteHpglObject(VecDrawing* drawing, const ObjectHeader* object, void* userD
     }
     case kKindChord: return WriteChord(context, reinterpret_cast<const PieObject*>(object));
     case kKindPath: {
-      // The pen alone decides, whatever the header or brush say.
       auto* path = reinterpret_cast<const PathObject*>(object);
       const PathRecord outline{path->count, path->points, path->types};
+      if (IsWrittenFill(path->brush)) {
+        // A filled path (a polygon's FP) is filled again as a polygon.
+        int result = WriteHpglAttributes(context, &path->pen, &path->brush);
+        if (result == 1) result = WriteFormatted(&context->out, "PM0;");
+        if (result == 1) result = WriteHpglPath(context, &outline, &path->pen);
+        if (result == 1) result = WriteFormatted(&context->out, "PU;PM2;FP;");
+        if (result != 1 || path->pen.style == kPenNull) return result;
+      }
+      // Otherwise the pen alone decides, whatever the header says.
       return WriteHpglPath(context, &outline, &path->pen);
     }
     case kKindText: return WriteText(context, reinterpret_cast<const TextObject*>(object));

@@ -10,6 +10,7 @@ struct HpglWriterContext {
   WriterOutput out;
   double scale;         // plotter units per drawing unit
   int currentPen;       // pen last selected with SP, -1 none yet
+  uint32_t pen1Colour = 0;  // pen 1 as PC last set it (black at the start)
   int currentLineType;  // pen style last written as LT, -1 none yet
   int currentFillType;  // FT value last written, -1 none yet
   double originX, originY;

@@ -59,20 +59,13 @@ PclPaper Landscape(PclPaper paper) {
   return paper;
 }
 
-// The library computes the objects' extent for null corners. A drawing that
-// states its bounds (a loaded page: origin at the page's corner) keeps them,
-// widened to take in every object, so that its content keeps its place on
-// the page instead of moving to the page's lower left corner.
+// A drawing that states its bounds (a loaded page: its paper) keeps them:
+// what lies past the paper's edge stays there, clipped as on the printer,
+// and the page keeps its size. Otherwise the objects' extent is the page.
 void SetJobBounds(VecDrawing* copy) {
   const PointRecord statedMin = copy->boundsMin, statedMax = copy->boundsMax;
+  if (statedMax.x > statedMin.x && statedMax.y > statedMin.y) return;
   VecSetDrawingBounds(copy, nullptr, nullptr);
-  if (!(statedMax.x > statedMin.x && statedMax.y > statedMin.y)) return;
-  PointRecord minimum = copy->boundsMin, maximum = copy->boundsMax;
-  minimum.x = std::min(minimum.x, statedMin.x);
-  minimum.y = std::min(minimum.y, statedMin.y);
-  maximum.x = std::max(maximum.x, statedMax.x);
-  maximum.y = std::max(maximum.y, statedMax.y);
-  VecSetDrawingBounds(copy, &minimum, &maximum);
 }
 
 }  // namespace
@@ -129,6 +122,7 @@ void InitPclWriterContext(PclWriterContext* context, const VecDrawing* drawing, 
   context->pageHeight = kPclA4Paper.height;
   context->currentLineType = -1;
   context->currentFillType = -1;
+  context->penColour = 0;
   context->originX = drawing->boundsMin.x;
   context->originY = drawing->boundsMin.y;
   context->keepText = formatCode == kFormatPclKeepText ? 1 : 0;

@@ -75,11 +75,12 @@ int WritePclObject(VecDrawing*, const ObjectHeader* object, void* userData) {
       return WritePclPolyline(context, ends, 2, &line->pen, kPolylineFull);
     }
     case kKindRectangle: {
-      // An outline: the brush only chooses the fill type.
+      // Filled (RA) under a fill type that is written, otherwise outlined (EA).
       auto* rect = reinterpret_cast<const RectangleObject*>(object);
       const int result = WritePclAttributes(context, &rect->pen, &rect->brush);
       if (result != 1) return result;
-      return WriteFormatted(&context->out, "PU%d,%d;EA%d,%d;", PclX(context, rect->corner.x),
+      return WriteFormatted(&context->out,
+                            IsWrittenFill(rect->brush) ? "PU%d,%d;RA%d,%d;" : "PU%d,%d;EA%d,%d;", PclX(context, rect->corner.x),
                             PclY(context, rect->corner.y), PclX(context, rect->opposite.x),
                             PclY(context, rect->opposite.y));
     }

@@ -21,23 +21,39 @@ int WritePoint(PclWriterContext* context, const char* format, const PointRecord&
 
 }  // namespace
 
+// Pen 1 draws every shape: a coloured one gives it its colour with PC, and
+// black comes back for the next black one. Black and white shapes write no
+// PC, so a page without colour is written as before.
+int WritePenColour(PclWriterContext* context, uint32_t colour) {
+  const uint32_t wanted = colour == 0xFFFFFF ? 0 : colour & 0xFFFFFF;
+  if (wanted == context->penColour) return 1;
+  context->penColour = wanted;
+  return WriteFormatted(&context->out, "PC1,%u,%u,%u;", wanted & 0xFF, (wanted >> 8) & 0xFF,
+                        wanted >> 16);
+}
+
 int WritePclAttributes(PclWriterContext* context, const PenRecord* pen, const BrushRecord* brush) {
   LOGPEN logPen{};
   VecPenToLogPen(pen, &logPen);
   LOGBRUSH logBrush{};
-  int result = 1;
+  if (brush) VecBrushToLogBrush(brush, &logBrush);
+  int result = WritePenColour(context, brush && logBrush.lbStyle != kBrushHollow
+                                           ? logBrush.lbColor
+                                           : logPen.lopnColor);
+  if (result != 1) return result;
   if (brush) {
-    VecBrushToLogBrush(brush, &logBrush);
     // Fills always use pen 1; not remembered, so written for each filled shape.
     if (logBrush.lbStyle != kBrushHollow) result = WriteFormatted(&context->out, "SP1;");
     if (result != 1) return result;
   }
-  if (static_cast<int>(logPen.lopnStyle) == context->currentLineType) return 1;
-  context->currentLineType = static_cast<int>(logPen.lopnStyle);
-  if (logPen.lopnStyle == kPenSolid)
-    result = WriteFormatted(&context->out, "LT;");
-  else  // a null pen is written as LT0
-    result = WriteFormatted(&context->out, "LT%d;", LineTypeOfPenStyle(logPen.lopnStyle));
+  if (static_cast<int>(logPen.lopnStyle) != context->currentLineType) {
+    context->currentLineType = static_cast<int>(logPen.lopnStyle);
+    if (logPen.lopnStyle == kPenSolid)
+      result = WriteFormatted(&context->out, "LT;");
+    else  // a null pen is written as LT0
+      result = WriteFormatted(&context->out, "LT%d;", LineTypeOfPenStyle(logPen.lopnStyle));
+  }
+  // The fill type is written whenever it changes, also under an unchanged line type.
   if (result != 1 || !brush) return result;
   const int fillType = FillTypeOfBrush(logBrush);
   if (fillType == context->currentFillType) return 1;

@@ -18,6 +18,7 @@ struct PclWriterContext {
   double pageHeight;        // dots; PCL cursor rows count down from it
   int currentLineType;      // pen style last written as LT, -1 none yet
   int currentFillType;      // FT value last written, -1 none yet
+  uint32_t penColour = 0;   // colour of pen 1 (PC), black until a coloured shape
   double originX, originY;  // minimum corner of the drawing's bounds
   int keepText;
   int32_t saveOptions;
@@ -68,6 +69,8 @@ int WritePclObject(VecDrawing* drawing, const ObjectHeader* object, void* contex
 enum PolylineMode { kPolylineFull, kPolylineInner };
 
 int WritePclAttributes(PclWriterContext* context, const PenRecord* pen, const BrushRecord* brush);
+// PC for pen 1 when `colour` (black for white) is not the colour it has.
+int WritePenColour(PclWriterContext* context, uint32_t colour);
 int WritePclPolyline(PclWriterContext* context, const PointRecord* points, int count,
                      const PenRecord* pen, PolylineMode mode);
 // Four consecutive points P0..P3; step 0.1 for outlines, 0.5 inside fills.

@@ -53,6 +53,10 @@ int FillTypeOfBrush(const LOGBRUSH& brush) {
   return 0;
 }
 
+bool IsWrittenFill(const BrushRecord& brush) {
+  return brush.style == kBrushSolid || brush.style == kBrushHatched;
+}
+
 int LineTypeOfPenStyle(uint32_t style) {
   switch (style) {
     case kPenDash: return 2;

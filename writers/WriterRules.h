@@ -19,6 +19,8 @@ PointRecord PointOnCircle(const PointRecord& centre, double radius, double angle
 // HP-GL/2 fill type of a brush: solid 2, hatched 3 (backward diagonal) or 4,
 // anything else 0.
 int FillTypeOfBrush(const LOGBRUSH& brush);
+// Solid and hatched fills, the ones FT can carry.
+bool IsWrittenFill(const BrushRecord& brush);
 // HP-GL/2 line type of a Windows pen style: dash 2, dot 1, dash-dot 4,
 // dash-dot-dot 6; solid, null and unknown styles 0.
 int LineTypeOfPenStyle(uint32_t style);

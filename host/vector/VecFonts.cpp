@@ -189,6 +189,11 @@ void ReadMetrics(FT_Face face, VecFont* font) {
   if (font->underlineThickness <= 0) font->underlineThickness = 0.05;
   if (font->underlinePosition <= 0) font->underlinePosition = 0.1;
   if (font->strikeThickness <= 0) font->strikeThickness = font->underlineThickness;
+  const FT_UInt capital = FT_Get_Char_Index(face, 'H');
+  font->capHeight = 0;
+  if (capital != 0 && FT_Load_Glyph(face, capital, FT_LOAD_NO_SCALE) == 0)
+    font->capHeight = face->glyph->metrics.horiBearingY / em;
+  if (font->capHeight <= 0.2 || font->capHeight > font->ascent) font->capHeight = 0.7;
   if (font->strikePosition <= 0) font->strikePosition = 0.25;
 }
 

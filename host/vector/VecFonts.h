@@ -15,6 +15,7 @@ struct VecFont {
   double ascent, descent;  // the cell: a positive text height is ascent + descent
   double underlinePosition, underlineThickness;  // position below the baseline
   double strikePosition, strikeThickness;        // position above the baseline
+  double capHeight;  // the top of "H" above the baseline
 };
 
 inline constexpr double kVecReferenceEm = 1000;

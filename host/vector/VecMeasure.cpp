@@ -128,3 +128,10 @@ int VecMeasureText(VecDrawing* /*drawing*/, const TextObject* text, double* widt
   if (r == kVecOk) *width = layout.advance;
   return r;
 }
+
+int VecMeasureCapHeight(const TextObject* text, double* capPerEm) {
+  if (!text || !capPerEm) return kVecBadArgument;
+  const VecFont* font = VecFindFont(&text->font.logFont);
+  *capPerEm = font ? font->capHeight : 0.7;
+  return kVecOk;
+}

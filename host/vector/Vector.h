@@ -99,6 +99,8 @@ int VecGetObjectExtent(VecDrawing* drawing, const VecObjectRef* reference, Point
 // Advance width of a text object's text in drawing units, with the font that
 // painting uses.
 int VecMeasureText(VecDrawing* drawing, const TextObject* text, double* width);
+// The cap height per em of the text's face ("H" above the baseline).
+int VecMeasureCapHeight(const TextObject* text, double* capPerEm);
 // The installed font family that texts in `faceName` are drawn with (the
 // first available choice of the library's substitution table, else
 // fontconfig's match, else a sans fallback), as UTF-8 in `buffer`.

@@ -258,6 +258,24 @@ TEST(Pipeline, DumpWritesTheDrawingAsJson) {
             "");
 }
 
+// PC in a plain plot file changes its pen unless the pens are fixed.
+TEST(Pipeline, PlotFilePcChangesPensUnlessFixed) {
+  TempFile plot("IN;SP2;PC2,0,0,255;PU100,100;PD3000,100,3000,3000;", ".plt");
+  const std::string check = "lines = [o for o in d['objects'] if o['kind'] in (2, 4)]\n"
+                            "assert lines and all(o['pen']['color'] == %d for o in lines), lines\n";
+  const auto Expect = [&](const std::vector<std::string>& extra, int colour) {
+    std::vector<std::string> args{"dump", plot.path()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const ToolRun run = RunTool(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    char script[256];
+    std::snprintf(script, sizeof script, check.c_str(), colour);
+    EXPECT_EQ(JsonProblem(run.out, script), "") << run.out;
+  };
+  Expect({}, 0xFF0000);               // blue, as PC asks
+  Expect({"--fixed-pens"}, 0x0000FF);  // pen 2 stays red
+}
+
 TEST(Pipeline, ConvertWritesPclAndPlotFiles) {
   TempDir dir;
   ToolRun run = RunTool({"convert", kPlot, "plot.pcl"}, dir.path());

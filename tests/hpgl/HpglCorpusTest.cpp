@@ -63,10 +63,10 @@ TEST_P(ProducerFiles, LoadWithTheirLineWorkFillsAndLabels) {
 INSTANTIATE_TEST_SUITE_P(
     Corpus, ProducerFiles,
     ::testing::Values(
-        Case{"plotutils-graph-hpgl2_lorenz.hpgl", {{kKindPolyline, 150}, {kKindLine, 100}}},
+        // Their lines and arcs are polygons, edged (EP) or filled (FP).
+        Case{"plotutils-graph-hpgl2_lorenz.hpgl", {{kKindPath, 350}}},
         Case{"plotutils-pic2plot-hpgl2_shapes.hpgl",
-             {{kKindPolyline, 100}, {kKindCircle, 2}, {kKindArc, 2}, {kKindPie, 1},
-              {kKindRectangle, 2}}},
+             {{kKindPath, 220}, {kKindCircle, 2}, {kKindPie, 1}, {kKindRectangle, 2}}},
         Case{"gnuplot-pcl5_lines.pcl",
              {{kKindCircle, 200}, {kKindRectangle, 200}, {kKindPath, 20}, {kKindText, 20}}},
         Case{"gnuplot-pcl5_multipage-5p.pcl", {{kKindPath, 10}, {kKindText, 20}}},

@@ -78,15 +78,22 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"PA1e5;", "PA", {1}, 3, nullptr},  // the letter starts the next call
         Case{"PD10,20PU", "PD", {10, 20}, 7, nullptr},
         Case{"PD", "PD", {}, 2, nullptr},
-        // Unrecognised positions.
-        Case{"e5;", "", {5}, 3, nullptr},
-        Case{"pa10,20;", "", {10, 20}, 8, nullptr},
-        Case{"AD1,14;", "", {1, 14}, 7, nullptr},
-        Case{"\r\nPD1;", "", {}, 2, nullptr},
+        // Unrecognised positions: a byte that cannot start a mnemonic goes
+        // alone, an unknown mnemonic with its parameters (to a letter or
+        // past a ";", quoted strings skipped whole when they close).
+        Case{"e5;", "", {}, 1, nullptr},
+        Case{"pa10,20;", "", {}, 8, nullptr},
+        Case{"AD1,14;", "", {}, 7, nullptr},
+        Case{"WQ0PW1;", "", {}, 3, nullptr},
+        Case{"BP1,\"Job; PA\";PD", "", {}, 14, nullptr},
+        Case{"BP1,\"Job PD", "", {}, 5, nullptr},  // unclosed: the quote is one byte
+        Case{"\r\nPD1;", "", {}, 1, nullptr},
         Case{"\nPD1;", "", {}, 1, nullptr},
-        Case{";PD1;", "", {}, 2, nullptr},
-        Case{";1,2;", "", {1, 2}, 5, nullptr},
-        Case{"12,3;PD", "", {12, 3}, 5, nullptr},
+        Case{";PD1;", "", {}, 1, nullptr},
+        Case{" PD1;", "", {}, 1, nullptr},
+        Case{"\x7fPD1;", "", {}, 1, nullptr},
+        Case{";1,2;", "", {}, 1, nullptr},
+        Case{"12,3;PD", "", {}, 1, nullptr},
         Case{"", "", {}, 0, nullptr},
         // Special readings.
         Case{"IN;SP1;", "IN", {}, 3, nullptr},
@@ -121,21 +128,34 @@ TEST(ParseHpgl, LabelEndsAtTheCurrentTerminator) {
   EXPECT_EQ(digit.consumed, 4);
 }
 
-// A whole text read call by call, as the run loop does.
-TEST(ParseHpgl, CarriageReturnLineFeedBetweenInstructionsIsOneUnit) {
-  const std::string input = "PU0,0;\r\nPD10,10;";
+// The mnemonics of a whole text read call by call, as the run loop does,
+// each with its parameters ("PD10,10").
+std::vector<std::string> ReadAll(const std::string& input) {
   std::vector<std::string> seen;
   size_t at = 0;
   while (at < input.size()) {
     Parsed parsed = ParseOnce(input.substr(at));
-    ASSERT_GT(parsed.consumed, 0);
-    if (!parsed.mnemonic.empty()) seen.push_back(parsed.mnemonic);
-    if (parsed.mnemonic == "PD") {
-      EXPECT_EQ(parsed.params, (std::vector<double>{10, 10}));
+    if (parsed.consumed <= 0) break;
+    if (!parsed.mnemonic.empty()) {
+      std::string item = parsed.mnemonic;
+      for (size_t i = 0; i < parsed.params.size(); ++i)
+        item += (i ? "," : "") + std::to_string(static_cast<int>(parsed.params[i]));
+      seen.push_back(item);
     }
     at += static_cast<size_t>(parsed.consumed);
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"PU", "PD"}));
+  return seen;
+}
+
+// No valid instruction is lost to the byte or the unknown mnemonic before it.
+TEST(ParseHpgl, NothingValidIsLostAfterSkippedBytes) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(ReadAll("PU0,0;\r\nPD10,10;"), (V{"PU0,0", "PD10,10"}));
+  EXPECT_EQ(ReadAll("LBab\x03;PA10,20;LBc\x03PD5;"), (V{"LB", "PA10,20", "LB", "PD5"}));
+  EXPECT_EQ(ReadAll("PU;\n;;\r\n PD1; ,\x7f\xffPA2;"), (V{"PU", "PD1", "PA2"}));
+  EXPECT_EQ(ReadAll("WQ0;NP8;QQ.5,1;PD3;"), (V{"PD3"}));
+  EXPECT_EQ(ReadAll("BP1,\"SP5;\",5,1;IN;PD1;"), (V{"IN", "PD1"}));
+  EXPECT_EQ(ReadAll("XX12PD1;e5PU;"), (V{"PD1", "PU"}));
 }
 
 }  // namespace

@@ -36,11 +36,14 @@ TEST(HpglRunLoop, SeparatorsAndUnknownCharactersMakeNothing) {
 
 TEST(HpglRunLoop, EntryDefaultsApplyOnEveryEntry) {
   HpglRun run;
-  ASSERT_EQ(run.Run("SP3;PD;FT1;"), 1);
+  ASSERT_EQ(run.Run("SP3;PD;FT10,50;PM0;PD1,1;"), 1);
   ASSERT_EQ(run.Run(""), 1);
   EXPECT_EQ(run.hpgl().selectedPen, 1);
   EXPECT_EQ(run.hpgl().penDown, 0);
-  EXPECT_EQ(run.hpgl().fillKind, kBrushHollow);
+  // The default fill is solid in the selected pen; polygon mode is left.
+  EXPECT_EQ(run.hpgl().fillKind, kBrushSolid);
+  EXPECT_EQ(run.hpgl().fillFromPen, 1);
+  EXPECT_EQ(run.hpgl().polygonMode, 0);
 }
 
 // Every instruction that would draw marks the page, also on pages whose

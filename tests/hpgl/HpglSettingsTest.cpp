@@ -82,8 +82,8 @@ TEST(HpglSettings, InitializeAfterDefaultsKeepsTheLineType) {
   hpgl.labelTerminator = '*';
   ApplyInstruction(run.state(), HpglCode::IN, {});
   EXPECT_EQ(hpgl.penWidth, 1);
-  EXPECT_EQ(hpgl.fillKind, kBrushHollow);
-  EXPECT_EQ(hpgl.fillColor, 0xFFFFFFu);
+  EXPECT_EQ(hpgl.fillKind, kBrushSolid);
+  EXPECT_EQ(hpgl.fillFromPen, 1);
   EXPECT_EQ(hpgl.selectedPen, 1);
   EXPECT_EQ(hpgl.penDown, 0);
   EXPECT_EQ(hpgl.labelTerminator, kEtx);
@@ -201,22 +201,23 @@ TEST(HpglSettings, FontDefinitionHeight) {
   };
   const Case cases[] = {
       {"1,21,2,1,4,12", 50},
-      {"1,14,4,10", 4 * 300 / 72.0},
-      {"4,12,5,0,4,3", 512.5},
-      {"1,21,2,1", 0},
-      {"4,99999999999999999999", 2147483647.0 * 300 / 72},
+      {"1,14,4,10", 10 * 300 / 72.0},  // not the "4," inside "14,"
+      {"4,12,5,0,4,3", 3 * 300 / 72.0},  // pairs: the last height counts
+      {"1,21,2,1", -1},                  // no height: as before
+      {"4,99999999999999999999", -1},    // out of reach: as before
   };
   for (const Case& c : cases) {
     HpglRun run;
+    const double before = run.hpgl().labelCharHeight;
     ApplyInstruction(run.state(), HpglCode::SD, {}, c.text);
-    EXPECT_NEAR(run.hpgl().labelCharHeight, c.height, 1e-6) << c.text;
+    EXPECT_NEAR(run.hpgl().labelCharHeight, c.height < 0 ? before : c.height, 1e-6) << c.text;
   }
-  // Fields that together outgrow the number buffer are cut, not overrun.
+  // Many pairs are read one by one.
   std::string many;
   for (int i = 0; i < 200; ++i) many += "4,12,";
   HpglRun run;
   ApplyInstruction(run.state(), HpglCode::SD, {}, many.c_str());
-  EXPECT_EQ(run.hpgl().labelCharHeight, 2147483647.0 * 300 / 72);
+  EXPECT_NEAR(run.hpgl().labelCharHeight, 50, 1e-9);
 }
 
 TEST(HpglSettings, LabelDirection) {

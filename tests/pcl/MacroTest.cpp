@@ -18,6 +18,10 @@ std::string Right(int dots) { return E + "*p+" + std::to_string(dots) + "X"; }
 // (cursor row 5 = 5 x 50 dots + the baseline offset, which a macro's end
 // sets to 3).
 const std::string kLastRow = E + "&a5R";
+// Row 5 of the default page: top margin, then five and three quarter lines.
+constexpr double kRowFiveBaseline = 150 + 5.75 * 50;
+// The cursor starts at the logical page's left edge; the cases count from it.
+constexpr double kFirstColumn = 75;
 
 struct Case {
   const char* name;
@@ -31,8 +35,8 @@ class MacroTable : public ::testing::TestWithParam<Case> {};
 TEST_P(MacroTable, BodyRunsAndEveryByteAfterItIsRead) {
   const Interpreted run = Interpret(GetParam().bytes + kLastRow);
   EXPECT_EQ(run.result, 1);
-  EXPECT_EQ(run.state->cursorX, GetParam().cursorX);
-  EXPECT_EQ(run.state->cursorY, 250 + run.state->baselineOffset);
+  EXPECT_EQ(run.state->cursorX, kFirstColumn + GetParam().cursorX);
+  EXPECT_EQ(run.state->cursorY, kRowFiveBaseline);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,7 +76,7 @@ TEST(MacroRuns, ReplaysPastTheBodyAreBounded) {
   EXPECT_EQ(run.result, 1);
   EXPECT_GT(run.state->cursorX, 10);
   EXPECT_LT(run.state->cursorX, calls / 10);
-  EXPECT_EQ(run.state->cursorY, 250 + run.state->baselineOffset);
+  EXPECT_EQ(run.state->cursorY, kRowFiveBaseline);
 }
 
 TEST(MacroDefinition, FileEndingInsideItEndsThePageNormally) {

@@ -66,24 +66,24 @@ TEST_P(CursorTable, Position) {
 INSTANTIATE_TEST_SUITE_P(
     Moves, CursorTable,
     ::testing::Values(
-        CursorCase{"UnitOrigin", E + "*p0X" + E + "*p0Y", 75, 0.5},
-        CursorCase{"RowZero", E + "&a0R", 0, 0.5},
-        CursorCase{"OneInchDown", E + "&a720V", 0, 350.5},
-        CursorCase{"RelativeDecipoints", E + "&a720V" + E + "&a+720V", 0, 650.5},
-        CursorCase{"SignedRowIsAbsolute", E + "&a4R" + E + "&a+2R", 0, 100.5},
-        CursorCase{"UnitsFollowUnitOfMeasure", E + "&u600D" + E + "*p600X", 375, 0},
-        CursorCase{"DecipointsIgnoreUnitOfMeasure", E + "&u600D" + E + "&a720V", 0, 350.5},
-        CursorCase{"RelativeUnits", E + "*p100x50Y" + E + "*p+10x-20Y", 185, 30.5},
-        CursorCase{"LeftMarginInColumns", E + "&a5L", 65, 0},
-        CursorCase{"LineSpacingEightPerInch", E + "&l6C" + E + "&a2R", 0, 75.5},
-        CursorCase{"TopOffset", E + "&l72Z" + E + "*p0Y", 0, 30.5},
-        CursorCase{"LeftOffsetShiftsTheLogicalPage", E + "&l72U" + E + "*p0X", 105, 0},
-        CursorCase{"ZeroLeftOffsetKeepsThePage", E + "&l0U" + E + "*p0X", 75, 0},
-        CursorCase{"ColumnsFromTheLogicalPageEdge", E + "&a5C", 140, 0},
-        CursorCase{"HorizontalDecipoints", E + "&a720H", 375, 0},
-        CursorCase{"RelativeHorizontalMoves", E + "&a720H" + E + "&a+360H" + E + "&a-2C", 499, 0},
-        CursorCase{"CombinedHorizontalAndVertical", E + "&a5c720h720V", 375, 350.5},
-        CursorCase{"ResetHomesTheCursor", E + "*p100x100Y" + E + "E", 0, 0}),
+        CursorCase{"UnitOrigin", E + "*p0X" + E + "*p0Y", 75, 150},
+        CursorCase{"RowZero", E + "&a0R", 75, 187.5},
+        CursorCase{"OneInchDown", E + "&a720V", 75, 450},
+        CursorCase{"RelativeDecipoints", E + "&a720V" + E + "&a+720V", 75, 750},
+        CursorCase{"SignedRowIsAbsolute", E + "&a4R" + E + "&a+2R", 75, 287.5},
+        CursorCase{"UnitsFollowUnitOfMeasure", E + "&u600D" + E + "*p600X", 375, 187.5},
+        CursorCase{"DecipointsIgnoreUnitOfMeasure", E + "&u600D" + E + "&a720V", 75, 450},
+        CursorCase{"RelativeUnits", E + "*p100x50Y" + E + "*p+10x-20Y", 185, 180},
+        CursorCase{"LeftMarginInColumns", E + "&a5L", 140, 187.5},
+        CursorCase{"LineSpacingEightPerInch", E + "&l6C" + E + "&a2R", 75, 150 + 2.75 * 37.5},
+        CursorCase{"TopOffset", E + "&l72Z" + E + "*p0Y", 75, 180},
+        CursorCase{"LeftOffsetShiftsTheLogicalPage", E + "&l72U" + E + "*p0X", 105, 187.5},
+        CursorCase{"ZeroLeftOffsetKeepsThePage", E + "&l0U" + E + "*p0X", 75, 187.5},
+        CursorCase{"ColumnsFromTheLogicalPageEdge", E + "&a5C", 140, 187.5},
+        CursorCase{"HorizontalDecipoints", E + "&a720H", 375, 187.5},
+        CursorCase{"RelativeHorizontalMoves", E + "&a720H" + E + "&a+360H" + E + "&a-2C", 499, 187.5},
+        CursorCase{"CombinedHorizontalAndVertical", E + "&a5c720h720V", 375, 450},
+        CursorCase{"ResetHomesTheCursor", E + "*p100x100Y" + E + "E", 75, 187.5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A signed vertical move right after text steps back over the run's width.
@@ -91,7 +91,7 @@ TEST(CursorMoves, RelativeYAfterTextStepsBack) {
   const Interpreted run = Interpret(E + "&l0O" + E + "*p300x300Y" + "Hello" + E + "*p+10Y");
   EXPECT_GT(run.state->lastTextWidth, 0);
   EXPECT_DOUBLE_EQ(run.state->cursorX, 375);
-  EXPECT_DOUBLE_EQ(run.state->cursorY, 310.5);
+  EXPECT_DOUBLE_EQ(run.state->cursorY, 460);
 }
 
 // Every group gets its defaults from the reset the main loop applies first.
@@ -99,8 +99,10 @@ TEST(PrinterReset, DefaultsOfEveryGroup) {
   const Interpreted run = Interpret(E + "E");
   const PclInterpreter& s = *run.state;
   EXPECT_EQ(s.unitScale, 1.0);
-  EXPECT_EQ(s.baselineOffset, 0.5);
-  EXPECT_EQ(s.leftMargin, 60);
+  EXPECT_EQ(s.topMargin, 150);
+  EXPECT_EQ(s.leftMargin, 75);
+  EXPECT_EQ(s.cursorX, 75);  // the first line: its baseline 3/4 of a line below the margin
+  EXPECT_EQ(s.cursorY, 187.5);
   EXPECT_EQ(s.leftOffset, 75);
   EXPECT_EQ(s.vmi, 50);
   EXPECT_EQ(s.hmi, 13);
@@ -123,7 +125,7 @@ TEST(PrinterReset, RestoresWhatCommandsChanged) {
   const PclInterpreter& s = *run.state;
   EXPECT_EQ(s.printDirection, 0);
   EXPECT_EQ(s.vmi, 50);
-  EXPECT_EQ(s.leftMargin, 60);
+  EXPECT_EQ(s.leftMargin, 75);
   EXPECT_EQ(s.crAlsoLf + s.lfAlsoCr, 0);
   EXPECT_EQ(s.patternTransparent, 0);
   EXPECT_EQ(s.unitScale, 2.0);  // kept: only an unset scale is reset

@@ -42,8 +42,11 @@ TEST_F(ColourRasterTest, ConfigurationDataIsConsumed) {
   uint8_t next = 0;
   ASSERT_EQ(ReadByte(&stream, &next), 1);
   EXPECT_EQ(next, 'T');
-  // Any other set-up reads rows as 1 bit per pixel again.
-  ASSERT_EQ(Configure("\x00\x01\x08\x08\x08\x08"s), 1);
+  // Counts the model cannot take leave it as it was; black and white
+  // indexed rows are 1-bit rows again.
+  ASSERT_EQ(Configure("\x00\x01\x03\x08\x08\x08"s), 1);
+  EXPECT_EQ(state->raster.pixelBytes, 3);
+  ASSERT_EQ(Configure("\x00\x00\x01\x08\x08\x08"s), 1);
   EXPECT_EQ(state->raster.pixelBytes, 0);
   // Data cut short by the end of the stream.
   file = std::make_unique<TempFile>("\x00\x03"s);
@@ -54,29 +57,25 @@ TEST_F(ColourRasterTest, ConfigurationDataIsConsumed) {
   EXPECT_EQ(PatternControlCommand(state, &stream), kEndOfStream);
 }
 
-TEST_F(ColourRasterTest, RgbRowsBecomeDitheredInk) {
+TEST_F(ColourRasterTest, RgbRowsKeepTheirColours) {
   ASSERT_EQ(Configure(kRgb), 1);
-  // Pixels 0-7 black, 8-15 white.
+  // Pixels 0-7 black, 8-15 white, kept as 24-bit rows (B, G, R).
   std::string row;
   for (int x = 0; x < 16; ++x) row += x < 8 ? "\x00\x00\x00"s : "\xFF\xFF\xFF"s;
   ASSERT_EQ(Transfer(row), 1);
-  EXPECT_EQ(Row(0)[0], 0xFF);
-  EXPECT_EQ(Row(0)[1], 0x00);
-  // Mid grey over an 8 x 8 block inks half of it; delta rows seed from the
-  // previous RGB row, not from the ink.
+  ASSERT_GE(Stride(), 48);
+  EXPECT_EQ(Row(0)[0], 0x00);
+  EXPECT_EQ(Row(0)[24], 0xFF);
+  // Delta rows seed from the previous RGB row: pixel 0 turns red, the
+  // white half stays white.
   ASSERT_EQ(Method(3), 1);
-  std::string grey;
-  for (int x = 0; x < 8; ++x) grey += "\x80\x80\x80"s;
-  int ink = 0;
-  for (int y = 0; y < 8; ++y) {
-    ASSERT_EQ(Transfer("\xE0"s + grey.substr(0, 8) + "\xE0"s + grey.substr(8, 8) + "\xE0"s +
-                       grey.substr(16)),
-              1);
-    const auto bits = Row(1 + y);
-    for (int x = 0; x < 8; ++x) ink += (bits[0] >> x) & 1;
-    EXPECT_EQ(bits[1], 0x00) << y;  // the white half stays white
-  }
-  EXPECT_EQ(ink, 32);
+  ASSERT_EQ(Transfer("\x40\xFF\x00\x00"s), 1);
+  const auto next = Row(1);
+  EXPECT_EQ(next[0], 0x00);
+  EXPECT_EQ(next[1], 0x00);
+  EXPECT_EQ(next[2], 0xFF);
+  EXPECT_EQ(next[3], 0x00);
+  for (int i = 24; i < 48; ++i) EXPECT_EQ(next[i], 0xFF) << i;
 }
 
 TEST_F(ColourRasterTest, PrinterResetReturnsToOneBitRows) {

@@ -54,11 +54,15 @@ TEST(RasterCorpus, ImagesHaveTheirRowsAndStayOnThePage) {
     EXPECT_DOUBLE_EQ(rows, c.rowsInDots);
     EXPECT_LE(widest, c.widthInDots);
     EXPECT_GT(widest, c.widthInDots / 2);
-    // On an A4 or letter page (2550 x 3508 dots at most).
-    EXPECT_GE(left, -150);  // the drawing keeps 150 dots around the page
-    EXPECT_LE(right, 3100);
-    EXPECT_LE(top, 3508 + 1);
-    EXPECT_GE(bottom, -150);
+    // On an A4 or letter page (2550 x 3508 dots at most), below its top
+    // edge. Images start at the cursor: the 3072-dot-wide one at column 0,
+    // 75 dots in; the A4-tall one of the job that selects no paper on its
+    // first line, so that it runs 246 dots past the bottom of its letter page.
+    const PointRecord paper = drawing.boundsMax;  // a copy of the packed field
+    EXPECT_GE(left, -150);
+    EXPECT_LE(right, 3072 + 75);
+    EXPECT_LE(top, paper.y + 1);
+    EXPECT_GE(bottom, -246);
     VecFreeDrawing(&drawing);
   }
 }

@@ -143,10 +143,11 @@ TEST_F(FlushTest, YOffsetFlushesAndMovesByRasterRows) {
 
 TEST_F(FlushTest, ImageOnAnotherPageMakesNoObjectAndLeavesTheCursor) {
   state->requestedPage = 2;
+  const double cursorY = state->cursorY;
   Rows(3, 0);
   ASSERT_EQ(FlushRaster(state), 1);
   EXPECT_TRUE(DumpDrawing(&drawing).empty());
-  EXPECT_EQ(state->cursorY, 0);
+  EXPECT_EQ(state->cursorY, cursorY);
   EXPECT_EQ(state->pageHasContent, 1);
 }
 

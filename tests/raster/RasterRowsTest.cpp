@@ -209,12 +209,13 @@ TEST_F(RowsTest, OutOfMemoryReleasesTheImage) {
 TEST_F(RowsTest, StartDropsNothing) {
   // A new ESC * r # A inside an unfinished image: its rows are flushed, not lost.
   state->raster.rasterResolution = 300;
+  const double firstLine = state->cursorY;
   ASSERT_EQ(Transfer("\x01"s), 1);
   ASSERT_EQ(Transfer("\x01"s), 1);
   Params({{'a', 1}});
   ASSERT_EQ(RasterControlCommand(state, nullptr), 1);
-  EXPECT_EQ(state->cursorY, 2);  // the flushed image moved the cursor
-  EXPECT_EQ(state->raster.rasterOriginY, 2);
+  EXPECT_EQ(state->cursorY, firstLine + 2);  // the flushed image moved the cursor
+  EXPECT_EQ(state->raster.rasterOriginY, firstLine + 2);
   EXPECT_EQ(state->raster.rasterRows, 0);
   EXPECT_EQ(state->raster.rasterActive, 1);
 }

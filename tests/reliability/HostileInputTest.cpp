@@ -86,6 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
              kJob + E + "%1BIN;PD" + Repeat("1,", 200000) + "1;" + E + "%0A", 1},
         Case{"HugeHpglNumbers", kJob + E + "%1BIN;SC-1e308,1e308,-1e308,1e308;PD1e300,1e300;CI1e300;" + E + "%0A", 1},
         Case{"LongLabel", kJob + E + "%1BIN;LB" + std::string(300000, 'x') + E + "%0A", 1},
+        Case{"LabelOfLineBreaksAndBackspaces",
+             kJob + E + "%1BIN;DI1,1;LB" + Repeat("x\r\ny\b\x0e\x0f", 50000) + E + "%0A", 1},
+        Case{"LongFontDefinition",
+             kJob + E + "%1BIN;SD" + Repeat("4,1e300,,x,4,", 100000) + "4;LBx\x03" + E + "%0A", 1},
         Case{"EncodedPolylineRun", kJob + E + "%1BIN;PE" + Repeat("<=_p4O?3", 20000) + ";" + E + "%0A", 1},
         Case{"ManyParameters", kJob + E + "*p" + Repeat("1x", 100000) + "1Y" + "text", 1},
         Case{"DeepCursorStack", kJob + Repeat(E + "&f0S", 100000) + Repeat(E + "&f1S", 100000), 1},
@@ -128,7 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
     Crafted, SelfCrossing,
     ::testing::Values(
         Scribble{"Beziers", "IN;SP1;PD;PA10,10;PD;BZ" + Repeat("1,2,3,4,5,6,", 300000)},
-        Scribble{"FilledPolygon", kTriangles + "FP;"},
+        // Filled and edged: the fill of the self-cancelling triangles is empty
+        // under the even-odd rule, the edge draws the ink.
+        Scribble{"FilledPolygon", kTriangles + "FP;EP;"},
         Scribble{"EdgedPolygon", kTriangles + "EP;"},
         Scribble{"Polyline", "IN;SP1;PA10,10;PD" + Repeat("1,2,5,6,3,1,", 300000) + "1,2;"}),
     [](const auto& info) { return std::string(info.param.name); });

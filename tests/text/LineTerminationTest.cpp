@@ -39,18 +39,18 @@ struct MotionCase {
   std::string bytes;
   int mode;       // ESC & k #G
   double vmi;
-  double x, y;    // cursor afterwards, starting at (500, 1000)
+  double x, y;    // cursor afterwards, starting at (500, 1000); the margin at 75
 };
 
 TEST(LineTerminationTest, CarriageReturnAndLineFeedMoveTheCursor) {
   const MotionCase cases[] = {
-      {"cr returns to the margin", "A\rB", 0, 50, 60, 1000},
-      {"cr with mode 1 also feeds", "A\r", 1, 50, 60, 1050},
+      {"cr returns to the margin", "A\rB", 0, 50, 75, 1000},
+      {"cr with mode 1 also feeds", "A\r", 1, 50, 75, 1050},
       {"lf feeds only", "\n", 0, 40, 500, 1040},
-      {"lf with mode 2 also returns", "A\nB", 2, 50, 60, 1050},
+      {"lf with mode 2 also returns", "A\nB", 2, 50, 75, 1050},
       {"vmi 0 feeds 50", "\n\n", 0, 0, 500, 1100},
-      {"cr lf is two terminators", "\r\n", 0, 50, 60, 1050},
-      {"mode 3", "\r\n", 3, 50, 60, 1100},
+      {"cr lf is two terminators", "\r\n", 0, 50, 75, 1050},
+      {"mode 3", "\r\n", 3, 50, 75, 1100},
   };
   for (const MotionCase& c : cases) {
     TextTestState s;

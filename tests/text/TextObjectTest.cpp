@@ -152,7 +152,7 @@ TEST_F(TextObjectTest, SegmentsAtCarriageReturnAndSpaces) {
   EXPECT_EQ(texts[0].string, u"AB");
   EXPECT_DOUBLE_EQ(texts[0].text.position.x, 175);
   EXPECT_EQ(texts[1].string, u"C");
-  EXPECT_DOUBLE_EQ(texts[1].text.position.x, 60);
+  EXPECT_DOUBLE_EQ(texts[1].text.position.x, 75);  // the left margin: the logical page's edge
   EXPECT_DOUBLE_EQ(texts[1].text.position.y, 3300 - 500);
 }
 

@@ -27,8 +27,14 @@ TEST(HpglObjects, PensFollowTheColourAndAreWrittenOnlyWhenTheyChange) {
   auto orange = MakeLine(Pt(0, 0), Pt(1, 1), kPenSolid, 0x0080FF);
   auto white = MakeLine(Pt(0, 0), Pt(1, 1), kPenSolid, 0xFFFFFF);
   auto whiteDashed = MakeLine(Pt(0, 0), Pt(1, 1), kPenDash, 0xFFFFFF);
-  EXPECT_EQ(EmitHpgl({&red.header, &orange.header, &white.header, &whiteDashed.header}).bytes,
-            "SP2;LT;PU0,0;PD1,1;SP1;PU0,0;PD1,1;SP0;PU0,0;PD1,1;LT2;PU0,0;PD1,1;");
+  // A colour outside the pen table is pen 1 with that colour (PC), and a
+  // black shape after it gives pen 1 its black back.
+  auto black = MakeLine(Pt(0, 0), Pt(1, 1), kPenSolid, 0x000000);
+  EXPECT_EQ(EmitHpgl({&red.header, &orange.header, &white.header, &whiteDashed.header,
+                      &black.header})
+                .bytes,
+            "SP2;LT;PU0,0;PD1,1;PC1,255,128,0;SP1;PU0,0;PD1,1;SP0;PU0,0;PD1,1;LT2;PU0,0;PD1,1;"
+            "PC1,0,0,0;SP1;LT;PU0,0;PD1,1;");
 }
 
 struct Case {
@@ -109,7 +115,7 @@ std::vector<Case> Cases() {
          rect.brush = MakeBrush(kBrushHollow, 0x00FF00);
          return rect;
        }),
-       "SP5;LT1;FT0;PU10,20;RA30,40;"},
+       "SP5;LT1;FT0;PU10,20;EA30,40;"},
       {"PolylineHasNoClosingPenUp", Record<PolylineObject>([] {
          auto line = MakeObject<PolylineObject>(kKindPolyline);
          line.points = gTriangle;
@@ -182,9 +188,21 @@ std::vector<Case> Cases() {
          path.count = 4;
          path.types = t;
          path.pen = MakePen(kPenSolid);
+         path.brush.style = kBrushHollow;
          return path;
        }),
        "SP1;LT;" + curve},
+      {"FilledPathIsAPolygon", Record<PathObject>([] {
+         static PointRecord p[3] = {Pt(0, 0), Pt(30, 0), Pt(0, 30)};
+         static uint8_t t[3] = {kPathMoveTo, kPathLineTo, kPathLineTo | kPathCloseFigure};
+         auto path = MakeObject<PathObject>(kKindPath);
+         path.points = p;
+         path.count = 3;
+         path.types = t;
+         path.pen = MakePen(kPenNull);
+         return path;
+       }),
+       "SP1;LT;FT2;PM0;PU0,0;PD30,0;PU30,0;PD0,30;PU;PM2;FP;"},
       {"RasterIsNotWritten", Record<RasterObject>([] {
          auto raster = MakeObject<RasterObject>(kKindRaster);
          raster.opposite = Pt(10, 10);

@@ -110,20 +110,23 @@ std::vector<Case> Cases() {
        "LT6;PU1,2;PD3,4;PU3,4;"},
       {"UnknownPenStyleIsLT0", Record<LineObject>([] { return MakeLine(Pt(1, 2), Pt(3, 4), 9); }),
        "LT0;PU1,2;PD3,4;PU3,4;"},
-      {"RectangleSolidIsAnOutline",
+      {"RectangleSolidIsFilled",
        Record<RectangleObject>([] { return Rectangle(MakeBrush(kBrushSolid, 0xFF)); }),
-       "SP1;LT;FT2;PU10,20;EA30,40;"},
+       "PC1,255,0,0;SP1;LT;FT2;PU10,20;RA30,40;"},  // red: pen 1 takes the colour
+      {"RectangleBlackWritesNoPC",
+       Record<RectangleObject>([] { return Rectangle(MakeBrush(kBrushSolid, 0)); }),
+       "SP1;LT;FT2;PU10,20;RA30,40;"},
       {"RectangleHollowHasNoSP",
        Record<RectangleObject>([] { return Rectangle(MakeBrush(kBrushHollow)); }),
        "LT;FT0;PU10,20;EA30,40;"},
       {"RectangleBackwardHatchIsFT3", Record<RectangleObject>([] {
          return Rectangle(MakeBrush(kBrushHatched, 0, kHatchBackwardDiagonal));
        }),
-       "SP1;LT;FT3;PU10,20;EA30,40;"},
+       "SP1;LT;FT3;PU10,20;RA30,40;"},
       {"RectangleOtherHatchIsFT4", Record<RectangleObject>([] {
          return Rectangle(MakeBrush(kBrushHatched, 0, kHatchHorizontal));
        }),
-       "SP1;LT;FT4;PU10,20;EA30,40;"},
+       "SP1;LT;FT4;PU10,20;RA30,40;"},
       {"RectanglePatternIsFT0",
        Record<RectangleObject>([] { return Rectangle(MakeBrush(kBrushPattern, 0, 7)); }),
        "SP1;LT;FT0;PU10,20;EA30,40;"},
@@ -307,14 +310,14 @@ TEST(PclAttributes, LineAndFillTypesAreRememberedAcrossObjects) {
   auto solidAgain = Rectangle(MakeBrush(kBrushSolid));
   const PclRun run = EmitPcl(
       {&solidFill.header, &hatchFill.header, &hollow.header, &dashed.header, &solidAgain.header});
-  // Same pen style: neither LT nor FT, whatever the brush; SP1 for every
-  // visible fill. After the dashed line LT comes back, FT only when changed.
+  // Same pen style: no LT, but FT whenever the fill changes; SP1 for every
+  // visible fill; a hollow rectangle is an outline (EA).
   EXPECT_EQ(run.bytes,
-            "SP1;LT;FT2;PU10,20;EA30,40;"
-            "SP1;PU10,20;EA30,40;"
-            "PU10,20;EA30,40;"
+            "SP1;LT;FT2;PU10,20;RA30,40;"
+            "SP1;FT4;PU10,20;RA30,40;"
+            "FT0;PU10,20;EA30,40;"
             "LT2;PU1,2;PD3,4;PU3,4;"
-            "SP1;LT;PU10,20;EA30,40;");
+            "SP1;LT;FT2;PU10,20;RA30,40;");
 }
 
 TEST(PclCoordinates, AreTakenFromTheDrawingsMinimumCorner) {

@@ -151,9 +151,14 @@ TEST_P(RoundTrip, SavedPageRendersLikeTheOriginal) {
   ASSERT_NE(again.drawing(), nullptr);
 
   // Both pictures over the same area: the A4 page in dots for a PCL job,
-  // each drawing's own extent for a plot file (scaled to plotter units).
-  PointRecord minimum = original.drawing()->boundsMin, maximum = original.drawing()->boundsMax;
-  if (c.format != 137) minimum = PointRecord{0, 0, 0, 0}, maximum = PointRecord{2480, 3507, 0, 0};
+  // each drawing's own extent from the origin for a plot file (scaled to
+  // plotter units; a plot has no paper, so a PCL page's paper is not kept).
+  PointRecord minimum = PointRecord{0, 0, 0, 0}, maximum = PointRecord{2480, 3507, 0, 0};
+  if (c.format == 137) {
+    VecSetDrawingBounds(original.drawing(), nullptr, nullptr);
+    minimum = original.drawing()->boundsMin, maximum = original.drawing()->boundsMax;
+    minimum.x = std::min(minimum.x, 0.0), minimum.y = std::min(minimum.y, 0.0);
+  }
   const InkMap before = Render(original.drawing(), minimum, maximum);
   if (c.format == 137) minimum = again.drawing()->boundsMin, maximum = again.drawing()->boundsMax;
   const InkMap after = Render(again.drawing(), minimum, maximum);

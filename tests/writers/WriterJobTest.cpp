@@ -51,12 +51,13 @@ TEST(PclJob, StatedBoundsKeepTheContentInPlace) {
   VecSetDrawingBounds(drawing.get(), &pageMin, &pageMax);
   int result = 0;
   EXPECT_EQ(SavePcl(drawing.get(), &result), JobAround("LT;PU100,200;PD300,400;PU300,400;"));
-  // Objects outside the stated bounds widen them.
+  // Objects past the stated bounds stay past the paper's edge: the page
+  // keeps its paper and its content's place.
   auto outside = MakeLine(Pt(-50, 20), Pt(10, 30));
   drawing.Add(&outside.header);
   VecSetDrawingBounds(drawing.get(), &pageMin, &pageMax);
   EXPECT_EQ(SavePcl(drawing.get(), &result),
-            JobAround("LT;PU150,200;PD350,400;PU350,400;PU0,20;PD60,30;PU60,30;"));
+            JobAround("LT;PU100,200;PD300,400;PU300,400;PU-50,20;PD10,30;PU10,30;"));
 }
 
 TEST(PclJob, CoordinatesCountFromTheDrawingsMinimumCorner) {

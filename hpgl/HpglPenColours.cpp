@@ -1,0 +1,70 @@
+// Pen colours of HP-GL/2 inside a PCL job: NP and PC work on the PCL
+// palette, which the pens share with PCL's colour commands.
+#include <algorithm>
+#include <cmath>
+
+#include "host/kernel/Numbers.h"
+#include "hpgl/HpglInternal.h"
+#include "pcl/PclInterpreter.h"
+
+namespace {
+
+// Pens 0-7 of a new palette: white, black, red, green, yellow, blue,
+// magenta, cyan (0x00BBGGRR); further pens black.
+uint32_t DefaultPenColour(int32_t pen) {
+  static constexpr uint32_t kPens[8] = {0xFFFFFF, 0x000000, 0x0000FF, 0x00FF00,
+                                        0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00};
+  return pen >= 0 && pen < 8 ? kPens[pen] : 0x000000;
+}
+
+int32_t PaletteSize(const PclInterpreter* state) { return 1 << state->colour.palette.bits; }
+
+uint8_t Component(double value) {
+  return static_cast<uint8_t>(
+      std::lround(std::clamp(std::isfinite(value) ? value : 0.0, 0.0, 255.0)));
+}
+
+}  // namespace
+
+bool UsesPclPalette(const PclInterpreter* state) {
+  return IsEmbeddedHpgl(state) && state->colour.colourJob;
+}
+
+uint32_t PclPaletteColour(const PclInterpreter* state, int32_t pen) {
+  const ColourPalette& p = state->colour.palette;
+  return p.entries[static_cast<uint32_t>(pen) & ((1u << p.bits) - 1)];
+}
+
+// NP n: a palette of n pens (2-256, rounded up to a power of two; 8 without
+// a parameter) in their default colours. Plain plot files keep the host's pens.
+int HandleNP(PclInterpreter* state, const HpglInstruction* ins) {
+  if (!IsEmbeddedHpgl(state)) return kOk;
+  const int32_t count = ParamCount(ins) >= 1 ? ToInt32(Param(ins, 0)) : 8;
+  if (count < 2 || count > 256) return kOk;  // out of range: ignored
+  int32_t bits = 1;
+  while ((1 << bits) < count) ++bits;
+  ColourState& c = state->colour;
+  c.colourJob = 1;
+  c.palette.bits = bits;
+  for (int32_t i = 0; i < (1 << kMaxPaletteBits); ++i) c.palette.entries[i] = DefaultPenColour(i);
+  return kOk;
+}
+
+// PC pen,red,green,blue inside PCL: sets that palette entry (components
+// 0-255); PC pen alone gives the pen its default colour, PC alone all pens.
+int SetEmbeddedPenColour(PclInterpreter* state, const HpglInstruction* ins) {
+  ColourState& c = state->colour;
+  const int count = ParamCount(ins);
+  if (count == 0) {
+    for (int32_t i = 0; i < PaletteSize(state); ++i) c.palette.entries[i] = DefaultPenColour(i);
+    c.colourJob = 1;
+    return kOk;
+  }
+  const int32_t pen = ToInt32(Param(ins, 0));
+  if (pen < 0 || pen >= PaletteSize(state) || (count != 1 && count != 4)) return kOk;
+  c.colourJob = 1;
+  c.palette.entries[pen] = count == 1 ? DefaultPenColour(pen)
+                                      : Component(Param(ins, 1)) | Component(Param(ins, 2)) << 8 |
+                                            static_cast<uint32_t>(Component(Param(ins, 3))) << 16;
+  return kOk;
+}

@@ -1,0 +1,329 @@
+// Small colour jobs rendered through the entry points: the colours of the
+// pixels of a 2 x 2 image (or of text and rectangles) in the render.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "FilterCalls.h"
+#include "TempFile.h"
+#include "host/vector/Vector.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+const std::string kStart =
+    "\x1b"
+    "E\x1b*t75R\x1b*p300x300Y"s;
+const std::string kEnd = "\x1b*rC\x0c"s;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Esc(const std::string& command) { return "\x1b" + command; }
+// ESC * b # V / # W with the bytes as payload.
+std::string Plane(const std::string& bytes, bool last = false) {
+  return Esc("*b" + std::to_string(bytes.size()) + (last ? "W" : "V")) + bytes;
+}
+std::string Row(const std::string& bytes) { return Plane(bytes, true); }
+std::string Cid(const std::string& bytes) {
+  return Esc("*v" + std::to_string(bytes.size()) + "W") + bytes;
+}
+// Palette entry `index` = r, g, b.
+std::string Entry(int index, int r, int g, int b) {
+  return Esc("*v" + std::to_string(r) + "a" + std::to_string(g) + "b" + std::to_string(b) + "c" +
+             std::to_string(index) + "I");
+}
+
+constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kCyan = 0x00FFFF,
+                   kMagenta = 0xFF00FF, kYellow = 0xFFFF00, kBlack = 0x000000, kWhite = 0xFFFFFF;
+
+struct Render {
+  LoadResult load;
+  uint32_t At(int x, int y) const {
+    const uint8_t* p = &load.rgb[(static_cast<size_t>(y) * load.width + x) * 3];
+    return uint32_t{p[0]} << 16 | p[1] << 8 | p[2];
+  }
+  // The box of the pixels that are not white: {left, top, right, bottom}, or
+  // all -1 when the render is white.
+  std::vector<int> InkBox() const {
+    std::vector<int> box{-1, -1, -1, -1};
+    for (int y = 0; y < load.height; ++y)
+      for (int x = 0; x < load.width; ++x)
+        if (At(x, y) != kWhite) {
+          if (box[0] < 0 || x < box[0]) box[0] = x;
+          if (box[1] < 0) box[1] = y;
+          box[2] = std::max(box[2], x);
+          box[3] = y;
+        }
+    return box;
+  }
+};
+
+// Renders at 150 dpi (four times the size the information gives): a 75-dpi raster pixel covers 2 x
+// 2 pixels.
+Render RenderJob(const std::string& job) {
+  TempFile file(job, ".pcl");
+  const InfoResult info = CallInfo(file.path());
+  EXPECT_EQ(info.result, 1);
+  Render render;
+  render.load = CallLoad(file.path(), 1, info.info.width * 4, info.info.height * 4);
+  EXPECT_EQ(render.load.result, 1);
+  return render;
+}
+
+struct ImageCase {
+  const char* name;
+  std::string job;
+  uint32_t colours[4];  // top left, top right, bottom left, bottom right
+};
+
+std::vector<ImageCase> ImageCases() {
+  const std::string w2 = Esc("*r2S") + Esc("*r1A");
+  return {
+      {"simple RGB by plane",
+       Esc("*r3U") + w2 + Plane("\x80") + Plane("\x40") + Row("\x00"s) + Plane("\x00"s) +
+           Plane("\x40") + Row("\xC0"),
+       {kRed, kGreen, kBlue, kCyan}},
+      {"simple CMY by plane",
+       Esc("*r-3U") + w2 + Plane("\xC0") + Plane("\x40") + Row("\x40") + Plane("\x40") +
+           Plane("\x40") + Row("\xC0"),
+       {kCyan, kBlack, kYellow, kBlack}},
+      {"KCMY planes",
+       Esc("*r-4U") + w2 + Plane("\x80") + Plane("\x40") + Plane("\x00"s) + Row("\x00"s) +
+           Plane("\x00"s) + Plane("\x00"s) + Plane("\x80") + Row("\x40"),
+       {kBlack, kCyan, kMagenta, kYellow}},
+      {"indexed by plane, 2 bits, own palette",
+       Cid("\x00\x00\x02\x08\x08\x08"s) + Entry(0, 255, 0, 0) + Entry(1, 0, 255, 0) +
+           Entry(2, 0, 0, 255) + Entry(3, 255, 255, 0) + w2 + Plane("\x40") + Row("\x00"s) +
+           Plane("\x40") + Row("\xC0"),
+       {kRed, kGreen, kBlue, kYellow}},
+      {"indexed by pixel, 8 bits",
+       Cid("\x00\x01\x08\x08\x08\x08"s) + Entry(200, 0, 0, 255) + Entry(3, 255, 0, 255) + w2 +
+           Row("\x01\x02"s) + Row("\xC8\x03"s),
+       {kRed, kGreen, kBlue, kMagenta}},
+      {"indexed by pixel, 4 bits, CMY",
+       Cid("\x01\x01\x04\x08\x08\x08"s) + w2 + Row("\x12") + Row("\x47"),
+       {kCyan, kMagenta, kYellow, kBlack}},
+      {"indexed by pixel, 2 bits",
+       Cid("\x00\x01\x02\x08\x08\x08"s) + w2 + Row("\x60") + Row("\xC0"),
+       {kRed, kGreen, kYellow, kBlack}},
+      {"direct by plane",
+       Cid("\x00\x02\x01\x01\x01\x01"s) + w2 + Plane("\x80") + Plane("\x40") + Row("\x00"s) +
+           Plane("\x40") + Plane("\x00"s) + Row("\xC0"),
+       {kRed, kGreen, kBlue, kMagenta}},
+      {"direct by pixel RGB",
+       Cid("\x00\x03\x08\x08\x08\x08"s) + w2 + Row("\xFF\x00\x00\x00\xFF\x00"s) +
+           Row("\x00\x00\xFF\x00\x00\x00"s),
+       {kRed, kGreen, kBlue, kBlack}},
+      {"direct by pixel CMY",
+       Cid("\x01\x03\x08\x08\x08\x08"s) + w2 + Row("\xFF\x00\x00\x00\xFF\x00"s) +
+           Row("\x00\x00\xFF\xFF\xFF\xFF"s),
+       {kCyan, kMagenta, kYellow, kBlack}},
+      {"direct by pixel, run length",
+       Cid("\x00\x03\x08\x08\x08\x08"s) + w2 + Esc("*b1M") +
+           Row("\x00\xFF\x01\x00\x00\x00\x00\x00"s) + Row("\x02\x00\x01\xFF\x00\x00"s),
+       {kRed, kBlue, kBlack, kYellow}},
+      {"direct by pixel, packbits and delta rows",
+       Cid("\x00\x03\x08\x08\x08\x08"s) + w2 + Esc("*b2M") + Row("\x05\xFF\x00\x00\x00\xFF\x00"s) +
+           Esc("*b3M") + Row("\x20\x00\xFF"s),
+       {kRed, kGreen, kGreen, kGreen}},
+      {"direct by pixel, adaptive",
+       Cid("\x00\x03\x08\x08\x08\x08"s) + w2 + Esc("*b5M") +
+           Row("\x00\x00\x06\xFF\x00\xFF\x00\xFF\xFF\x05\x00\x01"s),
+       {kMagenta, kCyan, kMagenta, kCyan}},
+      {"CMY planes in mode 9",
+       Esc("*r-3U") + w2 + Esc("*b9M") +
+           // literal: 1 byte at offset 0; run: 2 x 0x80 at offset 0
+           Plane("\x00\x80"s) + Plane("\x00\x40"s) + Row(""s) +
+           // the cyan plane keeps its seed; yellow gets a run
+           Plane(""s) + Plane("\x00\x00"s) + Row("\x80\xC0"s),
+       {kCyan, kMagenta, kGreen, kYellow}},
+  };
+}
+
+// Faults in colour jobs are clamped or ignored as the 1-bit path does.
+std::vector<ImageCase> BadCases() {
+  const std::string w2 = Esc("*r2S") + Esc("*r1A");
+  const std::string rgbRows = Row("\xFF\x00\x00\x00\xFF\x00"s) + Row("\x00\x00\xFF\x00\x00\x00"s);
+  return {
+      {"planes past the colour space's count are dropped",
+       Esc("*r3U") + w2 + Plane("\x80") + Plane("\x00"s) + Plane("\x00"s) + Plane("\xFF") +
+           Plane("\xFF") + Row("\xFF") + Plane("\x00"s) + Plane("\x40") + Row("\xC0"),
+       {kRed, kBlack, kBlue, kCyan}},
+      {"a row longer than the width is cut",
+       Cid("\x00\x03\x08\x08\x08\x08"s) + w2 +
+           Row("\xFF\x00\x00\x00\xFF\x00\x00\x00\x00\x00\x00\x00"s) +
+           rgbRows.substr(rgbRows.size() / 2),
+       {kRed, kGreen, kBlue, kBlack}},
+      {"impossible bit counts leave the model as it was",
+       Cid("\x00\x03\x08\x05\x08\x08"s) + Cid("\x00\x01\x03\x08\x08\x08"s) +
+           Cid("\x00\x00\x09\x08\x08\x08"s) + Cid("\x00\x07\x08\x08\x08\x08"s) + Cid("\x00\x03"s) +
+           Esc("*r3U") + Cid("\x00\x02\x01\x08\x08\x08"s) + w2 + Plane("\x80") + Plane("\x40") +
+           Row("\x00"s) + Plane("\x00"s) + Plane("\x40") + Row("\xC0"),
+       {kRed, kGreen, kBlue, kCyan}},
+      {"palette indices out of range are ignored",
+       Esc("*r3U") + Entry(8, 0, 0, 0) + Entry(-1, 0, 0, 0) + Entry(1000, 0, 0, 0) + Esc("*v99S") +
+           Esc("*v-2S") + w2 + Plane("\x80") + Plane("\x40") + Row("\x00"s) + Plane("\x00"s) +
+           Plane("\x40") + Row("\xC0"),
+       {kRed, kGreen, kBlue, kCyan}},
+      {"components are clamped",
+       Esc("*r3U") + Entry(1, 900, -5, 0) + w2 + Plane("\xC0") + Plane("\x00"s) + Row("\x00"s) +
+           Plane("\xC0") + Plane("\x00"s) + Row("\x00"s),
+       {kRed, kRed, kRed, kRed}},
+      {"too many pops and pushes",
+       Esc("*r3U") + Esc("*p1P") + Esc("*p0P") + Esc("*p0P") + Esc("*p0P") + Esc("*p0P") +
+           Esc("*p0P") + Esc("*p0P") + Esc("*p0P") + Esc("*p0P") + Esc("*p0P") + Esc("*p1P") + w2 +
+           Plane("\x80") + Plane("\x40") + Row("\x00"s) + Plane("\x00"s) + Plane("\x40") +
+           Row("\xC0"),
+       {kRed, kGreen, kBlue, kCyan}},
+  };
+}
+
+TEST(ColourJobTest, BadColourInputIsClampedOrIgnored) {
+  for (const ImageCase& c : BadCases()) {
+    SCOPED_TRACE(c.name);
+    const Render render = RenderJob(kStart + c.job + kEnd);
+    const std::vector<int> box = render.InkBox();
+    ASSERT_GE(box[0], 0);
+    for (int i = 0; i < 4; ++i) {
+      const int x = box[0] + (i % 2) * 2 + 1, y = box[1] + (i / 2) * 2 + 1;
+      EXPECT_EQ(render.At(x, y), c.colours[i]) << i;
+    }
+  }
+  // A width past the limit and a mode 9 stream that runs off its row.
+  const std::string wide = Esc("*r-3U") + Esc("*r99999S") + Esc("*r1A") + Esc("*b9M") +
+                           Plane("\xFF\xFF\xFF\xFF\x01\xFF\xFF\xFF\xFF\xFF\xFF\x80"s) +
+                           Plane("\x9F\xFF\xFF\xFF\x80"s) + Row("\x07\x01\x02"s);
+  EXPECT_GE(RenderJob(kStart + wide + kEnd).InkBox()[0], 0);
+}
+
+TEST(ColourJobTest, ImagesRenderInTheirColours) {
+  for (const ImageCase& c : ImageCases()) {
+    SCOPED_TRACE(c.name);
+    const Render render = RenderJob(kStart + c.job + kEnd);
+    const std::vector<int> box = render.InkBox();
+    ASSERT_GE(box[0], 0);
+    for (int i = 0; i < 4; ++i) {
+      const int x = box[0] + (i % 2) * 2 + 1, y = box[1] + (i / 2) * 2 + 1;
+      EXPECT_EQ(render.At(x, y), c.colours[i]) << i;
+    }
+  }
+}
+
+// Every pixel that is not white is `colour` blended with white, and (for a
+// solid colour) some pixel is `colour` itself.
+void ExpectInkOf(const Render& render, uint32_t colour, bool solid = true) {
+  bool pure = false;
+  int ink = 0;
+  for (int y = 0; y < render.load.height; ++y)
+    for (int x = 0; x < render.load.width; ++x) {
+      const uint32_t c = render.At(x, y);
+      if (c == kWhite) continue;
+      ++ink;
+      pure = pure || c == colour;
+      for (int shift = 0; shift < 24; shift += 8)
+        if (((colour >> shift) & 0xFF) == 0xFF)
+          EXPECT_EQ((c >> shift) & 0xFF, 0xFFu) << x << "," << y;
+    }
+  EXPECT_GT(ink, 0);
+  EXPECT_TRUE(pure || !solid);
+}
+
+TEST(ColourJobTest, ForegroundColourOnTextAndRectangles) {
+  // ESC * v # S picks a palette entry; later palette changes leave it.
+  ExpectInkOf(RenderJob(kStart + Esc("*r3U") + Esc("*v1S") + Entry(1, 0, 0, 255) +
+                        Esc("*c40a40b0P") + "\x0c"),
+              kRed);
+  ExpectInkOf(RenderJob(kStart + Esc("*r3U") + Esc("*v4S") + Esc("(s0p4h24v0s0b3T") + "HI\x0c"),
+              kBlue);
+  // Shaded and hatched fills ink in it too.
+  ExpectInkOf(RenderJob(kStart + Esc("*r3U") + Esc("*v2S") + Esc("*c80a80b50g2P") + "\x0c"), kGreen,
+              false);
+  ExpectInkOf(RenderJob(kStart + Esc("*r3U") + Esc("*v2S") + Esc("*c80a80b5g3P") + "\x0c"), kGreen,
+              false);
+  // ESC E puts black back.
+  ExpectInkOf(RenderJob(kStart + Esc("*r3U") + Esc("*v2S") + Esc("E") + Esc("*c40a40b0P") + "\x0c"),
+              kBlack);
+}
+
+TEST(ColourJobTest, PaletteChangesBetweenImagesKeepTheFirstImagesColours) {
+  const std::string image =
+      Esc("*r2S") + Esc("*r1A") + Row("\xC0") + Row("\xC0") + kEnd.substr(0, 4);
+  const Render render = RenderJob(kStart + Cid("\x00\x00\x01\x08\x08\x08"s) + Entry(1, 255, 0, 0) +
+                                  image + Esc("*p320x300Y") + Entry(1, 0, 0, 255) + image + "\x0c");
+  const std::vector<int> box = render.InkBox();
+  ASSERT_GE(box[0], 0);
+  EXPECT_EQ(render.At(box[0] + 1, box[1] + 1), kRed);
+  EXPECT_EQ(render.At(box[2] - 1, box[1] + 1), kBlue);
+  // Push and pop bring a palette back.
+  const Render popped = RenderJob(kStart + Cid("\x00\x00\x01\x08\x08\x08"s) + Entry(1, 255, 0, 0) +
+                                  Esc("*p0P") + Entry(1, 0, 0, 255) + Esc("*p1P") + image + "\x0c");
+  const std::vector<int> at = popped.InkBox();
+  ASSERT_GE(at[0], 0);
+  EXPECT_EQ(popped.At(at[0] + 1, at[1] + 1), kRed);
+}
+
+TEST(ColourJobTest, EmbeddedPensTakeThePclPalette) {
+  const std::string lines = "PU100,100;PD3000,100,3000,3000,100,3000,100,100;";
+  const auto Plot = [&](const std::string& before, const std::string& plot) {
+    return RenderJob(kStart + before + Esc("%0B") + "IN;" + plot + lines + Esc("%0A") + "\x0c");
+  };
+  struct Case {
+    const char* name;
+    std::string before, plot;
+    uint32_t colour;
+  } cases[] = {
+      {"NP, then PC with a colour", "", "NP8;SP1;PC1,255,0,0;", kRed},
+      {"PC with a pen alone resets it", "", "NP8;SP1;PC1,255,0,0;PC1;", kBlack},
+      {"NP's default pens", "", "NP8;SP5;", kBlue},
+      {"the palette of simple colour", Esc("*r3U"), "SP2;", kGreen},
+      {"a PCL palette entry", Esc("*r3U") + Entry(6, 255, 0, 255), "SP6;", kMagenta},
+      {"pen numbers wrap", "", "NP4;SP6;PC2,0,255,255;", kCyan},
+      {"pens out of range are ignored", "", "NP8;SP1;PC9,255,0,0;", kBlack},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectInkOf(Plot(c.before, c.plot), c.colour, false);
+  }
+}
+
+// A page saved as a PCL job and read back keeps the colours of its image
+// and of its pens; without colour no PC is written.
+TEST(ColourJobTest, PclJobsWrittenBackKeepTheirColours) {
+  const std::string job = kStart + Cid("\x00\x03\x08\x08\x08\x08"s) + Esc("*r2S") + Esc("*r1A") +
+                          Row("\xFF\x00\x00\x00\xFF\x00"s) + Row("\x00\x00\xFF\xFF\xFF\x00"s) +
+                          Esc("*rC") + Esc("%0B") +
+                          "IN;NP8;SP1;PC1,255,0,255;PU100,1000;PD2000,1000;" + Esc("%0A") + "\x0c";
+  TempFile in(job, ".pcl");
+  TempPath out(".pcl");
+  VecDrawing drawing{};
+  drawing.flags = 0x2002;
+  VecInitDrawing(&drawing);
+  ASSERT_EQ(LoadIntoDrawing(in.path(), 1, &drawing), 1);
+  auto save = ZeroRecord<SaveRequest>();
+  save->fileName = out.path().c_str();
+  save->saveEnabled = 1;
+  save->drawing = &drawing;
+  save->formatCode = 251;
+  EXPECT_EQ(fltSave(save.get()), 1);
+  VecFreeDrawing(&drawing);
+
+  const Render render = RenderJob(ReadFile(out.path()));
+  bool red = false, green = false, blue = false, yellow = false, magenta = false;
+  for (int y = 0; y < render.load.height; ++y)
+    for (int x = 0; x < render.load.width; ++x) {
+      const uint32_t c = render.At(x, y);
+      red |= c == kRed, green |= c == kGreen, blue |= c == kBlue, yellow |= c == kYellow;
+      magenta |= (c & 0xFF00FF) == kMagenta && c != kWhite;  // blended with white at its edges
+    }
+  EXPECT_TRUE(red && green && blue && yellow);
+  EXPECT_TRUE(magenta);
+}
+
+}  // namespace
