@@ -153,7 +153,7 @@ TEST(ParseHpgl, NothingValidIsLostAfterSkippedBytes) {
   EXPECT_EQ(ReadAll("PU0,0;\r\nPD10,10;"), (V{"PU0,0", "PD10,10"}));
   EXPECT_EQ(ReadAll("LBab\x03;PA10,20;LBc\x03PD5;"), (V{"LB", "PA10,20", "LB", "PD5"}));
   EXPECT_EQ(ReadAll("PU;\n;;\r\n PD1; ,\x7f\xffPA2;"), (V{"PU", "PD1", "PA2"}));
-  EXPECT_EQ(ReadAll("WQ0;NP8;QQ.5,1;PD3;"), (V{"PD3"}));
+  EXPECT_EQ(ReadAll("WQ0;ZQ8;QQ.5,1;PD3;"), (V{"PD3"}));
   EXPECT_EQ(ReadAll("BP1,\"SP5;\",5,1;IN;PD1;"), (V{"IN", "PD1"}));
   EXPECT_EQ(ReadAll("XX12PD1;e5PU;"), (V{"PD1", "PU"}));
 }
