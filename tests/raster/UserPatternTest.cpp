@@ -161,11 +161,12 @@ TEST(UserPatternPage, RectanglesKeepTheirOwnPatterns) {
                           pattern(2, '\x00') + E + "*p300x300Y" + E + "*c600a600b1g4P" + E +
                           "*p1200x300Y" + E + "*c600a600b2g4P" + "x" + E + "E";
   TempFile file(job, ".pcl");
-  const LoadResult load = CallLoad(file.path(), 1, 188, 324);  // a tenth of the page's dots
+  const LoadResult load = CallLoad(file.path(), 1, 255, 330);  // a tenth of the Letter page's dots
   ASSERT_EQ(load.result, 1);
   auto pixel = [&](int x, int y) { return load.rgb[(static_cast<size_t>(y) * load.width + x) * 3]; };
-  EXPECT_EQ(pixel(67, 60), 0) << "the first rectangle's pattern is black";
-  EXPECT_EQ(pixel(157, 60), 255) << "the second rectangle's pattern is white";
+  // Each rectangle's middle: 300 + 300 dots across, 300 + 300 dots below the top margin.
+  EXPECT_EQ(pixel(60, 75), 0) << "the first rectangle's pattern is black";
+  EXPECT_EQ(pixel(150, 75), 255) << "the second rectangle's pattern is white";
 }
 
 }  // namespace
