@@ -1,6 +1,5 @@
 #include "cli/PageJob.h"
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "cli/ImageWriter.h"
+#include "cli/MallocTuning.h"
 #include "cli/Messages.h"
 #include "cli/OutputFiles.h"
 #include "cli/PagePool.h"
@@ -410,7 +410,7 @@ class PageWriter {
       owned.reset();
       // Freed pages go back to the system, not only to the heap's free
       // lists: pages are made on one thread and freed on others.
-      malloc_trim(0);
+      ReturnFreedMemory();
       return error;
     });
     return true;

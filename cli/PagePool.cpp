@@ -1,13 +1,13 @@
 #include "cli/PagePool.h"
 
-#include <malloc.h>
+#include "cli/MallocTuning.h"
 
 PagePool::PagePool(int threads) {
   if (threads <= 1) return;
   // Pages are made on one thread and freed on another: with a heap per
   // thread the freed memory stays scattered over many heaps, and a 600-dpi
   // raster job's memory grows with the number of threads.
-  mallopt(M_ARENA_MAX, 4);
+  SetMallocOption(M_ARENA_MAX, 4);
   for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
 }
 
