@@ -1,5 +1,4 @@
 // pclfilter info: what fltInfo with page counting reports for each file.
-#include <malloc.h>
 
 #include <cstdio>
 #include <string>
@@ -8,6 +7,7 @@
 #include "cli/Commands.h"
 #include "cli/FilterHost.h"
 #include "cli/Json.h"
+#include "cli/MallocTuning.h"
 #include "cli/Messages.h"
 #include "cli/PageJob.h"
 #include "host/vector/Vector.h"
@@ -121,8 +121,8 @@ int InfoCommand(Args* args) {
 
   // Counting makes and frees blocks of the same sizes page after page (a
   // raster image's rows): kept in the heap, they are not faulted in afresh.
-  mallopt(M_MMAP_THRESHOLD, 64 << 20);
-  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  SetMallocOption(M_MMAP_THRESHOLD, 64 << 20);
+  SetMallocOption(M_TRIM_THRESHOLD, 256 << 20);
   const LoadSettings settings = DefaultLoadSettings();
   int status = kExitOk;
   if (json) std::fputs("[", stdout);

@@ -307,10 +307,7 @@ class PageWriter {
     // freed, and pages made on one thread and freed on others leave the
     // memory in use well above what is live. The price is faulting those
     // blocks in afresh, so one thread keeps the heap's own policy.
-    // (Not under AddressSanitizer, whose heap is not the C library's.)
-#ifndef __SANITIZE_ADDRESS__
-    if (pool_.threads() > 1) mallopt(M_MMAP_THRESHOLD, 1 << 20);
-#endif
+    if (pool_.threads() > 1) SetMallocOption(M_MMAP_THRESHOLD, 1 << 20);
   }
 
   // One loaded page; false when it failed (the failure is reported). A pixel
