@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "cli/Messages.h"
@@ -28,7 +30,7 @@ const uint32_t* BandRow(const uint8_t* pixels, int stride, int y) {
 // Bands of lines, fills and text about the size of a core's cache.
 constexpr size_t kBandBytes = 1u << 20;
 
-// What stays allocated between pages on one thread.
+// What stays allocated from page to page: a band and a row.
 struct Scratch {
   Scratch() { bands.bandBytes = kBandBytes; }
   VecBandBuffer bands;
@@ -36,7 +38,39 @@ struct Scratch {
   ~Scratch() { VecFreeBandBuffer(&bands); }
 };
 
-thread_local Scratch tScratch;
+// Scratch is lent to a page while it is painted, not kept by each thread:
+// there are only as many as pages were ever painted at once, however many
+// workers sit idle. A lock per page is not hot.
+std::mutex gSpareLock;
+std::vector<std::unique_ptr<Scratch>> gSpare;
+
+class LentScratch {
+ public:
+  LentScratch() {
+    {
+      std::lock_guard<std::mutex> hold(gSpareLock);
+      if (!gSpare.empty()) {
+        scratch_ = std::move(gSpare.back());
+        gSpare.pop_back();
+      }
+    }
+    if (!scratch_) scratch_ = std::make_unique<Scratch>();
+  }
+  ~LentScratch() {
+    std::lock_guard<std::mutex> hold(gSpareLock);
+    try {
+      gSpare.push_back(std::move(scratch_));
+    } catch (...) {
+      // No room in the list: the scratch goes with this page.
+    }
+  }
+  LentScratch(const LentScratch&) = delete;
+  LentScratch& operator=(const LentScratch&) = delete;
+  Scratch* operator->() { return scratch_.get(); }
+
+ private:
+  std::unique_ptr<Scratch> scratch_;
+};
 
 // A sink's result that stops the paint: the grey PNG met a coloured pixel.
 constexpr int kColourSeen = 2;
@@ -117,8 +151,9 @@ std::string WritePnm(VecDrawing* drawing, int width, int height, ImageFormat for
   } else {
     std::fprintf(out, "%s\n%d %d\n255\n", magic, width, height);
   }
-  PnmSink sink{out, format, width, &tScratch.line};
-  const int painted = VecPaintBands(drawing, width, height, &tScratch.bands, PnmBand, &sink);
+  LentScratch scratch;
+  PnmSink sink{out, format, width, &scratch->line};
+  const int painted = VecPaintBands(drawing, width, height, &scratch->bands, PnmBand, &sink);
   const bool failed = std::ferror(out) != 0 || painted == kWriteFailed;
   if (std::fclose(out) != 0 || failed) return "write error";
   return painted == 1 ? "" : ResultWords(painted);
@@ -175,8 +210,9 @@ int PaintPng(VecDrawing* drawing, int width, int height, bool grey, std::FILE* o
   png_set_compression_level(png, 3);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_write_info(png, info);
-  PngSink sink{png, grey, width, &tScratch.line};
-  const int painted = VecPaintBands(drawing, width, height, &tScratch.bands, PngBand, &sink);
+  LentScratch scratch;
+  PngSink sink{png, grey, width, &scratch->line};
+  const int painted = VecPaintBands(drawing, width, height, &scratch->bands, PngBand, &sink);
   if (painted == 1) png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return painted;
@@ -217,6 +253,13 @@ int ImageBand(int top, int rows, const uint8_t* pixels, int stride, void* user) 
 
 }  // namespace
 
+size_t PaintImageBytes(VecDrawing* drawing, int width, int height) {
+  // And a row, the encoder's state and the output buffer.
+  return VecPaintBandsBytes(drawing, width, height, kBandBytes) + static_cast<size_t>(width) * 4 +
+         (1u << 20);
+}
+
 int PaintRgbImage(VecDrawing* drawing, RgbImage* image) {
-  return VecPaintBands(drawing, image->width, image->height, &tScratch.bands, ImageBand, image);
+  LentScratch scratch;
+  return VecPaintBands(drawing, image->width, image->height, &scratch->bands, ImageBand, image);
 }

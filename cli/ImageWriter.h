@@ -22,3 +22,7 @@ std::string PaintImageFile(VecDrawing* drawing, int width, int height, ImageForm
 // Paints `drawing` onto a white page the size of `image`, filling every
 // pixel; 1 or the painter's failure.
 int PaintRgbImage(VecDrawing* drawing, RgbImage* image);
+
+// About how much memory painting and encoding the drawing as a `width` x
+// `height` image takes besides the drawing.
+size_t PaintImageBytes(VecDrawing* drawing, int width, int height);

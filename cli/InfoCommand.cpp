@@ -1,4 +1,5 @@
 // pclfilter info: what fltInfo with page counting reports for each file.
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "cli/Commands.h"
 #include "cli/FilterHost.h"
 #include "cli/Json.h"
+#include "cli/MallocTuning.h"
 #include "cli/Messages.h"
 #include "cli/PageJob.h"
 #include "host/vector/Vector.h"
@@ -117,6 +119,10 @@ int InfoCommand(Args* args) {
   }
   if (files.empty()) return UsageError("info needs at least one FILE", kInfoUsage);
 
+  // Counting makes and frees blocks of the same sizes page after page (a
+  // raster image's rows): kept in the heap, they are not faulted in afresh.
+  SetMallocOption(M_MMAP_THRESHOLD, 64 << 20);
+  SetMallocOption(M_TRIM_THRESHOLD, 256 << 20);
   const LoadSettings settings = DefaultLoadSettings();
   int status = kExitOk;
   if (json) std::fputs("[", stdout);

@@ -267,11 +267,10 @@ void RasterSize(const PageJobOptions& options, double spanX, double spanY, int* 
 
 namespace {
 
-// The memory the process may have in use before the walk waits for pages
-// being painted (a page of a 600-dpi raster job takes several megabytes):
-// a base, and what each worker keeps (a band of up to 4 MB and its rows).
-constexpr size_t kMemoryBase = 48u << 20;
-constexpr size_t kMemoryPerWorker = 6u << 20;
+// The memory the process may have in use, whatever the page count and the
+// number of workers: a page of a 600-dpi raster job takes several megabytes,
+// and painting it as many again.
+constexpr size_t kMemoryBudget = 72u << 20;
 
 size_t ResidentBytes() {
   std::FILE* statm = std::fopen("/proc/self/statm", "r");
@@ -301,24 +300,32 @@ class PageWriter {
              const std::string& pattern, bool oneDocument, int total)
       : input_(input), options_(options), outputs_(outputs), pattern_(pattern),
         oneDocument_(oneDocument), progress_(options.quiet, total),
-        pool_(IsRaster(options.kind) ? options.threads : 1) {}
+        pool_(IsRaster(options.kind) ? options.threads : 1) {
+    // With workers, blocks of a megabyte or more (pages' images, bands, the
+    // image rows a band copies) are mapped and go back to the system when
+    // freed. Otherwise the heap raises this threshold as such blocks are
+    // freed, and pages made on one thread and freed on others leave the
+    // memory in use well above what is live. The price is faulting those
+    // blocks in afresh, so one thread keeps the heap's own policy.
+    if (pool_.threads() > 1) SetMallocOption(M_MMAP_THRESHOLD, 1 << 20);
+  }
 
   // One loaded page; false when it failed (the failure is reported). A pixel
   // page takes the page's drawing away and may fail later, in Finish.
   bool Write(FilterPage* page, int number) {
     // Holds a page per worker and one waiting, and fewer when they are big:
-    // the walk waits for the workers while the process is over its memory
-    // budget.
+    // the walk waits for the workers while the memory in use, with what the
+    // queued pages and this one may add while painted, is over the budget.
+    const size_t paintBytes = IsRaster(options_.kind) ? PaintBytes(page) : 0;
     CollectFinished(static_cast<size_t>(pool_.threads()));
-    const size_t budget = kMemoryBase + kMemoryPerWorker * pool_.threads();
-    while (pool_.Queued() > 0 && ResidentBytes() > budget) {
+    while (pool_.Queued() > 0 && ResidentBytes() + queuedBytes_ + paintBytes > kMemoryBudget) {
       CollectFinished(pool_.Queued() - 1);
     }
     progress_.Show(input_, number, done_++);
     if (!oneDocument_) {
       const std::string name = ExpandOutputPattern(pattern_, number);
       const std::string refusal = outputs_->Refusal(name);
-      if (refusal.empty() && IsRaster(options_.kind)) return Queue(page, name);
+      if (refusal.empty() && IsRaster(options_.kind)) return Queue(page, name, paintBytes);
       CollectFinished(0);
       if (!refusal.empty()) {
         Complain(name, refusal);
@@ -364,10 +371,19 @@ class PageWriter {
   struct Pending {
     std::string name;
     std::string temp;
+    size_t paintBytes;
   };
 
+  // What painting the page will add to the memory in use (counted for the
+  // pages on the pool whether or not a worker has started them).
+  size_t PaintBytes(FilterPage* page) {
+    int width, height;
+    if (!page->drawing() || !PixelSize(page->drawing(), options_, &width, &height).empty()) return 0;
+    return PaintImageBytes(page->drawing(), width, height);
+  }
+
   // Hands the page's drawing to the pool, to be painted into a temporary file.
-  bool Queue(FilterPage* page, const std::string& name) {
+  bool Queue(FilterPage* page, const std::string& name, size_t paintBytes) {
     OwnedDrawing drawing(new VecDrawing());
     std::memset(drawing.get(), 0, sizeof(VecDrawing));
     std::string temp, error;
@@ -381,7 +397,8 @@ class PageWriter {
       Complain(name, error);
       return false;
     }
-    pending_.push_back(Pending{name, temp});
+    pending_.push_back(Pending{name, temp, paintBytes});
+    queuedBytes_ += paintBytes;
     auto* shared = drawing.release();
     const PageJobOptions& options = options_;
     pool_.Submit([shared, temp, &options] {
@@ -403,6 +420,7 @@ class PageWriter {
     while (pool_.Collect(pool_.Queued() > keep, &error)) {
       const Pending done = pending_.front();
       pending_.pop_front();
+      queuedBytes_ -= done.paintBytes;
       if (!error.empty()) {
         outputs_->Abandon(done.temp);
       } else if (outputs_->Commit(done.temp, done.name, &error)) {
@@ -424,6 +442,7 @@ class PageWriter {
   std::string documentTemp_;
   int painted_ = 0;
   std::deque<Pending> pending_;  // files queued on the pool, in page order
+  size_t queuedBytes_ = 0;       // their paintBytes
   bool laterFailure_ = false;
   PagePool pool_;  // last: its workers stop before the rest goes
 };

@@ -34,3 +34,8 @@ typedef int (*VecBandSink)(int top, int rows, const uint8_t* pixels, int stride,
 // kVecBadArgument, or the sink's stopping result.
 int VecPaintBands(VecDrawing* drawing, int width, int height, VecBandBuffer* buffer,
                   VecBandSink sink, void* user);
+
+// About how much memory such a paint takes besides the drawing, with bands
+// of `bandBytes` (0: the default): a band, and the rows of an image a band
+// copies.
+size_t VecPaintBandsBytes(VecDrawing* drawing, int width, int height, size_t bandBytes);

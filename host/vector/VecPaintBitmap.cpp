@@ -4,7 +4,9 @@
 // while it is converted, painted and converted back. A band paints only the
 // objects that can reach it. The same loop hands bands to a sink instead,
 // for encoders that stream rows.
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 
 #include "host/vector/VecBands.h"
@@ -169,6 +171,36 @@ int VecPaintDrawing(KernelDeviceContext* dc, VecDrawing* drawing, int /*flags*/)
                              BandSteps{FillFromBitmap, DeliverToBitmap, bmp, false});
   VecFreeBandBuffer(&buffer);
   return r;
+}
+
+size_t VecPaintBandsBytes(VecDrawing* drawing, int width, int height, size_t bandBytes) {
+  const VecDrawingData* data = VecData(drawing);
+  if (!data || width <= 0 || height <= 0 || width > 32767) return 0;
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
+  const int bandRows = BandRowsFor(HasImagesOrPatterns(data) ? 0 : bandBytes, stride, height);
+  size_t bytes = static_cast<size_t>(stride) * bandRows;
+  VecPainter painter;
+  if (VecPainterBegin(&painter, drawing, 0, 0, width, height, 1.0) != 1) return bytes;
+  // Mapped as VecPaintBands maps it. A band of an image copies the image's
+  // rows that reach it (and a few the filter blends in), 32 bits a pixel.
+  size_t image = 0;
+  for (int l = 0; l < data->layerCount; ++l) {
+    const VecLayerData& layer = data->layers[l];
+    for (int i = 0; i < layer.count; ++i) {
+      if (layer.nodes[i]->deleted || layer.nodes[i]->kind != kKindRaster) continue;
+      const auto* raster = static_cast<const RasterObject*>(layer.nodes[i]->record);
+      double x0, y0, x1, y1;
+      VecToDevice(&painter, raster->corner, &x0, &y0);
+      VecToDevice(&painter, raster->opposite, &x1, &y1);
+      const double rows = std::fabs(y1 - y0);
+      const double perRow = rows >= 1 ? raster->bitmap.height / rows : raster->bitmap.height;
+      const double copied =
+          std::fmin(raster->bitmap.height, (bandRows + 2) * perRow + 4 * std::ceil(perRow) + 4);
+      image = std::max(image, static_cast<size_t>(copied) * static_cast<size_t>(raster->bitmap.width) * 4);
+    }
+  }
+  VecPainterEnd(&painter);
+  return bytes + image;
 }
 
 int VecPaintBands(VecDrawing* drawing, int width, int height, VecBandBuffer* buffer,

@@ -1,16 +1,19 @@
 #include <cstring>
 #include <mutex>
-#include <vector>
+#include <unordered_map>
 
 #include "host/kernel/Kernel.h"
 #include "host/win/Win.h"
 
 namespace {
 
-// Handles index this table from 1; freed slots are reused. The table is shared
-// by all threads, like the GDI handles it stands in for.
+// The table is shared by all threads, like the GDI handles it stands in for.
+// A handle is never given out twice (until the count wraps): drawings look
+// patterns up by handle, and a freed handle must not come to name another
+// load's or another rectangle's bitmap.
 std::mutex gLock;
-std::vector<BitmapRecord*> gBitmaps;
+std::unordered_map<uint32_t, BitmapRecord*> gBitmaps;
+uint32_t gLastHandle = 0;
 
 }  // namespace
 
@@ -34,14 +37,17 @@ uint32_t CreatePatternBitmap(int width, int height, int bytesPerRow, const uint8
     std::memcpy(bmp->data + static_cast<size_t>(y) * bmp->bytesPerRow,
                 bits + static_cast<size_t>(y) * bytesPerRow, copy);
   std::lock_guard<std::mutex> hold(gLock);
-  for (size_t i = 0; i < gBitmaps.size(); ++i) {
-    if (!gBitmaps[i]) {
-      gBitmaps[i] = bmp;
-      return static_cast<uint32_t>(i + 1);
-    }
+  do {
+    ++gLastHandle;
+  } while (gLastHandle == 0 || gBitmaps.count(gLastHandle));
+  try {
+    gBitmaps.emplace(gLastHandle, bmp);
+  } catch (...) {
+    KernelFreeBitmap(bmp);
+    KernelFree(bmp);
+    return 0;
   }
-  gBitmaps.push_back(bmp);
-  return static_cast<uint32_t>(gBitmaps.size());
+  return gLastHandle;
 }
 
 uint32_t CreateDIBitmap(HDC, const BITMAPINFOHEADER* header, uint32_t init, const void* bits,
@@ -76,17 +82,18 @@ uint32_t CreateDIBitmap(HDC, const BITMAPINFOHEADER* header, uint32_t init, cons
 
 const BitmapRecord* GetPatternBitmap(uint32_t handle) {
   std::lock_guard<std::mutex> hold(gLock);
-  if (handle == 0 || handle > gBitmaps.size()) return nullptr;
-  return gBitmaps[handle - 1];
+  const auto found = gBitmaps.find(handle);
+  return found == gBitmaps.end() ? nullptr : found->second;
 }
 
 int DeleteObject(uint32_t handle) {
   BitmapRecord* bmp = nullptr;
   {
     std::lock_guard<std::mutex> hold(gLock);
-    if (handle == 0 || handle > gBitmaps.size() || !gBitmaps[handle - 1]) return 0;
-    bmp = gBitmaps[handle - 1];
-    gBitmaps[handle - 1] = nullptr;
+    const auto found = gBitmaps.find(handle);
+    if (found == gBitmaps.end()) return 0;
+    bmp = found->second;
+    gBitmaps.erase(found);
   }
   KernelFreeBitmap(bmp);
   KernelFree(bmp);
@@ -95,7 +102,5 @@ int DeleteObject(uint32_t handle) {
 
 int LivePatternBitmaps() {
   std::lock_guard<std::mutex> hold(gLock);
-  int live = 0;
-  for (auto* bmp : gBitmaps) live += bmp != nullptr;
-  return live;
+  return static_cast<int>(gBitmaps.size());
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "FilterCalls.h"
 #include "RasterFixture.h"
 #include "TempFile.h"
 #include "host/win/Win.h"
@@ -145,6 +146,27 @@ TEST_F(UserPatternTest, ShortReadAndOutOfMemory) {
   EXPECT_EQ(RectangleCommand(state, &stream), -1);
   KernelFailAllocationAfter(0);
   EXPECT_EQ(state->userPatternCount, 0);
+}
+
+// Each rectangle keeps its own pattern to the end of the page, where the
+// re-ordering adds it again: a bitmap released when the next rectangle chose
+// its pattern must not lend its handle to that rectangle's bitmap.
+TEST(UserPatternPage, RectanglesKeepTheirOwnPatterns) {
+  const std::string E = "\x1b";
+  auto pattern = [&](int id, char row) {
+    const std::string data = Pattern(0, 8, 8, std::string(8, row));
+    return E + "*c" + std::to_string(id) + "G" + E + "*c" + std::to_string(data.size()) + "W" + data;
+  };
+  const std::string job = E + "%-12345X" + std::string(40, ' ') + E + "E" + pattern(1, '\xFF') +
+                          pattern(2, '\x00') + E + "*p300x300Y" + E + "*c600a600b1g4P" + E +
+                          "*p1200x300Y" + E + "*c600a600b2g4P" + "x" + E + "E";
+  TempFile file(job, ".pcl");
+  const LoadResult load = CallLoad(file.path(), 1, 255, 330);  // a tenth of the Letter page's dots
+  ASSERT_EQ(load.result, 1);
+  auto pixel = [&](int x, int y) { return load.rgb[(static_cast<size_t>(y) * load.width + x) * 3]; };
+  // Each rectangle's middle: 300 + 300 dots across, 300 + 300 dots below the top margin.
+  EXPECT_EQ(pixel(60, 75), 0) << "the first rectangle's pattern is black";
+  EXPECT_EQ(pixel(150, 75), 255) << "the second rectangle's pattern is white";
 }
 
 }  // namespace

@@ -14,6 +14,18 @@
 
 namespace {
 
+// Pattern handles are unique in the process, so dumps are compared without
+// them (brush=pattern/colour/pN).
+std::string WithoutHandles(std::string dump) {
+  for (size_t at = dump.find("brush=pattern/"); at != std::string::npos;
+       at = dump.find("brush=pattern/", at + 1)) {
+    const size_t end = dump.find_first_of(" \n", at);
+    const size_t slash = dump.rfind('/', end);
+    dump.erase(slash + 1, end - slash - 1);
+  }
+  return dump;
+}
+
 struct Outcome {
   std::string dump;
   std::vector<uint8_t> rgb;
@@ -25,7 +37,7 @@ Outcome LoadAndRender(const std::string& path) {
   alignas(8) uint8_t block[kVecDrawingSize] = {};
   auto* drawing = reinterpret_cast<VecDrawing*>(block);
   VecInitDrawing(drawing);
-  if (LoadIntoDrawing(path, 1, drawing) == 1) out.dump = DumpLines(drawing);
+  if (LoadIntoDrawing(path, 1, drawing) == 1) out.dump = WithoutHandles(DumpLines(drawing));
   VecFreeDrawing(drawing);
   const LoadResult load = CallLoad(path, 1, 96, 96);
   if (load.result == 1) out.rgb = load.rgb;
