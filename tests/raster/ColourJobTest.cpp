@@ -227,9 +227,10 @@ void ExpectInkOf(const Render& render, uint32_t colour, bool solid = true) {
       if (c == kWhite) continue;
       ++ink;
       pure = pure || c == colour;
-      for (int shift = 0; shift < 24; shift += 8)
-        if (((colour >> shift) & 0xFF) == 0xFF)
-          EXPECT_EQ((c >> shift) & 0xFF, 0xFFu) << x << "," << y;
+      for (int shift = 0; shift < 24; shift += 8) {
+        if (((colour >> shift) & 0xFF) != 0xFF) continue;
+        EXPECT_EQ((c >> shift) & 0xFF, 0xFFu) << x << "," << y;
+      }
     }
   EXPECT_GT(ink, 0);
   EXPECT_TRUE(pure || !solid);
