@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "TempFile.h"
@@ -166,8 +167,11 @@ int PngColourType(const std::string& path) {
 TEST(Pipeline, ParallelPagesMatchOneThread) {
   TempDir dir;
   WriteFile(dir.File("late.hpgl"), kLateColour);
+  std::vector<std::string> inputs = {kThreePages, dir.File("late.hpgl")};
+  // A larger job when the corpus is beside the checkout.
   const std::string multi = std::string(PCLFILTER_CORPUS_DIR) + "/gnuplot-pcl5_multipage-5p.pcl";
-  for (const std::string& input : {kThreePages, multi, dir.File("late.hpgl")}) {
+  if (std::filesystem::exists(multi)) inputs.push_back(multi);
+  for (const std::string& input : inputs) {
     for (const char* format : {"png", "ppm", "pgm", "pbm"}) {
       TempDir one, many;
       const std::vector<std::string> args = {"render", input, "-r", "100", "--format", format};
