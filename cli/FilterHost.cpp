@@ -9,7 +9,6 @@ struct FilterPage::Records {
   FileInfo info;
   LoadOptions options;
   InfoRequest infoRequest;
-  SaveRequest saveRequest;
 };
 
 void FillOptionsBlock(LoadOptionsBlock* block, const LoadSettings& settings) {
@@ -22,7 +21,7 @@ void FillOptionsBlock(LoadOptionsBlock* block, const LoadSettings& settings) {
 LoadSettings DefaultLoadSettings() {
   return LoadSettings{{0xFFFFFF, 0x000000, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF,
                        0xFFFF00},
-                      150};
+                      150, false};
 }
 
 FilterPage::FilterPage() : records_(std::make_unique<Records>()) {
@@ -79,18 +78,6 @@ bool FilterPage::Bounds(double* minX, double* minY, double* maxX, double* maxY) 
   *maxX = d->boundsMax.x;
   *maxY = d->boundsMax.y;
   return *maxX > *minX && *maxY > *minY;
-}
-
-int FilterPage::Save(const char* fileName, int formatCode, int32_t saveOptions) {
-  if (!drawing()) return -13;
-  SaveRequest& save = records_->saveRequest;
-  std::memset(&save, 0, sizeof(save));
-  save.fileName = fileName;
-  save.formatCode = formatCode;
-  save.saveEnabled = 1;
-  save.drawing = drawing();
-  save.saveOptions = saveOptions;
-  return fltSave(&save);
 }
 
 std::string FailureWords(const FilterPage& page, int result) {

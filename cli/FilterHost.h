@@ -1,5 +1,5 @@
 // The tool's side of the filter boundary: fills the request records as a
-// host does, calls fltInfo / fltLoad / fltSave and keeps the drawing that
+// host does, calls fltInfo / fltLoad and keeps the drawing that
 // fltInfo leaves behind until the page is done with.
 #pragma once
 
@@ -37,7 +37,7 @@ class FilterPage {
   int Identify(const char* path, int page, bool countPages, const LoadSettings& settings);
 
   // Takes `drawing` (a page of fltWalkPages, which keeps owning it) as
-  // though fltInfo had cached it, so that Save works on it.
+  // though fltInfo had cached it.
   int Borrow(int page, VecDrawing* drawing);
 
   const FileInfo& info() const;
@@ -45,10 +45,6 @@ class FilterPage {
   int page() const { return page_; }
   // The drawing's bounds in drawing units (1/300 inch); false when it has none.
   bool Bounds(double* minX, double* minY, double* maxX, double* maxY) const;
-
-  // fltSave of the drawing to `fileName` with a host format code and the
-  // save request's option flags.
-  int Save(const char* fileName, int formatCode, int32_t saveOptions);
 
  private:
   struct Records;

@@ -24,7 +24,6 @@ namespace {
 // Cairo's limit per side, and a bound on the size of one page.
 constexpr int kMaxSide = 32767;
 constexpr double kMaxPixels = 150e6;
-constexpr int32_t kSaveBezierCurves = 0x800000;
 
 // Extent in drawing units; false for an empty drawing.
 bool Span(const VecDrawing& drawing, double* spanX, double* spanY) {
@@ -50,13 +49,6 @@ void VectorPageSize(double spanX, double spanY, double* width, double* height) {
   }
   *width = std::fmin(std::fmax(*width, 1.0), kLargest);
   *height = std::fmin(std::fmax(*height, 1.0), kLargest);
-}
-
-std::string SavePage(FilterPage* page, const PageJobOptions& options, const std::string& file) {
-  int code = kFormatHpgl;
-  if (options.kind == OutputKind::kPcl) code = options.keepText ? kFormatPclKeepText : kFormatPcl;
-  const int result = page->Save(file.c_str(), code, options.bezier ? kSaveBezierCurves : 0);
-  return result == 1 ? "" : ResultWords(result);
 }
 
 // The pixel size of a page at the options' resolution or box; "" or why it
@@ -130,16 +122,13 @@ std::string WritePage(FilterPage* page, const PageJobOptions& options, const std
     if (!page->drawing()) return "the page is empty";
     return RenderRaster(page->drawing(), options, file);
   }
-  if (options.kind == OutputKind::kPdf || options.kind == OutputKind::kSvg) {
-    VecVectorDocument* document = nullptr;
-    std::string error = PaintVectorPage(page, options, &document, file);
-    if (document) {
-      const std::string closed = CloseVectorDocument(document);
-      if (error.empty()) error = closed;
-    }
-    return error;
+  VecVectorDocument* document = nullptr;
+  std::string error = PaintVectorPage(page, options, &document, file);
+  if (document) {
+    const std::string closed = CloseVectorDocument(document);
+    if (error.empty()) error = closed;
   }
-  return SavePage(page, options, file);
+  return error;
 }
 
 namespace {

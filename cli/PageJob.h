@@ -49,8 +49,9 @@ void RasterSize(const PageJobOptions& options, double spanX, double spanY, int* 
 // Renders a loaded page into `image` at the options' resolution or box;
 // "" or the reason.
 std::string RenderPage(FilterPage* page, const PageJobOptions& options, RgbImage* image);
-// Writes a loaded page into `file` as the options' kind says: pixels, a
-// one-page PDF or SVG, or PCL / HP-GL/2 through fltSave; "" or the reason.
+// Writes a loaded page into `file` as the options' kind says: pixels or a
+// one-page PDF or SVG (PCL and HP-GL/2 go through the document writer, see
+// ConvertDocument.h); "" or the reason.
 std::string WritePage(FilterPage* page, const PageJobOptions& options, const std::string& file);
 // Paints a page into a PDF or SVG document, which the first page opens on
 // `file`; "" or the reason.
