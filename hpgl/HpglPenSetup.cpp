@@ -126,19 +126,30 @@ int HandleLT(PclInterpreter* state, const HpglInstruction* ins) {
 }
 
 // PC pen,red,green,blue: in a plain plot file changes the host's pen table
-// when the host's options block allows it; inside PCL the palette.
+// when the host's options block allows it (PC pen alone gives that pen back
+// the host's colour, PC alone every pen); inside PCL the palette.
 int HandlePC(PclInterpreter* state, const HpglInstruction* ins) {
   if (IsEmbeddedHpgl(state)) return SetEmbeddedPenColour(state, ins);
   const LoadOptionsBlock& options = state->loadOptions;
+  const int count = ParamCount(ins);
   if (options.blockSize < 72 || !state->plainHpglFile || options.flag == 0 ||
-      ParamCount(ins) != 4)
+      (count != 0 && count != 1 && count != 4))
     return 1;
+  uint32_t* pens = state->loadOptions.penColors;
+  if (count == 0) {
+    std::memcpy(pens, state->hostPenColors, sizeof(state->hostPenColors));
+    return 1;
+  }
   int32_t pen = ToInt32(Param(ins, 0));
   if (pen < 0 || pen > 7) pen = 0;
+  if (count == 1) {
+    pens[pen] = state->hostPenColors[pen];
+    return 1;
+  }
   uint32_t red = static_cast<uint32_t>(ToInt32(Param(ins, 1))) & 0xFF;
   uint32_t green = static_cast<uint32_t>(ToInt32(Param(ins, 2))) & 0xFF;
   uint32_t blue = static_cast<uint32_t>(ToInt32(Param(ins, 3))) & 0xFF;
-  state->loadOptions.penColors[pen] = red | green << 8 | blue << 16;
+  pens[pen] = red | green << 8 | blue << 16;
   return 1;
 }
 

@@ -138,6 +138,7 @@ struct PclInterpreter {
   int32_t macroCount;
 
   LoadOptionsBlock loadOptions;  // penColors live here
+  uint32_t hostPenColors[8];     // the host's pens as the load began (PC restores them)
 
   // Set for a walk over all pages: each finished page's drawing goes to the
   // handler, and the loop goes on with the next page on a fresh drawing.

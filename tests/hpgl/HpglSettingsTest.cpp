@@ -69,6 +69,28 @@ TEST(HpglSettings, PenColourOnlyForPlainFilesThatAskForIt) {
   }
 }
 
+// PC pen alone gives that pen back the host's colour, PC alone every pen;
+// two or three parameters change nothing.
+TEST(HpglSettings, PenColourAloneRestoresTheHostsPens) {
+  HpglRun run(true);
+  PclInterpreter* state = run.state();
+  LoadOptionsBlock& options = state->loadOptions;
+  options.blockSize = 72;
+  options.flag = 1;
+  for (int i = 0; i < 8; ++i) state->hostPenColors[i] = options.penColors[i] = 0x100 * i;
+  ApplyInstruction(state, HpglCode::PC, {2, 255, 0, 0});
+  ApplyInstruction(state, HpglCode::PC, {3, 0, 0, 255});
+  ApplyInstruction(state, HpglCode::PC, {2});
+  EXPECT_EQ(options.penColors[2], 0x200u);
+  EXPECT_EQ(options.penColors[3], 0xFF0000u);
+  ApplyInstruction(state, HpglCode::PC, {3, 1});
+  EXPECT_EQ(options.penColors[3], 0xFF0000u);
+  ApplyInstruction(state, HpglCode::PC, {9});  // out of range: pen 0
+  EXPECT_EQ(options.penColors[0], 0u);
+  ApplyInstruction(state, HpglCode::PC, {});
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(options.penColors[i], 0x100u * i) << i;
+}
+
 TEST(HpglSettings, InitializeAfterDefaultsKeepsTheLineType) {
   HpglRun run;
   HpglState& hpgl = run.hpgl();
