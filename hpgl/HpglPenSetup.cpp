@@ -18,6 +18,10 @@ void ApplyEntryDefaults(PclInterpreter* state) {
   std::memset(hpgl.penWidths, 0, sizeof hpgl.penWidths);
   hpgl.widthRelative = 0;
   hpgl.penColor = 0;
+  for (int k = 0; k < 3; ++k) {
+    hpgl.colourRange[2 * k] = 0;
+    hpgl.colourRange[2 * k + 1] = 255;
+  }
   // The default fill type is solid in the selected pen.
   ReleaseHpglFill(state);
   hpgl.fillKind = kBrushSolid;
@@ -146,9 +150,9 @@ int HandlePC(PclInterpreter* state, const HpglInstruction* ins) {
     pens[pen] = state->hostPenColors[pen];
     return 1;
   }
-  uint32_t red = static_cast<uint32_t>(ToInt32(Param(ins, 1))) & 0xFF;
-  uint32_t green = static_cast<uint32_t>(ToInt32(Param(ins, 2))) & 0xFF;
-  uint32_t blue = static_cast<uint32_t>(ToInt32(Param(ins, 3))) & 0xFF;
+  uint32_t red = static_cast<uint32_t>(ToInt32(PenComponent(state, 0, Param(ins, 1)))) & 0xFF;
+  uint32_t green = static_cast<uint32_t>(ToInt32(PenComponent(state, 1, Param(ins, 2)))) & 0xFF;
+  uint32_t blue = static_cast<uint32_t>(ToInt32(PenComponent(state, 2, Param(ins, 3)))) & 0xFF;
   pens[pen] = red | green << 8 | blue << 16;
   return 1;
 }
