@@ -20,6 +20,15 @@ void AssignPaletteEntry(PclInterpreter* state, int32_t index);
 void SelectForeground(PclInterpreter* state, int32_t index);
 // ESC * p # P: 0 pushes the palette, 1 pops it.
 void PushPopPalette(PclInterpreter* state, int32_t operation);
+// ESC & p # S: makes the palette kept under `id` the active one (the active
+// one is kept under its own ID); ignored for the active ID or an unknown one.
+void SelectPalette(PclInterpreter* state, int32_t id);
+// ESC & p # I: the ID palette control works on.
+void SetPaletteControlId(PclInterpreter* state, int32_t id);
+// ESC & p # C: 0 deletes every kept palette (the active one becomes black
+// and white, ID 0), 1 empties the stack, 2 deletes the palette of the control
+// ID, 6 copies the active palette to the control ID.
+void PaletteControl(PclInterpreter* state, int32_t operation);
 // The foreground colour (black unless a colour job chose another).
 uint32_t ForegroundColour(const PclInterpreter* state);
 // Colour of palette entry `index` (wrapped to the palette's size).

@@ -53,6 +53,53 @@ void NewModel(PclInterpreter* state, int32_t cmy, int32_t encoding, int32_t bits
   state->raster.pixelBytes = ColourRows(state) ? 3 : 0;
 }
 
+SavedPalette Save(const ColourState& c, int32_t id) {
+  SavedPalette saved{};
+  saved.id = id;
+  saved.cmy = c.cmy;
+  saved.encoding = c.encoding;
+  saved.bitsPerPrimary = c.bitsPerPrimary;
+  saved.kcmy = c.kcmy;
+  saved.planes = c.planes;
+  saved.palette = c.palette;
+  return saved;
+}
+
+void Restore(PclInterpreter* state, const SavedPalette& saved) {
+  ColourState& c = state->colour;
+  c.cmy = saved.cmy;
+  c.encoding = saved.encoding;
+  c.bitsPerPrimary = saved.bitsPerPrimary;
+  c.kcmy = saved.kcmy;
+  c.planes = saved.planes;
+  c.palette = saved.palette;
+  state->raster.pixelBytes = ColourRows(state) ? 3 : 0;
+}
+
+// Index of the kept palette with `id`, or -1.
+int32_t FindStored(const ColourState& c, int32_t id) {
+  for (int32_t i = 0; i < c.storedCount; ++i)
+    if (c.stored[i].id == id) return i;
+  return -1;
+}
+
+void RemoveStored(ColourState& c, int32_t index) {
+  c.stored[index] = c.stored[--c.storedCount];
+}
+
+// Keeps `saved` under its ID, replacing a palette kept there; a full store
+// keeps no more.
+void Keep(ColourState& c, const SavedPalette& saved) {
+  const int32_t at = FindStored(c, saved.id);
+  if (at >= 0) {
+    c.stored[at] = saved;
+  } else if (c.storedCount < kStoredPalettes) {
+    c.stored[c.storedCount++] = saved;
+  }
+}
+
+bool ValidId(int32_t id) { return id >= 0 && id <= kMaxPaletteId; }
+
 }  // namespace
 
 void SimpleColour(PclInterpreter* state, int32_t mode) {
@@ -116,9 +163,48 @@ void SelectForeground(PclInterpreter* state, int32_t index) {
 void PushPopPalette(PclInterpreter* state, int32_t operation) {
   ColourState& c = state->colour;
   if (operation == 0 && c.stackDepth < kPaletteStackDepth) {
-    c.stack[c.stackDepth++] = c.palette;
+    c.stack[c.stackDepth++] = Save(c, 0);
   } else if (operation == 1 && c.stackDepth > 0) {
-    c.palette = c.stack[--c.stackDepth];
+    Restore(state, c.stack[--c.stackDepth]);  // under the active ID
+  }
+}
+
+void SelectPalette(PclInterpreter* state, int32_t id) {
+  ColourState& c = state->colour;
+  if (!ValidId(id) || id == c.activeId) return;
+  const int32_t at = FindStored(c, id);
+  if (at < 0) return;
+  const SavedPalette chosen = c.stored[at];
+  RemoveStored(c, at);
+  Keep(c, Save(c, c.activeId));
+  Restore(state, chosen);
+  c.activeId = id;
+  c.colourJob = 1;
+}
+
+void SetPaletteControlId(PclInterpreter* state, int32_t id) {
+  if (ValidId(id)) state->colour.controlId = id;
+}
+
+void PaletteControl(PclInterpreter* state, int32_t operation) {
+  ColourState& c = state->colour;
+  switch (operation) {
+    case 0:
+      c.storedCount = 0;
+      c.activeId = 0;
+      if (c.colourJob) SimpleColour(state, 1);
+      break;
+    case 1: c.stackDepth = 0; break;
+    case 2: {
+      const int32_t at = FindStored(c, c.controlId);
+      if (at >= 0) RemoveStored(c, at);
+      else if (c.controlId == c.activeId && c.colourJob) SimpleColour(state, 1);
+      break;
+    }
+    case 6:
+      if (c.controlId != c.activeId) Keep(c, Save(c, c.controlId));
+      break;
+    default: break;  // other values are ignored
   }
 }
 
@@ -148,5 +234,8 @@ void ResetColour(PclInterpreter* state, ResetKind kind) {
   c.foreground = kBlack;
   c.component[0] = c.component[1] = c.component[2] = 0;
   c.stackDepth = 0;
+  c.activeId = 0;
+  c.controlId = 0;
+  c.storedCount = 0;
   state->raster.pixelBytes = 0;
 }

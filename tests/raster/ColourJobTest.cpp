@@ -270,6 +270,44 @@ TEST(ColourJobTest, PaletteChangesBetweenImagesKeepTheFirstImagesColours) {
   EXPECT_EQ(popped.At(at[0] + 1, at[1] + 1), kRed);
 }
 
+// Palettes kept by ID: ESC & p # I names one, # C copies (6) and deletes (0,
+// 2), # S selects; the image's index 1 shows which palette is active.
+TEST(ColourJobTest, PalettesAreKeptAndSelectedById) {
+  const std::string image =
+      Esc("*r2S") + Esc("*r1A") + Row("\xC0") + Row("\xC0") + kEnd.substr(0, 4);
+  const std::string red = Cid("\x00\x00\x01\x08\x08\x08"s) + Entry(1, 255, 0, 0);
+  std::string manyCopies;
+  for (int id = 1; id <= 40; ++id) manyCopies += Esc("&p" + std::to_string(id) + "i6C");
+  struct Case {
+    const char* name;
+    std::string job;
+    uint32_t colour;
+  } cases[] = {
+      {"a copy selected", red + Esc("&p5i6C") + Entry(1, 0, 0, 255) + Esc("&p5S"), kRed},
+      {"the first selected back", red + Esc("&p5i6C") + Entry(1, 0, 0, 255) + Esc("&p5s0S"), kBlue},
+      {"copy and select in one", red + Esc("&p44i6c44S") + Entry(1, 0, 255, 0) + Esc("&p0S"), kRed},
+      {"an unknown ID is ignored", red + Esc("&p9S") + Esc("&p-1s40000S"), kRed},
+      {"a deleted copy is gone", red + Esc("&p5i6C") + Entry(1, 0, 0, 255) + Esc("&p2c5S"), kBlue},
+      {"deleting all leaves black and white", red + Esc("&p5i6C") + Esc("&p0c5S"), kBlack},
+      {"deleting the active one leaves black and white", red + Esc("&p0i2C"), kBlack},
+      {"a popped palette brings its model back",
+       red + Esc("*p0P") + Cid("\x00\x03\x08\x08\x08\x08"s) + Esc("*p1P"), kRed},
+      // At most 32 palettes are kept besides the active one.
+      {"the store is bounded", red + manyCopies + Entry(1, 0, 0, 255) + Esc("&p40S"), kBlue},
+      {"the store keeps the first ones", red + manyCopies + Entry(1, 0, 0, 255) + Esc("&p32S"),
+       kRed},
+      {"ESC E forgets kept palettes",
+       red + Esc("&p5i6C") + kStart + Cid("\x00\x00\x01\x08\x08\x08"s) + Esc("&p5S"), kBlack},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Render render = RenderJob(kStart + c.job + image + "\x0c");
+    const std::vector<int> box = render.InkBox();
+    ASSERT_GE(box[0], 0);
+    EXPECT_EQ(render.At(box[0] + 1, box[1] + 1), c.colour);
+  }
+}
+
 TEST(ColourJobTest, EmbeddedPensTakeThePclPalette) {
   const std::string lines = "PU100,100;PD3000,100,3000,3000,100,3000,100,100;";
   const auto Plot = [&](const std::string& before, const std::string& plot) {
