@@ -107,6 +107,7 @@ struct PclInterpreter {
   double pageBoxWidth;     // the requested page's paper as its eject found it
   double pageBoxHeight;
   bool pageBoxKept;
+  uint32_t pagePenColors[8];  // the pens the requested page drew with, kept with its box
   double topOffset;
   double leftOffset;
   double vmi;

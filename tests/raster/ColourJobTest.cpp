@@ -308,6 +308,44 @@ TEST(ColourJobTest, PalettesAreKeptAndSelectedById) {
   }
 }
 
+// The drawing's pen list (what dump shows) is the PCL palette as the page
+// ended in a colour job, even when a reset follows; the host's otherwise.
+TEST(ColourJobTest, DrawingListsThePagesPenColours) {
+  const auto Pens = [](const std::string& job) {
+    TempFile file(job, ".pcl");
+    alignas(8) uint8_t block[kVecDrawingSize] = {};
+    auto* drawing = reinterpret_cast<VecDrawing*>(block);
+    VecInitDrawing(drawing);
+    FileInfo info{};
+    LoadOptions options{};
+    InfoRequest request{};
+    request.fileInfo = &info;
+    request.loadOptions = &options;
+    request.pageNumber = 1;
+    request.hostDrawing = drawing;
+    request.fileHandle = KernelOpenFile(file.path().c_str(), kOpenBinary, 0x100);
+    EXPECT_EQ(fltInfo(&request), 1);
+    KernelCloseFile(request.fileHandle);
+    fltFreeData(options.cachedDrawing, 0);
+    const KernelPalette* palette = VecGetDrawingPalette(drawing);
+    std::vector<uint32_t> pens;
+    for (int i = 0; palette && i < palette->count && i < 8; ++i) pens.push_back(palette->colors[i]);
+    VecFreeDrawing(drawing);
+    return pens;
+  };
+  const std::string page = Esc("*c40a40b0P") + "\x0c" + Esc("E");
+  // 0x00BBGGRR: simple RGB's black, red, green ... with entry 2 set to blue.
+  EXPECT_EQ(Pens(kStart + Esc("*r3U") + Entry(2, 0, 0, 255) + page),
+            (std::vector<uint32_t>{0x000000, 0x0000FF, 0xFF0000, 0x00FFFF, 0xFF0000, 0xFF00FF,
+                                   0xFFFF00, 0xFFFFFF}));
+  // Two entries wrap.
+  EXPECT_EQ(Pens(kStart + Cid("\x00\x00\x01\x08\x08\x08"s) + Entry(0, 0, 255, 0) + page),
+            (std::vector<uint32_t>{0x00FF00, 0, 0x00FF00, 0, 0x00FF00, 0, 0x00FF00, 0}));
+  const std::vector<uint32_t> host = Pens(kStart + Esc("&l0O") + Esc("&l0O") + page);
+  ASSERT_EQ(host.size(), 8u);
+  EXPECT_EQ(host[1], 0u);  // the host's black pen
+}
+
 TEST(ColourJobTest, EmbeddedPensTakeThePclPalette) {
   const std::string lines = "PU100,100;PD3000,100,3000,3000,100,3000,100,100;";
   const auto Plot = [&](const std::string& before, const std::string& plot) {
