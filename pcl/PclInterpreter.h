@@ -152,6 +152,7 @@ struct PclInterpreter {
   double lastTextWidth;
   int32_t primarySymbolSet;
   int32_t secondarySymbolSet;
+  Utf8Pending utf8Pending;  // a UTF-8 sequence a command cut in two
   bool symbolSetSecondaryFlag;
   bool crAlsoLf;
   bool lfAlsoCr;

@@ -111,6 +111,7 @@ void ResetText(PclInterpreter* state, ResetKind kind) {
   state->currentFontId = 0;
   state->crAlsoLf = false;
   state->lfAlsoCr = false;
+  state->utf8Pending.count = 0;
   ReleaseFontHeaders(state);
 }
 

@@ -49,3 +49,9 @@ struct SoftFontState {
   int32_t fontHeaderCapacity;
   int32_t softFontSelected;   // 1: text runs go through the downloaded font first
 };
+
+// The first bytes of a UTF-8 sequence that a text run ended inside.
+struct Utf8Pending {
+  uint8_t bytes[4];
+  int32_t count;
+};
