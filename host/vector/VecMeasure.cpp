@@ -9,7 +9,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// UTF-16 to UTF-8 in a kernel block; lone surrogates become U+FFFD.
+// UTF-16 to UTF-8 in a kernel block; lone surrogates become U+FFFD,
+// noncharacters are left out.
 char* ToUtf8(const char16_t* text, size_t length, int* bytes) {
   auto* out = static_cast<char*>(KernelAlloc(length * 3 + 1));
   if (!out) return nullptr;
@@ -23,6 +24,9 @@ char* ToUtf8(const char16_t* text, size_t length, int* bytes) {
     } else if (c >= 0xD800 && c < 0xE000) {
       c = 0xFFFD;
     }
+    // Noncharacters (the 0xFFFF a symbol set gives a byte without a
+    // character) take neither ink nor room; Cairo would refuse the whole text.
+    if ((c & 0xFFFE) == 0xFFFE || (c >= 0xFDD0 && c <= 0xFDEF)) continue;
     if (c < 0x80) {
       out[n++] = static_cast<char>(c);
     } else if (c < 0x800) {
@@ -74,8 +78,8 @@ int SubstituteMissing(const VecFont* font, const char* utf8, VecGlyphRun* run) {
     const uint32_t c = NextCodePoint(&s);
     cairo_glyph_t& glyph = run->glyphs[i];
     glyph.x += shift;
-    // Controls and noncharacters are no character: no face will have them.
-    if (glyph.index != 0 || c < 0x20 || (c & 0xFFFE) == 0xFFFE) continue;
+    // Controls are no character: no face will have them.
+    if (glyph.index != 0 || c < 0x20) continue;
     const VecFont* standIn = VecFallbackFont(font, c);
     if (!standIn) continue;
     char one[5] = {};

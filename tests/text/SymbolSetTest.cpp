@@ -97,7 +97,7 @@ TEST(SymbolSetTest, PublishingMathAndEuropeanSets) {
       {Id(6, 'J'), 0xAB, 0xFB00}, {Id(6, 'J'), 0xAC, 0xFB03}, {Id(6, 'J'), 0x41, 0xFFFF},
       // Desktop: ASCII below, the fi and fl ligatures groff asks for above
       {Id(7, 'J'), 0x41, u'A'}, {Id(7, 'J'), 0xAD, 0xFB01}, {Id(7, 'J'), 0xAE, 0xFB02},
-      {Id(7, 'J'), 0xC0, 0x2212},
+      {Id(7, 'J'), 0xC0, 0x2212}, {Id(7, 'J'), 0xA6, 0x00AE}, {Id(7, 'J'), 0xA7, 0x2122},
   };
   TextTestState s;
   for (const MappingCase& c : cases) {

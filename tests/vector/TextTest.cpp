@@ -286,6 +286,19 @@ TEST(TextFallbackTest, MissingCharactersComeFromAFaceThatHasThem) {
   VecFreeGlyphRun(&run);
 }
 
+// A symbol set's mark for a byte without a character takes neither ink nor
+// room, and the rest of the text is drawn (it used to vanish whole).
+TEST(TextFallbackTest, BytesWithoutACharacterAreLeftOut) {
+  auto marked = MakeText(u"A\uFFFF\uFFFFB\uFDD0", 20, 100, -100, u"Courier");
+  auto plain = MakeText(u"AB", 20, 100, -100, u"Courier");
+  EXPECT_DOUBLE_EQ(Measure(marked), Measure(plain));
+  EXPECT_GT(Measure(plain), 0);
+  const Ink a = InkOf(marked), b = InkOf(plain);
+  EXPECT_EQ(a.pixels, b.pixels);
+  EXPECT_EQ(a.left, b.left);
+  EXPECT_EQ(a.right, b.right);
+}
+
 // Text spread over many blocks of characters: measured, and the faces
 // loaded for it stay few.
 TEST(TextFallbackTest, CharactersNoFaceHasAndManyBlocks) {
