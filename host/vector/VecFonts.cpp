@@ -8,8 +8,8 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -264,7 +264,7 @@ VecFont* LoadMatch(const Match& match) {
 // for its family and style, and for each block of 128 characters that was
 // asked about, which of them has each character.
 constexpr uint32_t kBlockBits = 7;
-constexpr int16_t kUnresolved = -2, kNone = -1;
+constexpr int16_t kNone = -1;
 constexpr size_t kMaxFallbackBlocks = 4096;  // all faces together
 struct Fallbacks {
   FcFontSet* ranked = nullptr;
@@ -292,7 +292,8 @@ FcFontSet* RankFaces(const VecFont* base) {
 }
 
 // Which ranked face has each character of a block (kNone when none has).
-void ResolveBlock(const FcFontSet* ranked, uint32_t block, std::array<int16_t, 1u << kBlockBits>* out) {
+void ResolveBlock(const FcFontSet* ranked, uint32_t block,
+                  std::array<int16_t, 1u << kBlockBits>* out) {
   const int faces = ranked ? std::min(ranked->nfont, 32767) : 0;
   for (uint32_t i = 0; i < out->size(); ++i) {
     const uint32_t c = (block << kBlockBits) | i;
@@ -326,7 +327,6 @@ VecFont* FindFallback(const VecFont* base, uint32_t c) {
     if (gFallbackBlocks >= kMaxFallbackBlocks) return nullptr;
     ++gFallbackBlocks;
     found = fallbacks.blocks.emplace(block, std::array<int16_t, 1u << kBlockBits>{}).first;
-    found->second.fill(kUnresolved);
     ResolveBlock(fallbacks.ranked, block, &found->second);
   }
   const int16_t rank = found->second[c & ((1u << kBlockBits) - 1)];

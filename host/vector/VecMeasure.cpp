@@ -75,6 +75,7 @@ int SubstituteMissing(const VecFont* font, const char* utf8, VecGlyphRun* run) {
   const char* s = utf8;
   double shift = 0;
   for (int i = 0; i < run->count; ++i) {
+    const char* character = s;
     const uint32_t c = NextCodePoint(&s);
     cairo_glyph_t& glyph = run->glyphs[i];
     glyph.x += shift;
@@ -82,16 +83,11 @@ int SubstituteMissing(const VecFont* font, const char* utf8, VecGlyphRun* run) {
     if (glyph.index != 0 || c < 0x20) continue;
     const VecFont* standIn = VecFallbackFont(font, c);
     if (!standIn) continue;
-    char one[5] = {};
-    const char* start = s;
-    // Back to the character's first byte.
-    do --start; while ((static_cast<uint8_t>(*start) & 0xC0) == 0x80);
-    std::memcpy(one, start, static_cast<size_t>(s - start));
     cairo_glyph_t* found = nullptr;
     int count = 0;
-    if (cairo_scaled_font_text_to_glyphs(standIn->reference, 0, 0, one,
-                                         static_cast<int>(s - start), &found, &count, nullptr,
-                                         nullptr, nullptr) != CAIRO_STATUS_SUCCESS)
+    if (cairo_scaled_font_text_to_glyphs(standIn->reference, 0, 0, character,
+                                         static_cast<int>(s - character), &found, &count,
+                                         nullptr, nullptr, nullptr) != CAIRO_STATUS_SUCCESS)
       continue;
     const unsigned long index = count == 1 ? found[0].index : 0;
     cairo_glyph_free(found);
