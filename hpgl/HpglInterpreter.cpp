@@ -13,7 +13,7 @@ namespace {
 constexpr uint32_t kParamArrayTag = 0xaa55aa55;
 
 int RunInstructions(PclInterpreter* state, const char* text, HpglInstruction* ins) {
-  const int32_t length = state->hpglTextLength;
+  const int32_t length = state->hpgl.textLength;
   int32_t position = 0;
   state->hpgl.labelTerminator = kEtx;
   while (position < length && !state->hpgl.pageDone) {
@@ -33,7 +33,7 @@ int RunInstructions(PclInterpreter* state, const char* text, HpglInstruction* in
 }  // namespace
 
 int InterpretHpgl(PclInterpreter* state, const char* text) {
-  const int32_t length = state->hpglTextLength > 0 ? state->hpglTextLength : 0;
+  const int32_t length = state->hpgl.textLength > 0 ? state->hpgl.textLength : 0;
   KernelBlock<char> labelText = AllocKernelBlock<char>(static_cast<size_t>(length) + 1);
   if (!labelText) return kNoMemory;
   std::memset(labelText.get(), 0, static_cast<size_t>(length) + 1);
@@ -42,7 +42,7 @@ int InterpretHpgl(PclInterpreter* state, const char* text) {
   int result = VecArrayInit(&ins.params, sizeof(double), 1024, kParamArrayTag);
   if (result == 1) {
     ResetHpgl(state, ResetKind::kHpglEntry);
-    state->hpglEntered = 1;
+    state->hpgl.entered = 1;
     result = RunInstructions(state, text, &ins);
     VecArrayFree(&ins.params);
   }

@@ -82,7 +82,7 @@ int HandleDF(PclInterpreter* state) {
 
 // PG ends a plain plot file; inside PCL (or behind PJL) the page is PCL's.
 int HandlePG(PclInterpreter* state) {
-  if (state->plainHpglFile && !state->raster.viaPjl) state->hpgl.pageDone = 1;
+  if (state->plainHpglFile && !state->viaPjl) state->hpgl.pageDone = 1;
   return 1;
 }
 

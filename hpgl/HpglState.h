@@ -54,4 +54,6 @@ struct HpglState {
   int32_t polygonCapacity;
   PointRecord* polygonPoints;
   uint8_t* polygonTypes;
+  int32_t textLength;  // bytes of the text being interpreted, its zero included
+  bool entered;        // HP-GL/2 was entered in this load
 };

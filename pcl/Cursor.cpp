@@ -18,7 +18,7 @@ void MoveHorizontally(PclInterpreter* state, double d, int32_t isSigned) {
     state->cursorX += d;
   } else {
     state->cursorX = d + state->leftOffset;
-    state->lastTextWidth = 0;
+    state->text.lastTextWidth = 0;
   }
 }
 
@@ -53,7 +53,7 @@ int CursorCommand(PclInterpreter* state, InputStream*) {
         break;
       case 'v': {
         const double d = DecipointsToDots(param.value);
-        state->lastTextWidth = 0;
+        state->text.lastTextWidth = 0;
         if (param.isSigned) state->cursorY += d;
         else state->cursorY = d + state->topMargin + state->topOffset;
         break;
@@ -74,10 +74,10 @@ int UnitPositionCommand(PclInterpreter* state, InputStream*) {
     } else if (param.letter == 'y') {
       if (param.isSigned) {
         state->cursorY += d;
-        state->cursorX -= state->lastTextWidth;
+        state->cursorX -= state->text.lastTextWidth;
       } else {
         state->cursorY = d + state->topMargin + state->topOffset;
-        state->lastTextWidth = 0;
+        state->text.lastTextWidth = 0;
       }
     }
   }

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A signed vertical move right after text steps back over the run's width.
 TEST(CursorMoves, RelativeYAfterTextStepsBack) {
   const Interpreted run = Interpret(E + "&l0O" + E + "*p300x300Y" + "Hello" + E + "*p+10Y");
-  EXPECT_GT(run.state->lastTextWidth, 0);
+  EXPECT_GT(run.state->text.lastTextWidth, 0);
   EXPECT_DOUBLE_EQ(run.state->cursorX, 375);
   EXPECT_DOUBLE_EQ(run.state->cursorY, 460);
 }
@@ -126,8 +126,8 @@ TEST(PrinterReset, RestoresWhatCommandsChanged) {
   EXPECT_EQ(s.printDirection, 0);
   EXPECT_EQ(s.vmi, 50);
   EXPECT_EQ(s.leftMargin, 75);
-  EXPECT_EQ(s.crAlsoLf + s.lfAlsoCr, 0);
-  EXPECT_EQ(s.patternTransparent, 0);
+  EXPECT_EQ(s.text.crAlsoLf + s.text.lfAlsoCr, 0);
+  EXPECT_EQ(s.raster.patternTransparent, 0);
   EXPECT_EQ(s.unitScale, 2.0);  // kept: only an unset scale is reset
 }
 
