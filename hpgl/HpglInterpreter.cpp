@@ -32,8 +32,9 @@ int RunInstructions(PclInterpreter* state, const char* text, HpglInstruction* in
 
 }  // namespace
 
-int InterpretHpgl(PclInterpreter* state, const char* text) {
-  const int32_t length = state->hpgl.textLength > 0 ? state->hpgl.textLength : 0;
+int InterpretHpgl(PclInterpreter* state, const char* text, int32_t textLength) {
+  state->hpgl.textLength = textLength;
+  const int32_t length = textLength > 0 ? textLength : 0;
   KernelBlock<char> labelText = AllocKernelBlock<char>(static_cast<size_t>(length) + 1);
   if (!labelText) return kNoMemory;
   std::memset(labelText.get(), 0, static_cast<size_t>(length) + 1);
@@ -42,7 +43,7 @@ int InterpretHpgl(PclInterpreter* state, const char* text) {
   int result = VecArrayInit(&ins.params, sizeof(double), 1024, kParamArrayTag);
   if (result == 1) {
     ResetHpgl(state, ResetKind::kHpglEntry);
-    state->hpgl.entered = 1;
+    state->hpgl.entered = true;
     result = RunInstructions(state, text, &ins);
     VecArrayFree(&ins.params);
   }
@@ -55,15 +56,8 @@ void ReleaseHpglState(PclInterpreter* state) {
   hpgl.pointBuffer = nullptr;
   hpgl.pointCapacity = 0;
   ReleasePolygon(state);
-  ReleaseHpglFill(state);
+  ReleaseHpglFill(state->hpgl);
   hpgl.fillKind = kBrushHollow;
   hpgl.fillHatch = 0;
 }
 
-void ReleaseHpglFill(PclInterpreter* state) {
-  HpglState& hpgl = state->hpgl;
-  if (hpgl.fillKind != kBrushPattern) return;
-  if (hpgl.fillHatch != 0) DeleteObject(hpgl.fillHatch);
-  hpgl.fillKind = kBrushSolid;
-  hpgl.fillHatch = 0;
-}

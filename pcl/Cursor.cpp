@@ -18,7 +18,7 @@ void MoveHorizontally(PclInterpreter* state, double d, int32_t isSigned) {
     state->cursorX += d;
   } else {
     state->cursorX = d + state->leftOffset;
-    state->text.lastTextWidth = 0;
+    state->lastTextWidth = 0;
   }
 }
 
@@ -53,7 +53,7 @@ int CursorCommand(PclInterpreter* state, InputStream*) {
         break;
       case 'v': {
         const double d = DecipointsToDots(param.value);
-        state->text.lastTextWidth = 0;
+        state->lastTextWidth = 0;
         if (param.isSigned) state->cursorY += d;
         else state->cursorY = d + state->topMargin + state->topOffset;
         break;
@@ -74,10 +74,10 @@ int UnitPositionCommand(PclInterpreter* state, InputStream*) {
     } else if (param.letter == 'y') {
       if (param.isSigned) {
         state->cursorY += d;
-        state->cursorX -= state->text.lastTextWidth;
+        state->cursorX -= state->lastTextWidth;
       } else {
         state->cursorY = d + state->topMargin + state->topOffset;
-        state->text.lastTextWidth = 0;
+        state->lastTextWidth = 0;
       }
     }
   }

@@ -127,7 +127,7 @@ void CursorStackCommand(PclInterpreter* state, int32_t value) {
     const CursorStack::Entry& top = stack.entries[--stack.depth];
     state->cursorX = top.x;
     state->cursorY = top.y;
-    state->text.lastTextWidth = 0;
+    state->lastTextWidth = 0;
   }
 }
 

@@ -77,8 +77,8 @@ void WholeFileHpgl(Loop* loop) {
   KernelSeekFile(handle, 0, kSeekSet);
   const int got = KernelReadFile(handle, text.get(), static_cast<int>(size));
   (void)got;  // a short read leaves zeros, which end the text
-  state->hpgl.textLength = static_cast<int32_t>(strnlen(text.get(), static_cast<size_t>(size))) + 1;
-  const int interpreted = InterpretHpgl(state, text.get());
+  const int32_t length = static_cast<int32_t>(strnlen(text.get(), static_cast<size_t>(size))) + 1;
+  const int interpreted = InterpretHpgl(state, text.get(), length);
   loop->result = interpreted == kNoMemory ? kNoMemory : kEndOfStream;
   loop->mode = Mode::kPcl;
 }
@@ -95,8 +95,8 @@ void HpglStep(Loop* loop, uint8_t ch) {
   }
   UnreadByte(&loop->stream);
   const char* text = reinterpret_cast<const char*>(loop->hpgl.bytes);
-  state->hpgl.textLength = static_cast<int32_t>(strnlen(text, static_cast<size_t>(loop->hpgl.capacity))) + 1;
-  loop->result = InterpretHpgl(state, text);
+  const int32_t length = static_cast<int32_t>(strnlen(text, static_cast<size_t>(loop->hpgl.capacity))) + 1;
+  loop->result = InterpretHpgl(state, text, length);
   FreeTextBuffer(&loop->hpgl);
   if (!OpenTextBuffer(&loop->hpgl) && loop->result == 1) loop->result = kNoMemory;
   loop->mode = Mode::kPcl;

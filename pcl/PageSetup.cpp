@@ -50,7 +50,7 @@ void ComputePageGeometry(PclInterpreter* state) {
 void MoveToFirstLine(PclInterpreter* state) {
   state->cursorX = state->leftMargin;
   state->cursorY = state->topMargin + state->topOffset + state->vmi * 0.75;
-  state->text.lastTextWidth = 0;
+  state->lastTextWidth = 0;
 }
 
 void SelectDefaultPaper(PclInterpreter* state) {

@@ -102,6 +102,7 @@ struct PclInterpreter {
   double leftMargin;       // dots from the paper's left edge (carriage returns go there)
   double cursorX;          // dots, y grows down the page
   double cursorY;
+  double lastTextWidth;    // dots of the last character printed, what a backspace undoes
   int32_t perforationSkip; // as received; nothing reads it
   int32_t orientation;
   double pageWidthDots;

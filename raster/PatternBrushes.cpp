@@ -125,14 +125,7 @@ void ReleasePatternBitmaps(PclInterpreter* state) {
     pattern.kind = kBrushSolid;
     pattern.handle = 0;
   }
-  // The HP-GL/2 fill's bitmap goes too, as hpgl/'s ReleaseHpglFill does it
-  // (raster/ may not call into hpgl/).
-  HpglState& hpgl = state->hpgl;
-  if (hpgl.fillKind == kBrushPattern) {
-    if (hpgl.fillHatch != 0) DeleteObject(hpgl.fillHatch);
-    hpgl.fillKind = kBrushSolid;
-    hpgl.fillHatch = 0;
-  }
+  ReleaseHpglFill(state->hpgl);
 }
 
 void ReleasePatterns(PclInterpreter* state) {

@@ -31,7 +31,7 @@ struct UserPattern {
 struct RasterState {
   double rasterOriginX;      // dots, cursor at the start of the image
   double rasterOriginY;
-  int32_t rasterActive;      // 1 from the start of an image until it is flushed
+  bool rasterActive;         // 1 from the start of an image until it is flushed
   uint8_t* rasterData;       // collected rows, rowStride bytes each, top row first
   int32_t rasterDataLength;
   int32_t rasterDataCapacity;
@@ -41,7 +41,7 @@ struct RasterState {
   int32_t rasterResolution;  // dots per inch
   int32_t compressionMethod;
   int32_t rowStride;         // bytes per row of the image being collected, fixed at its first row
-  int32_t rowsUnstored;      // 1 when rows were counted but not kept (other page, limits)
+  bool rowsUnstored;         // 1 when rows were counted but not kept (other page, limits)
   double rasterBytesUsed;    // rows and bitmaps made by this load, against kMaxRasterBytesPerLoad
   int32_t pixelBytes;        // 0: 1-bit rows; 3: 24-bit rows of a colour model
   // Rectangles and patterns.

@@ -69,7 +69,7 @@ void ResetRaster(PclInterpreter* state, ResetKind kind) {
   r.rasterResolution = 75;
   r.rasterWidth = 6000;
   r.rasterHeight = -1;
-  r.rasterActive = 0;
+  r.rasterActive = false;
   ResetColour(state, kind);  // back to 1-bit rows
 }
 
@@ -165,11 +165,7 @@ int RectangleCommand(PclInterpreter* state, InputStream* stream) {
       case 'b': state->raster.rectHeight = RectangleUnits(state, param.value); break;
       case 'h': state->raster.rectWidth = param.value * 300 / 720; break;   // decipoints
       case 'v': state->raster.rectHeight = param.value * 300 / 720; break;
-      case 'd':
-        state->text.currentFontId = ToInt32(param.value);
-        state->text.softFont.softFontSelected = 1;
-        result = SelectFontId(state, stream);
-        break;
+      case 'd': result = SelectFontId(state, ToInt32(param.value)); break;
       case 'e': result = SelectCharacterCode(state, stream); break;
       case 'g': state->raster.patternId = ToInt32(param.value); break;
       case 'p': result = FillRectangle(state, ToInt32(param.value)); break;
@@ -195,7 +191,7 @@ int PatternControlCommand(PclInterpreter* state, InputStream* stream) {
     const PclParam& param = state->params[i];
     switch (param.letter) {
       case 'n':
-        if (param.value == 1) state->raster.sourceTransparent = 1;
+        if (param.value == 1) state->raster.sourceTransparent = true;
         break;
       case 'o': state->raster.patternTransparent = param.value != 0 ? 1 : 0; break;
       case 't': state->raster.patternType = ToInt32(param.value); break;

@@ -46,10 +46,10 @@ int SelectFontAttributes(PclInterpreter* state, InputStream* stream) {
         font.pointSize = value == font.secondaryTypeface ? font.secondaryPointSize
                                                          : font.primaryPointSize;
         if (value == 0) {
-          state->text.softFont.softFontSelected = 1;
+          state->text.softFont.softFontSelected = true;
           font.pointSize = 12;
         } else {
-          state->text.softFont.softFontSelected = 0;
+          state->text.softFont.softFontSelected = false;
         }
         break;
       case 'v':

@@ -22,9 +22,10 @@ SoftFont* FindSoftFont(SoftFont* head, int32_t fontId) {
 
 }  // namespace
 
-int SelectFontId(PclInterpreter* state, InputStream* /*stream*/) {
+int SelectFontId(PclInterpreter* state, int32_t fontId) {
   SoftFontState& fonts = state->text.softFont;
-  state->text.softFont.softFontSelected = 1;
+  state->text.currentFontId = fontId;
+  state->text.softFont.softFontSelected = true;
   if (SoftFont* found = FindSoftFont(fonts.softFonts, state->text.currentFontId)) {
     fonts.currentSoftFont = found;
     return 1;
@@ -78,7 +79,7 @@ int SelectCharacterCodeValue(PclInterpreter* state, int32_t code) {
 void SelectSoftFontById(PclInterpreter* state, int32_t fontId) {
   if (SoftFont* found = FindSoftFont(state->text.softFont.softFonts, fontId))
     state->text.softFont.currentSoftFont = found;
-  state->text.softFont.softFontSelected = 1;
+  state->text.softFont.softFontSelected = true;
 }
 
 void ReleaseSoftFonts(PclInterpreter* state) {

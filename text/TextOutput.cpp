@@ -22,7 +22,7 @@ double LineAdvance(const PclInterpreter* state) { return state->vmi == 0 ? 50.0 
 // White text under ESC * v 1 T (white fill), until HP-GL/2 has been
 // entered; otherwise the foreground colour.
 uint32_t TextColour(const PclInterpreter* state) {
-  return state->raster.patternType == 1 && state->hpgl.entered == 0 ? kWhite : state->colour.foreground;
+  return state->raster.patternType == 1 && !state->hpgl.entered ? kWhite : state->colour.foreground;
 }
 
 void BuildTextObject(const PclInterpreter* state, const LOGFONTW& font, char16_t* text,
@@ -65,7 +65,7 @@ void BuildTextObject(const PclInterpreter* state, const LOGFONTW& font, char16_t
   PointRecord first, second;
   if (VecGetObjectExtent(state->drawing, &reference, &first, &second, 0) != 1) return kOk;
   state->cursorX = second.x;
-  state->text.lastTextWidth = std::fabs(second.x - first.x);
+  state->lastTextWidth = std::fabs(second.x - first.x);
   return kOk;
 }
 
@@ -91,10 +91,10 @@ int OutputText(PclInterpreter* state, InputStream* stream, const uint8_t* bytes,
     if (end == length) break;
     if (bytes[end] == '\r') {
       state->cursorX = state->leftMargin;
-      if (state->text.crAlsoLf == 1) state->cursorY += LineAdvance(state);
+      if (state->text.crAlsoLf) state->cursorY += LineAdvance(state);
     } else {
       state->cursorY += LineAdvance(state);
-      if (state->text.lfAlsoCr == 1) state->cursorX = state->leftMargin;
+      if (state->text.lfAlsoCr) state->cursorX = state->leftMargin;
     }
     position = end + 1;
   }
@@ -104,7 +104,7 @@ int OutputText(PclInterpreter* state, InputStream* stream, const uint8_t* bytes,
 int EmitTextRun(PclInterpreter* state, InputStream* /*stream*/, const uint8_t* segment,
                 int32_t length) {
   if (length <= 0) return 1;
-  if (state->text.softFont.softFontSelected == 1) {
+  if (state->text.softFont.softFontSelected) {
     // The glyph pass may rewrite a few bytes for the fallback text object.
     KernelBlock<uint8_t> copy = AllocKernelBlock<uint8_t>(static_cast<size_t>(length) + 1);
     if (!copy) return kNoMemory;

@@ -47,7 +47,7 @@ struct SoftFontState {
   FontHeaderEntry* fontHeaders;
   int32_t fontHeaderCount;
   int32_t fontHeaderCapacity;
-  int32_t softFontSelected;   // 1: text runs go through the downloaded font first
+  bool softFontSelected;      // 1: text runs go through the downloaded font first
 };
 
 // The text group of the interpreter state.
@@ -55,7 +55,6 @@ struct TextState {
   SoftFontState softFont;
   FontState font;
   int32_t currentFontId;
-  double lastTextWidth;
   int32_t primarySymbolSet;
   int32_t secondarySymbolSet;
   bool symbolSetSecondaryFlag;  // the last ESC ( or ESC ) was ESC )

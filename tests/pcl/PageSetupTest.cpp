@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A signed vertical move right after text steps back over the run's width.
 TEST(CursorMoves, RelativeYAfterTextStepsBack) {
   const Interpreted run = Interpret(E + "&l0O" + E + "*p300x300Y" + "Hello" + E + "*p+10Y");
-  EXPECT_GT(run.state->text.lastTextWidth, 0);
+  EXPECT_GT(run.state->lastTextWidth, 0);
   EXPECT_DOUBLE_EQ(run.state->cursorX, 375);
   EXPECT_DOUBLE_EQ(run.state->cursorY, 460);
 }

@@ -18,7 +18,7 @@ int Download(PclInterpreter* state, const std::string& bytes) {
 
 void SelectFont(PclInterpreter* state, int id) {
   state->text.currentFontId = id;
-  ASSERT_EQ(SelectFontId(state, nullptr), 1);
+  ASSERT_EQ(SelectFontId(state, state->text.currentFontId), 1);
 }
 
 SoftGlyph* CurrentGlyph(PclInterpreter* state) { return state->text.softFont.currentSoftFont->currentGlyph; }
@@ -126,7 +126,7 @@ TEST_F(SoftFontTest, OutOfMemoryLeavesTheListsAsTheyWere) {
   SelectFont(s.get(), 5);
   KernelFailAllocationAfter(1);
   s->text.currentFontId = 6;
-  EXPECT_EQ(SelectFontId(s.get(), nullptr), -1);
+  EXPECT_EQ(SelectFontId(s.get(), s->text.currentFontId), -1);
   KernelFailAllocationAfter(1);
   EXPECT_EQ(SelectCharacterCodeValue(s.get(), 65), -1);
   KernelFailAllocationAfter(0);

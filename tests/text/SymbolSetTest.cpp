@@ -104,9 +104,9 @@ TEST(SymbolSetTest, FontIdDesignationSelectsDownloadedFont) {
   TextTestState s;
   s->text.primarySymbolSet = Id(8, 'U');
   s->text.currentFontId = 7;
-  ASSERT_EQ(SelectFontId(s.get(), nullptr), 1);
+  ASSERT_EQ(SelectFontId(s.get(), s->text.currentFontId), 1);
   s->text.currentFontId = 3;
-  ASSERT_EQ(SelectFontId(s.get(), nullptr), 1);
+  ASSERT_EQ(SelectFontId(s.get(), s->text.currentFontId), 1);
   s->text.softFont.softFontSelected = 0;
 
   s.SetParams({{'x', 7}});

@@ -91,7 +91,7 @@ TEST_F(TextObjectTest, PlainTextObjectFields) {
   EXPECT_EQ(s->pageObjectsHead->next, nullptr);
   // The cursor ends at the measured right edge.
   EXPECT_GT(s->cursorX, 300 + 4 * 22);
-  EXPECT_NEAR(s->text.lastTextWidth, s->cursorX - 300, 1e-9);
+  EXPECT_NEAR(s->lastTextWidth, s->cursorX - 300, 1e-9);
 }
 
 TEST_F(TextObjectTest, FontAttributesGoIntoTheObject) {
@@ -177,7 +177,7 @@ struct SoftFontObjectTest : TextObjectTest {
   }
   void SetUp() override {
     s->text.currentFontId = 5;
-    ASSERT_EQ(SelectFontId(s.get(), nullptr), 1);
+    ASSERT_EQ(SelectFontId(s.get(), s->text.currentFontId), 1);
   }
 };
 
