@@ -47,8 +47,9 @@ int32_t DecodeSymbolSetText(int32_t id, const uint8_t* bytes, int32_t count, cha
 // shift-in/shift-out); designating secondary ID 0 hands back to the primary.
 // A UTF-8 sequence cut by a command between two runs is finished by the next.
 int32_t MapSymbolSet(PclInterpreter* state, const uint8_t* bytes, int32_t count, char16_t* out) {
-  int32_t id = state->secondarySymbolSet != 0 ? state->secondarySymbolSet : state->primarySymbolSet;
-  return DecodeSymbolSetText(id, bytes, count, out, &state->utf8Pending);
+  const int32_t id =
+      state->text.secondarySymbolSet != 0 ? state->text.secondarySymbolSet : state->text.primarySymbolSet;
+  return DecodeSymbolSetText(id, bytes, count, out, &state->text.utf8Pending);
 }
 
 // ESC ( #X selects downloaded font #; any other letter was already turned
