@@ -88,10 +88,11 @@ TEST(TextLoadTest, GroffSymbolSetsGiveTheirCharacters) {
   EXPECT_EQ(texts, expected);
 }
 
-// UTF-8 text, with a sequence cut in two by a command between the runs.
+// UTF-8 text, with a sequence cut in two by a command between the runs; then
+// a set without a table, which reads as Roman-8.
 TEST(TextLoadTest, Utf8TextAcrossCommands) {
   const std::string job = E + "E" + E + "(18N" + E + "*p300x300Y" + "caf\xC3" + E + "&d@" +
-                          "\xA9 \xE2\x80\x94\xFF!" + E + "(8U" + E + "*p300x400Y" + "\xC5" + E + "E";
+                          "\xA9 \xE2\x80\x94\xFF!" + E + "(4Q" + E + "*p300x400Y" + "\xC5" + E + "E";
   const std::vector<std::string> texts = Texts(Load(job));
   const std::vector<std::string> expected = {"caf", "\xC3\xA9 \xE2\x80\x94\xEF\xBF\xBD!", "\xC3\xA9"};
   EXPECT_EQ(texts, expected);
