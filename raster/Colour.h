@@ -7,6 +7,7 @@
 #include "pcl/Reset.h"
 
 struct PclInterpreter;
+struct ColourState;
 
 // ESC * r # U: 1 black and white, 3 RGB, -3 CMY (-4 KCMY planes as drivers send).
 void SimpleColour(PclInterpreter* state, int32_t mode);
@@ -37,6 +38,8 @@ void PaletteControl(PclInterpreter* state, int32_t operation);
 uint32_t ForegroundColour(const PclInterpreter* state);
 // Colour of palette entry `index` (wrapped to the palette's size).
 uint32_t PaletteColour(const PclInterpreter* state, int32_t index);
+// Colour (0x00BBGGRR) of a direct-by-pixel pixel's three bytes.
+uint32_t DirectPixelColour(const ColourState& c, const uint8_t* px);
 // True when rows decode into 24-bit pixels rather than 1-bit ones.
 bool ColourRows(const PclInterpreter* state);
 void ResetColour(PclInterpreter* state, ResetKind kind);

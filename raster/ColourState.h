@@ -29,7 +29,8 @@ struct ColourPalette {
 // store by ID keep it.
 struct SavedPalette {
   int32_t id;  // in the store
-  int32_t cmy, encoding, bitsPerPrimary, kcmy, planes;
+  int32_t cmy, encoding, kcmy, planes, lab;
+  double low[3], high[3];
   ColourPalette palette;
 };
 
@@ -37,7 +38,12 @@ struct ColourState {
   bool colourJob;        // 1 once a colour command changed the model
   int32_t cmy;           // colour space: 0 RGB, 1 CMY (components are ink)
   int32_t encoding;      // ColourEncoding
-  int32_t bitsPerPrimary;
+  // Per primary, the component values that give no and full light (black
+  // and white references: ESC * v # A/B/C components and direct pixels); in
+  // CIE L*a*b* (lab) the range of L*, a* and b* that pixel bytes 0-255 span.
+  double low[3], high[3];
+  int32_t lab;
+  uint8_t channel[3][256];  // device spaces: a direct pixel's byte to its channel
   int32_t kcmy;          // ESC * r -4 U: planes K, C, M, Y
   int32_t planes;        // planes per row for the by-plane encodings
   ColourPalette palette;

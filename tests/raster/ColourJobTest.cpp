@@ -85,6 +85,9 @@ struct ImageCase {
 
 std::vector<ImageCase> ImageCases() {
   const std::string w2 = Esc("*r2S") + Esc("*r1A");
+  // Minimum and maximum of L*, a*, b* (big-endian floats): 0, 100, -128, 127, -128, 127.
+  const std::string kLabRanges =
+      "\x00\x00\x00\x00\x42\xC8\x00\x00\xC3\x00\x00\x00\x42\xFE\x00\x00\xC3\x00\x00\x00\x42\xFE\x00\x00"s;
   return {
       {"simple RGB by plane",
        Esc("*r3U") + w2 + Plane("\x80") + Plane("\x40") + Row("\x00"s) + Plane("\x00"s) +
@@ -137,6 +140,28 @@ std::vector<ImageCase> ImageCases() {
        Cid("\x00\x03\x08\x08\x08\x08"s) + w2 + Esc("*b5M") +
            Row("\x00\x00\x06\xFF\x00\xFF\x00\xFF\xFF\x05\x00\x01"s),
        {kMagenta, kCyan, kMagenta, kCyan}},
+      // Long forms: white then black references (sint16) of each primary.
+      {"direct by pixel, RGB references 0-100",
+       Cid("\x00\x03\x08\x08\x08\x08\x00\x64\x00\x64\x00\x64\x00\x00\x00\x00\x00\x00"s) + w2 +
+           Row("\x64\x00\x00\x00\xC8\x00"s) + Row("\x00\x00\x32\x64\x64\x64"s),
+       {kRed, kGreen, 0x000080, kWhite}},
+      {"indexed, 8 bits per primary: components 0-255",
+       Cid("\x00\x01\x08\x08\x08\x08"s) + Entry(1, 128, 0, 255) + Entry(2, 0, 64, 0) + w2 +
+           Row("\x01\x02"s) + Row("\x01\x02"s),
+       {0x8000FF, 0x004000, 0x8000FF, 0x004000}},
+      {"indexed, CMY references 0-10",
+       Cid("\x01\x01\x08\x08\x08\x08\x00\x00\x00\x00\x00\x00\x00\x0A\x00\x0A\x00\x0A"s) +
+           Entry(1, 10, 0, 0) + Entry(2, 0, 10, 10) + w2 + Row("\x01\x02"s) + Row("\x02\x01"s),
+       {kCyan, kRed, kRed, kCyan}},
+      // L* 0-100, a* and b* -128-127 as floats: pixel byte 128 is a* or b* 0.
+      {"direct by pixel, CIE L*a*b*", Cid("\x03\x03\x08\x08\x08\x08"s + kLabRanges) + w2 +
+                                          Row("\x00\x80\x80\xFF\x80\x80"s) +
+                                          Row("\x00\x80\x80\xFF\x80\x80"s),
+       {kBlack, kWhite, kBlack, kWhite}},
+      {"indexed, CIE L*a*b* components",
+       Cid("\x03\x01\x08\x08\x08\x08"s + kLabRanges) +
+           Entry(1, 100, 0, 0) + Entry(2, 0, 0, 0) + w2 + Row("\x01\x02"s) + Row("\x02\x01"s),
+       {kWhite, kBlack, kBlack, kWhite}},
       {"CMY planes in mode 9",
        Esc("*r-3U") + w2 + Esc("*b9M") +
            // literal: 1 byte at offset 0; run: 2 x 0x80 at offset 0
@@ -176,6 +201,16 @@ std::vector<ImageCase> BadCases() {
        Esc("*r3U") + Entry(1, 900, -5, 0) + w2 + Plane("\xC0") + Plane("\x00"s) + Row("\x00"s) +
            Plane("\xC0") + Plane("\x00"s) + Row("\x00"s),
        {kRed, kRed, kRed, kRed}},
+      {"long-form references that are equal or not numbers keep the defaults",
+       Cid("\x00\x03\x08\x08\x08\x08\x00\x05\x00\x05\x00\x05\x00\x05\x00\x05\x00\x05"s) +
+           Cid("\x03\x02\x01\x01\x01\x01"s) +  // direct by plane has no L*a*b*
+           w2 + rgbRows,
+       {kRed, kGreen, kBlue, kBlack}},
+      // Bytes 0: L* 0 with a* and b* at the default minimum, -127.
+      {"L*a*b* ranges that are not numbers keep the defaults",
+       Cid("\x03\x03\x08\x08\x08\x08"s + std::string(24, '\xFF')) + w2 +
+           Row("\x00\x00\x00\x00\x00\x00"s) + Row("\x00\x00\x00\x00\x00\x00"s),
+       {0x0040C0, 0x0040C0, 0x0040C0, 0x0040C0}},
       {"too many pops and pushes",
        Esc("*r3U") + Esc("*p1P") + Esc("*p0P") + Esc("*p0P") + Esc("*p0P") + Esc("*p0P") +
            Esc("*p0P") + Esc("*p0P") + Esc("*p0P") + Esc("*p0P") + Esc("*p0P") + Esc("*p1P") + w2 +
