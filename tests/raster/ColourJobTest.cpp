@@ -305,6 +305,25 @@ TEST(ColourJobTest, PaletteChangesBetweenImagesKeepTheFirstImagesColours) {
   EXPECT_EQ(popped.At(at[0] + 1, at[1] + 1), kRed);
 }
 
+// A second image over a red one: under a transparent source (the default)
+// its white pixels leave the red; ESC * v 1 N makes them cover it.
+TEST(ColourJobTest, WhitePixelsOfAColourImageFollowSourceTransparency) {
+  const std::string rgb = Cid("\x00\x03\x08\x08\x08\x08"s) + Esc("*r2S");
+  const std::string red = Esc("*p300x300Y") + Esc("*r1A") + Row("\xFF\x00\x00\xFF\x00\x00"s) +
+                          Row("\xFF\x00\x00\xFF\x00\x00"s) + kEnd.substr(0, 4);
+  // White on the left, blue on the right.
+  const std::string over = Esc("*p300x300Y") + Esc("*r1A") + Row("\xFF\xFF\xFF\x00\x00\xFF"s) +
+                           Row("\xFF\xFF\xFF\x00\x00\xFF"s) + kEnd.substr(0, 4);
+  for (const auto& [mode, left] : {std::pair<std::string, uint32_t>{"", kRed}, {Esc("*v1N"), kWhite}}) {
+    const Render render = RenderJob(kStart + rgb + red + mode + over + "\x0c");
+    const std::vector<int> box = render.InkBox();
+    ASSERT_GE(box[0], 0);
+    EXPECT_EQ(render.At(box[2] - 1, box[1] + 1), kBlue);
+    // The image's left column: red shows through or white covers it.
+    EXPECT_EQ(render.At(box[2] - 3, box[1] + 1), left) << mode.size();
+  }
+}
+
 // Palettes kept by ID: ESC & p # I names one, # C copies (6) and deletes (0,
 // 2), # S selects; the image's index 1 shows which palette is active.
 TEST(ColourJobTest, PalettesAreKeptAndSelectedById) {
