@@ -55,6 +55,7 @@ void ReleaseHpglState(PclInterpreter* state) {
   hpgl.pointBuffer = nullptr;
   hpgl.pointCapacity = 0;
   ReleasePolygon(state);
+  ReleaseRasterFills(state);
   ReleaseHpglFill(state);
   hpgl.fillKind = kBrushHollow;
   hpgl.fillHatch = 0;
@@ -62,6 +63,7 @@ void ReleaseHpglState(PclInterpreter* state) {
 
 void ReleaseHpglFill(PclInterpreter* state) {
   HpglState& hpgl = state->hpgl;
+  hpgl.style.shadeWhite = 0;
   if (hpgl.fillKind != kBrushPattern) return;
   if (hpgl.fillHatch != 0) DeleteObject(hpgl.fillHatch);
   hpgl.fillKind = kBrushSolid;

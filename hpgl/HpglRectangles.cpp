@@ -1,4 +1,6 @@
 // RA, RR (filled rectangles), EA, ER (outlined), FT (fill type), TR.
+#include <algorithm>
+
 #include "host/kernel/Numbers.h"
 #include "host/win/Win.h"
 #include "hpgl/HpglInternal.h"
@@ -9,20 +11,6 @@
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
-
-// FT 10 shading level (percent) to a grey; above 100 no fill.
-void SetShading(HpglState& hpgl, int32_t level) {
-  if (level > 100) {
-    hpgl.fillKind = kBrushHollow;
-    return;
-  }
-  hpgl.fillKind = kBrushSolid;
-  if (level <= 20) hpgl.fillColor = 0xFFFFFF;
-  else if (level <= 40) hpgl.fillColor = 0xC0C0C0;
-  else if (level <= 60) hpgl.fillColor = 0x808080;
-  else if (level <= 80) hpgl.fillColor = 0x404040;
-  else hpgl.fillColor = 0x000000;
-}
 
 }  // namespace
 
@@ -64,14 +52,19 @@ int HandleRectangle(PclInterpreter* state, const HpglInstruction* ins, int relat
   return VecAddObject(state->drawing, 0, kKindRectangle, &rect, nullptr);
 }
 
-// FT type[,option[,angle]]: 1, 2 solid; 3, 4 hatched; 10 shading; 22 a PCL
-// user pattern; anything else no fill.
+// FT [type[,option[,angle]]]: 1, 2 (and FT alone) solid; 3, 4 hatched;
+// 10 a shade of the pen's colour (option: percent; none 0 %, above 100 no
+// fill); 11 the RF pattern `option`; 21 a PCL shading level; 22 a PCL user
+// pattern; anything else no fill. Solid, hatched and shaded fills take the
+// selected pen's colour when they are drawn.
 int HandleFT(PclInterpreter* state, const HpglInstruction* ins) {
   HpglState& hpgl = state->hpgl;
   const int count = ParamCount(ins);
-  const int32_t type = count >= 1 && count <= 3 ? ToInt32(Param(ins, 0)) : 0;
+  const int32_t type = count == 0 ? 1 : count <= 3 ? ToInt32(Param(ins, 0)) : 0;
+  const int32_t option = count >= 2 ? ToInt32(Param(ins, 1)) : 0;
   // The bitmaps of the PCL pattern and of the fill go whenever a fill is chosen.
   ReleasePatternBitmaps(state);
+  hpgl.style.shadeWhite = 0;
   hpgl.fillFromPen = type >= 1 && type <= 4;
   switch (type) {
     case 1:
@@ -84,14 +77,23 @@ int HandleFT(PclInterpreter* state, const HpglInstruction* ins) {
       hpgl.fillHatch = type == 3 ? kHatchBackwardDiagonal : kHatchCross;
       return 1;
     case 10:
-      // A missing level reads as 0 % (white).
-      SetShading(hpgl, count >= 2 ? ToInt32(Param(ins, 1)) : 0);
+    case 21:
+      if (option > 100 && type == 10) {
+        hpgl.fillKind = kBrushHollow;
+        return 1;
+      }
+      hpgl.fillKind = kBrushSolid;
+      hpgl.fillFromPen = 1;
+      hpgl.style.shadeWhite =
+          type == 10 ? 1 - std::clamp(option, 0, 100) / 100.0 : 1 - ShadingBlackShare(option);
       return 1;
+    case 11:
+      return SetRasterFill(state, count >= 2 ? option : 0, count >= 3 && ToInt32(Param(ins, 2)) == 1);
     case 22: {
       // Without an identifier there is no pattern to look up.
       if (count < 2) return 1;
       uint32_t brush[3] = {static_cast<uint32_t>(hpgl.fillKind), hpgl.fillColor, hpgl.fillHatch};
-      int result = MakeUserPatternBrush(state, ToInt32(Param(ins, 1)), brush);
+      int result = MakeUserPatternBrush(state, option, brush);
       hpgl.fillKind = static_cast<int32_t>(brush[0]);
       hpgl.fillColor = brush[1];
       hpgl.fillHatch = brush[2];

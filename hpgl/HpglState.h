@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "host/records/Records.h"
+#include "hpgl/HpglStyle.h"
 
 // Label heights: the cell (the default), the capitals (SI, SR) or the em (SD).
 enum : int32_t { kLabelCell = 0, kLabelCap = 1, kLabelEm = 2 };
@@ -54,4 +55,5 @@ struct HpglState {
   int32_t polygonCapacity;
   PointRecord* polygonPoints;
   uint8_t* polygonTypes;
+  HpglStyleState style;
 };

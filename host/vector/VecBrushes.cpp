@@ -123,19 +123,23 @@ void FillPattern(VecPainter* p, int index) {
 }  // namespace
 
 void VecFillWithBrush(VecPainter* p, const BrushRecord* brush, int pattern) {
+  cairo_set_fill_rule(p->cr, brush->nonZero ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
   switch (brush->style) {
     case kBrushHollow:
       cairo_new_path(p->cr);
-      return;
+      break;
     case kBrushHatched:
       FillHatched(p, brush);
-      return;
+      break;
     case kBrushPattern:
       FillPattern(p, pattern);
-      return;
+      break;
+    default:
+      VecSetColor(p->cr, brush->color);
+      cairo_fill(p->cr);
+      break;
   }
-  VecSetColor(p->cr, brush->color);
-  cairo_fill(p->cr);
+  cairo_set_fill_rule(p->cr, CAIRO_FILL_RULE_EVEN_ODD);
 }
 
 cairo_surface_t* VecSurfaceFromBitmap(const BitmapRecord* bmp, uint8_t** pixels, int* noMemory) {
