@@ -15,11 +15,12 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 }  // namespace
 
 // RA / RR / EA / ER x,y: from the current position to the opposite corner,
-// given absolutely (RA, EA) or relative to the position (RR, ER).
+// given absolutely (RA, EA) or relative to the position (RR, ER). Parameters
+// past the first two are ignored; in polygon mode the instruction is.
 int HandleRectangle(PclInterpreter* state, const HpglInstruction* ins, int relative,
                     int edgeOnly) {
   HpglState& hpgl = state->hpgl;
-  if (ParamCount(ins) != 2) return 1;
+  if (ParamCount(ins) < 2 || InPolygonMode(state)) return 1;
   PointRecord corner = HpglPoint(Param(ins, 0), Param(ins, 1));
   if (relative) {
     corner.x += hpgl.penPosition.x;
@@ -42,7 +43,6 @@ int HandleRectangle(PclInterpreter* state, const HpglInstruction* ins, int relat
     // A white table pen would leave the outline invisible: draw it black.
     const uint32_t colour = SelectedPenTableColor(state);
     rect.pen.color = colour == kWhite ? 0 : colour;
-    rect.brush.color = colour;
   }
   rect.corner = HpglPoint(hpgl.penPosition.x, hpgl.penPosition.y);
   rect.opposite = corner;

@@ -28,11 +28,10 @@ constexpr double kPi = 3.14159265358979323846;
 // pixel of its box, is painted without antialiasing (see VecAddFillOutline).
 constexpr int32_t kDenseFillPoints = 8192;
 constexpr double kDensePoints = 4;
-// A pen's own dash pattern repeats at least every device pixel, and a
-// stroked piece holds at most this many repeats (more is grey to the eye and
-// costs Cairo time in proportion).
-constexpr double kMinDashPeriod = 1;
-constexpr double kMaxDashRepeats = 65536;
+// A pen's own dashes are, on average, at least this many device pixels apart, and a stroked piece holds at most this many repeats:
+// finer dashes are grey to the eye, and each costs Cairo as much as a line.
+constexpr double kMinDashSpacing = 2;
+constexpr double kMaxDashRepeats = 1 << 18;
 // Dashes an adaptive pattern lays along one line, at most.
 constexpr int kMaxAdaptiveDashes = 4096;
 
@@ -98,7 +97,8 @@ bool Dashed(const PenRecord& pen) {
 // The device length of the pen's own pattern, held within the bounds above
 // for a piece of `pieceLength` device units.
 double DevicePeriod(const VecPainter* p, const PenRecord& pen, double pieceLength) {
-  return std::fmax(std::fmax(OwnDashPeriod(pen) * p->scale, kMinDashPeriod),
+  const double dashes = std::ceil(OwnDashCount(pen) / 2.0);
+  return std::fmax(std::fmax(OwnDashPeriod(pen) * p->scale, dashes * kMinDashSpacing),
                    pieceLength / kMaxDashRepeats);
 }
 
