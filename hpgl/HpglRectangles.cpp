@@ -64,7 +64,6 @@ int HandleFT(PclInterpreter* state, const HpglInstruction* ins) {
   const int32_t option = count >= 2 ? ToInt32(Param(ins, 1)) : 0;
   // The bitmaps of the PCL pattern and of the fill go whenever a fill is chosen.
   ReleasePatternBitmaps(state);
-  hpgl.style.shadeWhite = 0;
   hpgl.fillFromPen = type >= 1 && type <= 4;
   switch (type) {
     case 1:
