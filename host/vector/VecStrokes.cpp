@@ -28,8 +28,9 @@ constexpr double kPi = 3.14159265358979323846;
 // pixel of its box, is painted without antialiasing (see VecAddFillOutline).
 constexpr int32_t kDenseFillPoints = 8192;
 constexpr double kDensePoints = 4;
-// A pen's own dashes are, on average, at least this many device pixels apart, and a stroked piece holds at most this many repeats:
-// finer dashes are grey to the eye, and each costs Cairo as much as a line.
+// A pen's own dashes are, on average, at least this many device pixels
+// apart, and a stroked piece holds at most this many repeats: finer dashes
+// are grey to the eye, and each costs Cairo as much as a line.
 constexpr double kMinDashSpacing = 2;
 constexpr double kMaxDashRepeats = 1 << 18;
 // Dashes an adaptive pattern lays along one line, at most.
@@ -230,7 +231,8 @@ struct Walk {
   }
 
   // The line from `from` to `to` as whole patterns of an adaptive pen and
-  // one more dash, stretched to fit; the number of points added.
+  // one more dash, stretched to fit (added to Cairo's path when `emit`);
+  // the number of points that takes, alike in every band.
   int EmitAdaptive(Point from, Point to) {
     const PenRecord& pen = p->pendingPen;
     const double length = DeviceDistance(from, to);
@@ -242,28 +244,28 @@ struct Walk {
     const int n = static_cast<int>(std::fmax(0, repeats));
     const double stretch = length / (n * period + dashes[0]);
     if (!(length > 0) || !std::isfinite(stretch)) return 0;
+    const int points = (n * ((count + 1) / 2) + 1) * 2 + 1;
+    if (!emit) return points;
     double x0, y0, x1, y1;
     VecToDevice(p, PointRecord{from.x, from.y, 0, 0}, &x0, &y0);
     VecToDevice(p, PointRecord{to.x, to.y, 0, 0}, &x1, &y1);
     const double dx = (x1 - x0) / length, dy = (y1 - y0) / length;
-    int points = 0;
     double t = 0;
     for (int i = 0; i < n * count + 1; ++i) {
       const double next = t + dashes[i % count] * stretch;
       if (i % count % 2 == 0) {
         cairo_move_to(p->cr, x0 + dx * t, y0 + dy * t);
         cairo_line_to(p->cr, x0 + dx * next, y0 + dy * next);
-        points += 2;
       }
       t = next;
     }
     cairo_move_to(p->cr, x1, y1);
-    return points + 1;
+    return points;
   }
 
   // A segment from `from`; lines of an adaptive pen are laid out in dashes.
   void EmitFrom(Point from, const Segment& s) {
-    if (emit && stroke && s.count == 1 && Adaptive(p->pendingPen)) {
+    if (stroke && s.count == 1 && Adaptive(p->pendingPen)) {
       Count(EmitAdaptive(from, s.p[0]), 0);
       return;
     }

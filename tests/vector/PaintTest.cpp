@@ -708,6 +708,23 @@ TEST(Paint, BandsJoinUp) {
   polyline.count = 3;
   polyline.pen = Pen(kPenSolid, 4, kRed);
   Add(&d.drawing, kKindPolyline, polyline);
+  // Adaptive dashes with round ends over a zigzag long enough to be cut
+  // into pieces, and a sharp bend mitered far out.
+  std::vector<PointRecord> zigzag;
+  for (int i = 0; i < 300; ++i) zigzag.push_back(Pt(i % 2 ? 115 : 5, 10 + i * 0.45));
+  polyline.points = zigzag.data();
+  polyline.count = static_cast<int32_t>(zigzag.size());
+  polyline.pen = StyledPen(kCapRound, kJoinRound, true);
+  polyline.pen.width = 1;
+  polyline.pen.dashUnit = 0.3f;
+  Add(&d.drawing, kKindPolyline, polyline);
+  std::vector<PointRecord> needle{Pt(30, 150), Pt(35, 100), Pt(40, 150)};
+  polyline.points = needle.data();
+  polyline.count = 3;
+  polyline.pen = StyledPen(kCapButt, kJoinMiter, false, 0);
+  polyline.pen.width = 3;
+  polyline.pen.miterLimit = 40;
+  Add(&d.drawing, kKindPolyline, polyline);
 
   Canvas whole(&d.drawing, 120, 160, true);
   ASSERT_EQ(whole.result, 1);
