@@ -2,7 +2,6 @@
 // fields they give every line drawn.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "host/kernel/Numbers.h"
 #include "hpgl/HpglInternal.h"

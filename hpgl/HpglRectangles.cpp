@@ -1,5 +1,6 @@
 // RA, RR (filled rectangles), EA, ER (outlined), FT (fill type), TR.
 #include <algorithm>
+#include <cmath>
 
 #include "host/kernel/Numbers.h"
 #include "host/win/Win.h"
@@ -76,16 +77,18 @@ int HandleFT(PclInterpreter* state, const HpglInstruction* ins) {
       hpgl.fillHatch = type == 3 ? kHatchBackwardDiagonal : kHatchCross;
       return 1;
     case 10:
-    case 21:
-      if (option > 100 && type == 10) {
+    case 21: {
+      const double level = count >= 2 && std::isfinite(Param(ins, 1)) ? Param(ins, 1) : 0;
+      if (level > 100 && type == 10) {
         hpgl.fillKind = kBrushHollow;
         return 1;
       }
       hpgl.fillKind = kBrushSolid;
       hpgl.fillFromPen = 1;
       hpgl.style.shadeWhite =
-          type == 10 ? 1 - std::clamp(option, 0, 100) / 100.0 : 1 - ShadingBlackShare(option);
+          type == 10 ? 1 - std::clamp(level, 0.0, 100.0) / 100 : 1 - ShadingBlackShare(option);
       return 1;
+    }
     case 11:
       return SetRasterFill(state, count >= 2 ? option : 0, count >= 3 && ToInt32(Param(ins, 2)) == 1);
     case 22: {

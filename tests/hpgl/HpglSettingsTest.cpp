@@ -111,6 +111,7 @@ TEST(HpglSettings, FillType) {
       {{10, 30}, kBrushSolid, 0xB3B3B3, 0},
       {{10, 20}, kBrushSolid, 0xCCCCCC, 0},
       {{10, 60}, kBrushSolid, 0x666666, 0},
+      {{10, 50.2}, kBrushSolid, 0x7F7F7F, 0},  // levels keep their fractions
       {{10, 80}, kBrushSolid, 0x333333, 0},
       {{10, 100}, kBrushSolid, 0, 0},
       {{10, 101}, kBrushHollow, 0x123456, 0},
