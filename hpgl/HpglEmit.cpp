@@ -46,7 +46,15 @@ void SetHpglBrush(const PclInterpreter* state, BrushRecord* brush) {
   // Solid fills take the pen's colour from the palette.
   if (UsesPclPalette(state) && brush->style == kBrushSolid)
     brush->color = PclPaletteColour(state, state->hpgl.selectedPen);
-  const double white = state->hpgl.style.shadeWhite;
+  const HpglStyleState& style = state->hpgl.style;
+  if (brush->style == kBrushHatched && style.hatchSpacing > 0) {
+    PenRecord pen;
+    SetHpglPen(state, &pen);
+    brush->hatchSpacing = static_cast<float>(style.hatchSpacing);
+    brush->hatchAngle = static_cast<float>(style.hatchAngle);
+    brush->hatchWidth = static_cast<float>(pen.width);
+  }
+  const double white = style.shadeWhite;
   if (white > 0 && brush->style == kBrushSolid) {
     uint32_t mixed = 0;
     for (int shift = 0; shift < 24; shift += 8) {

@@ -75,6 +75,15 @@ int HandleFT(PclInterpreter* state, const HpglInstruction* ins) {
     case 4:
       hpgl.fillKind = kBrushHatched;
       hpgl.fillHatch = type == 3 ? kHatchBackwardDiagonal : kHatchCross;
+      hpgl.style.hatchSpacing = 0;
+      // A spacing (current units; 0 for 1 % of the P1-P2 diagonal) or an
+      // angle gives lines as plotters draw them; without, the library's.
+      if (count >= 2) {
+        const double spacing = Param(ins, 1) > 0 ? ScaleHpglLength(state, Param(ins, 1)) : 0;
+        const double angle = count >= 3 ? Param(ins, 2) : 0;
+        hpgl.style.hatchSpacing = std::isfinite(spacing) && spacing > 0 ? spacing : HpglDiagonalDots(state) / 100;
+        hpgl.style.hatchAngle = std::isfinite(angle) ? std::fmod(angle, 360) : 0;
+      }
       return 1;
     case 10:
     case 21: {

@@ -37,5 +37,7 @@ struct HpglStyleState {
   uint8_t join;
   uint8_t miterLimit;
   double shadeWhite;           // share of white in a pen-coloured fill (FT 10, 21)
+  double hatchSpacing;         // FT 3, 4 with options: drawing units (0: the library's hatch)
+  double hatchAngle;           // degrees
   HpglRasterFill rasterFills[kHpglRasterFills];
 };

@@ -187,7 +187,15 @@ struct BrushRecord {  // 172 bytes
   uint32_t color;
   uint32_t hatch;     // hatch code (style 2) or pattern handle (style 3)
   uint8_t nonZero;    // 20: fills by the non-zero winding rule (0: even-odd)
-  uint8_t unused[151];
+  uint8_t pad[3];
+  // Hatches of style 2 with a spacing: lines `hatchAngle` degrees counter-
+  // clockwise (and at right angles to them for the two cross codes),
+  // `hatchSpacing` apart, `hatchWidth` wide (0: the thinnest); zero
+  // spacing: the library's own hatches for the code.
+  float hatchSpacing;  // 24: drawing units
+  float hatchAngle;    // 28
+  float hatchWidth;    // 32: drawing units
+  uint8_t unused[136];
 };
 
 struct FontRecord {  // 96 bytes
@@ -473,6 +481,7 @@ static_assert(sizeof(BrushRecord) == 172);
 static_assert(offsetof(BrushRecord, style) == 8);
 static_assert(offsetof(BrushRecord, color) == 12);
 static_assert(offsetof(BrushRecord, hatch) == 16);
+static_assert(offsetof(BrushRecord, hatchSpacing) == 24);
 static_assert(sizeof(FontRecord) == 96);
 static_assert(offsetof(FontRecord, logFont) + offsetof(LOGFONTW, lfWeight) == 20);
 static_assert(offsetof(FontRecord, logFont) + offsetof(LOGFONTW, lfItalic) == 24);

@@ -187,6 +187,44 @@ TEST(HpglLineRender, WidthsUnderEveryWidthUnit) {
   }
 }
 
+// FT 3 and 4 with a spacing (current units) and an angle: lines 10 mm apart
+// across a 100 mm square, counted along its middle row and column.
+TEST(HpglLineRender, HatchSpacingAndAngle) {
+  struct Case {
+    const char* fill;
+    int across, down;  // runs along the row, down the column
+  };
+  const Case cases[] = {
+      {"FT3,400,0;", 0, 10},  // horizontal lines
+      {"FT3,400,90;", 10, 0},
+      {"FT4,400,0;", 10, 10},
+      {"FT4,800,90;", 5, 5},
+      {"FT3,400,45;", 7, 7},  // 10 mm apart, 14.1 mm along the axes
+  };
+  for (const Case& c : cases) {
+    const LoadResult page = Render(std::string("PW0.3;") + c.fill + "PA2000,3000;RR3980,3980;");
+    ASSERT_EQ(page.result, 1) << c.fill;
+    const LoadResult frame = Render("PA2000,3000;EA5980,6980;");
+    const std::pair<int, int> columns = InkSpan(frame, InkiestRow(frame));
+    const int middleX = (columns.first + columns.second) / 2;
+    int top = -1, bottom = -1;
+    for (int y = 0; y < frame.height; ++y)
+      if (Inked(frame, middleX, y)) {
+        if (top < 0) top = y;
+        bottom = y;
+      }
+    const int middleY = (top + bottom) / 2;
+    // Inside the rectangle's edge.
+    int across = 0, down = 0;
+    for (int x = columns.first + 3; x <= columns.second - 3; ++x)
+      across += Inked(page, x, middleY) && !Inked(page, x - 1, middleY);
+    for (int y = top + 3; y <= bottom - 3; ++y)
+      down += Inked(page, middleX, y) && !Inked(page, middleX, y - 1);
+    EXPECT_NEAR(across, c.across, 1) << c.fill;
+    EXPECT_NEAR(down, c.down, 1) << c.fill;
+  }
+}
+
 // Hostile patterns: dashes of almost no length on long lines (a plot twenty
 // metres wide, and a page crossed a thousand times), huge entries and
 // lengths, render in bounded time as something sensible.
