@@ -79,14 +79,14 @@ TEST(HpglLineRender, FillRuleOfASelfOverlappingStar) {
     bool middleInked;
   };
   const Case cases[] = {{"FP;", false}, {"FP0;", false}, {"FP1;", true}};
+  // The star's middle, found by a short line drawn through it.
+  const LoadResult marker = Render("PW1;PA3960,6000;PD4040,6000;");
+  const int row = InkiestRow(marker);
+  ASSERT_GE(row, 0);
+  const int column = (InkSpan(marker, row).first + InkSpan(marker, row).second) / 2;
   for (const Case& c : cases) {
     const LoadResult page = Render(star + c.fill);
     ASSERT_EQ(page.result, 1);
-    // The star's middle and a point of one of its arms.
-    const LoadResult marker = Render("PW1;PA3960,6000;PD4040,6000;");
-    const int row = InkiestRow(marker);
-    ASSERT_GE(row, 0);
-    const int column = (InkSpan(marker, row).first + InkSpan(marker, row).second) / 2;
     EXPECT_EQ(Inked(page, column, row), c.middleInked) << c.fill;
     EXPECT_TRUE(Inked(page, column, row - 80)) << c.fill;  // inside the top arm
   }
