@@ -59,11 +59,13 @@ int SetEmbeddedPenColour(PclInterpreter* state, const HpglInstruction* ins) {
   }
   const int32_t pen = ToInt32(Param(ins, 0));
   if (pen < 0 || pen >= PaletteSize(state) || (count != 1 && count != 4)) return kOk;
-  SetPaletteColour(state, pen,
-                   count == 1 ? DefaultPenColour(pen)
-                              : Component(PenComponent(state, 0, Param(ins, 1))) |
-                                    Component(PenComponent(state, 1, Param(ins, 2))) << 8 |
-                                    static_cast<uint32_t>(Component(PenComponent(state, 2, Param(ins, 3)))) << 16);
+  uint32_t colour = DefaultPenColour(pen);
+  if (count == 4) {
+    colour = 0;
+    for (int k = 0; k < 3; ++k)
+      colour |= uint32_t{Component(PenComponent(state, k, Param(ins, k + 1)))} << (8 * k);
+  }
+  SetPaletteColour(state, pen, colour);
   return kOk;
 }
 

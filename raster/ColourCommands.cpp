@@ -15,7 +15,8 @@ int PositionAndPaletteCommand(PclInterpreter* state, InputStream* stream) {
 int PaletteControlCommand(PclInterpreter* state, InputStream* /*stream*/) {
   for (int32_t i = 0; i < state->paramCount; ++i) {
     const PclParam& param = state->params[i];
-    if (!(param.value >= 0 && param.value <= static_cast<double>(kMaxPaletteId))) continue;  // out of range: ignored
+    // Out of range: ignored.
+    if (!(param.value >= 0 && param.value <= static_cast<double>(kMaxPaletteId))) continue;
     const int32_t value = ToInt32(param.value);
     switch (param.letter) {
       case 's': SelectPalette(state, value); break;

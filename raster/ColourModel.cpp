@@ -176,12 +176,17 @@ void LongFormReferences(ColourState& c, int32_t space, const uint8_t* data, int3
   BuildChannels(c);
 }
 
+// CIE L*a*b* (D65 white) to XYZ, then to sRGB.
 uint32_t LabColour(double l, double a, double b) {
-  // CIE L*a*b* (D65 white) to XYZ, then to sRGB.
-  const auto inverse = [](double t) { return t > 6.0 / 29 ? t * t * t : 3 * (6.0 / 29) * (6.0 / 29) * (t - 4.0 / 29); };
+  const auto inverse = [](double t) {
+    constexpr double d = 6.0 / 29;
+    return t > d ? t * t * t : 3 * d * d * (t - 4.0 / 29);
+  };
   const double fy = (l + 16) / 116;
-  const double x = 0.95047 * inverse(fy + a / 500), y = inverse(fy), z = 1.08883 * inverse(fy - b / 200);
-  const double linear[3] = {3.2406 * x - 1.5372 * y - 0.4986 * z, -0.9689 * x + 1.8758 * y + 0.0415 * z,
+  const double x = 0.95047 * inverse(fy + a / 500), y = inverse(fy),
+               z = 1.08883 * inverse(fy - b / 200);
+  const double linear[3] = {3.2406 * x - 1.5372 * y - 0.4986 * z,
+                            -0.9689 * x + 1.8758 * y + 0.0415 * z,
                             0.0557 * x - 0.2040 * y + 1.0570 * z};
   uint32_t out[3];
   for (int k = 0; k < 3; ++k) {
@@ -245,11 +250,11 @@ void AssignPaletteEntry(PclInterpreter* state, int32_t index) {
     for (int k = 0; k < 3; ++k) {
       v[k] = c.lab ? std::clamp(c.component[k], std::fmin(c.low[k], c.high[k]),
                                 std::fmax(c.low[k], c.high[k]))
-                   : std::lround(Unit(c, k, c.component[k]) * 255);
+                   : Unit(c, k, c.component[k]) * 255;
     }
+    const auto byte = [](double x) { return static_cast<uint32_t>(std::lround(x)); };
     c.palette.entries[index] =
-        c.lab ? LabColour(v[0], v[1], v[2])
-              : Rgb(static_cast<uint32_t>(v[0]), static_cast<uint32_t>(v[1]), static_cast<uint32_t>(v[2]));
+        c.lab ? LabColour(v[0], v[1], v[2]) : Rgb(byte(v[0]), byte(v[1]), byte(v[2]));
   }
   c.component[0] = c.component[1] = c.component[2] = 0;
 }
@@ -288,7 +293,7 @@ void SelectPalette(PclInterpreter* state, int32_t id) {
   Keep(c, Save(c, c.activeId));
   Restore(state, chosen);
   c.activeId = id;
-  c.colourJob = 1;
+  c.colourJob = true;
 }
 
 void SetPaletteControlId(PclInterpreter* state, int32_t id) {

@@ -48,7 +48,7 @@ struct RasterState {
   double rectWidth;
   double rectHeight;
   int32_t patternId;
-  bool sourceTransparent;    // ESC * v 1 N was sent: an opaque source (0, transparent, is the default)
+  bool sourceTransparent;    // ESC * v 1 N sent: an opaque source (the default is transparent)
   bool patternTransparent;
   int32_t patternType;
   PclPatternBrush pclPattern;

@@ -87,7 +87,8 @@ std::vector<ImageCase> ImageCases() {
   const std::string w2 = Esc("*r2S") + Esc("*r1A");
   // Minimum and maximum of L*, a*, b* (big-endian floats): 0, 100, -128, 127, -128, 127.
   const std::string kLabRanges =
-      "\x00\x00\x00\x00\x42\xC8\x00\x00\xC3\x00\x00\x00\x42\xFE\x00\x00\xC3\x00\x00\x00\x42\xFE\x00\x00"s;
+      "\x00\x00\x00\x00\x42\xC8\x00\x00\xC3\x00\x00\x00\x42\xFE\x00\x00"
+      "\xC3\x00\x00\x00\x42\xFE\x00\x00"s;
   return {
       {"simple RGB by plane",
        Esc("*r3U") + w2 + Plane("\x80") + Plane("\x40") + Row("\x00"s) + Plane("\x00"s) +
@@ -314,7 +315,8 @@ TEST(ColourJobTest, WhitePixelsOfAColourImageFollowSourceTransparency) {
   // White on the left, blue on the right.
   const std::string over = Esc("*p300x300Y") + Esc("*r1A") + Row("\xFF\xFF\xFF\x00\x00\xFF"s) +
                            Row("\xFF\xFF\xFF\x00\x00\xFF"s) + kEnd.substr(0, 4);
-  for (const auto& [mode, left] : {std::pair<std::string, uint32_t>{"", kRed}, {Esc("*v1N"), kWhite}}) {
+  const std::pair<std::string, uint32_t> modes[] = {{"", kRed}, {Esc("*v1N"), kWhite}};
+  for (const auto& [mode, left] : modes) {
     const Render render = RenderJob(kStart + rgb + red + mode + over + "\x0c");
     const std::vector<int> box = render.InkBox();
     ASSERT_GE(box[0], 0);

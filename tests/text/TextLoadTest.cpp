@@ -109,9 +109,9 @@ TEST(TextLoadTest, DownloadedFontDrawsGlyphs) {
 // A downloaded glyph inks in the foreground colour of a colour job (and in
 // black without one).
 TEST(TextLoadTest, DownloadedGlyphsTakeTheForegroundColour) {
-  for (const auto& [colour, rgb] : {std::pair<std::string, uint32_t>{E + "*r3U" + E + "*v1S", 0xFF0000},
-                                    {E + "*r3U" + E + "*v6S", 0x00FFFF},
-                                    {"", 0x000000}}) {
+  const std::pair<std::string, uint32_t> cases[] = {
+      {E + "*r3U" + E + "*v1S", 0xFF0000}, {E + "*r3U" + E + "*v6S", 0x00FFFF}, {"", 0x000000}};
+  for (const auto& [colour, rgb] : cases) {
     const std::string block(8, '\xFF');  // a solid 8 x 8 glyph for code 65
     const std::string font = E + "*c5D" + E + ")s64W" + FontHeader(0, 40, 200, "Soft") + E +
                              "*c65E" + E + "(s24W" + GlyphDescriptor(0, 8, 8, 8, 40, &block);
