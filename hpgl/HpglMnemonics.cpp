@@ -22,6 +22,9 @@ constexpr MnemonicEntry kMnemonics[] = {
     {"SD", HpglCode::SD}, {"SI", HpglCode::SI}, {"SP", HpglCode::SP}, {"SR", HpglCode::SR},
     {"TR", HpglCode::TR}, {"WG", HpglCode::WG}, {"EP", HpglCode::EP}, {"FP", HpglCode::FP},
     {"PM", HpglCode::PM}, {"PW", HpglCode::PW}, {"WU", HpglCode::WU},
+    {"AD", HpglCode::AD}, {"CA", HpglCode::CA}, {"CS", HpglCode::CS}, {"DV", HpglCode::DV},
+    {"ES", HpglCode::ES}, {"LM", HpglCode::LM}, {"SA", HpglCode::SA}, {"SM", HpglCode::SM},
+    {"SS", HpglCode::SS},
 };
 
 // 26 x 26 letter index, built once at compile time.

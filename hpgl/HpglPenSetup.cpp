@@ -63,9 +63,11 @@ void ResetHpgl(PclInterpreter* state, ResetKind kind) {
     case ResetKind::kHpglIN:
       ApplyEntryDefaults(state);
       hpgl.labelTerminator = kEtx;
+      ResetLabelDefaults(state);
       break;
     case ResetKind::kHpglDF:
       ApplyDF(state);
+      ResetLabelDefaults(state);
       break;
   }
 }

@@ -83,7 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
         // past a ";", quoted strings skipped whole when they close).
         Case{"e5;", "", {}, 1, nullptr},
         Case{"pa10,20;", "", {}, 8, nullptr},
-        Case{"AD1,14;", "", {}, 7, nullptr},
+        Case{"AX1,14;", "", {}, 7, nullptr},
+        Case{"AD1,14;", "AD", {}, 7, "1,14"},
+        Case{"SM*;PD", "SM", {}, 4, "*"},
         Case{"WQ0PW1;", "", {}, 3, nullptr},
         Case{"BP1,\"Job; PA\";PD", "", {}, 14, nullptr},
         Case{"BP1,\"Job PD", "", {}, 5, nullptr},  // unclosed: the quote is one byte
@@ -104,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LBto the end", "LB", {}, 12, "to the end"},
         Case{"DT;", "DT", {}, 3, ";"},
         Case{"DT*,1;LB", "DT", {1}, 6, "*"},
-        Case{"DTX;", "DT", {}, 2, "X"},  // a letter terminator starts the next call
+        Case{"DTX;", "DT", {}, 4, "X"},  // a letter terminator is not read again
         Case{"SD1,21,2,1,4,12;PD", "SD", {}, 16, "1,21,2,1,4,12"},
         Case{"SD4,12\x03" "5;", "SD", {5}, 9, "4,12"},
         Case{"PE<=?_;PD", "PE", {}, 7, "<=?_;"},
