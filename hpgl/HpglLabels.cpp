@@ -143,28 +143,49 @@ Steps LabelSteps(const HpglState& hpgl) {
   return Steps{kPath[path][0], kPath[path][1], -kPath[path][1] * turn, kPath[path][0] * turn};
 }
 
-// LO's offsets in the frame: a line's alignment along the path (a share of
-// its extent) and the whole label's shift.
+// LO in the frame: the column (left, centre, right) and row (bottom,
+// middle, top) of the label box that sits on the point, and the half-cell
+// step away from it of origins 11-19.
 struct Origin {
-  double alignShare;  // 0 left, 0.5 centred, 1 right
+  int column, row;  // 0, 1, 2; row 0 at the bottom
   double du, dv;
-  bool penMoves;      // left origins leave the pen after the label
+  bool penMoves;    // left origins leave the pen after the label
 };
 
 Origin LabelOrigin(int32_t code, const LabelFace& face) {
-  Origin origin{0, 0, 0, true};
   int position = code >= 11 && code <= 19 ? code - 10 : code;
   if (position < 1 || position > 9) position = 1;  // 21 and unknown codes
-  const int column = (position - 1) / 3, row = (position - 1) % 3;  // row 0 bottom
-  origin.alignShare = column * 0.5;
-  origin.penMoves = column == 0;
-  origin.dv = row * face.cap / 2;
+  Origin origin{(position - 1) / 3, (position - 1) % 3, 0, 0, (position - 1) / 3 == 0};
   if (code >= 11 && code <= 19) {
-    // Away from the point by half a cell.
-    origin.du = (1 - column) * face.cell / 2;
-    origin.dv += (row - 1) * face.cell / 2;
+    origin.du = (1 - origin.column) * face.cell / 2;
+    origin.dv = (origin.row - 1) * face.cell / 2;
   }
   return origin;
+}
+
+// Whether placing a line needs its extent along the path.
+bool NeedsExtents(const Origin& origin, int32_t path) {
+  return path != 0 || origin.column != 0;
+}
+
+// The shift in the frame that puts a line (`reach` long along its path) on
+// the point as its origin asks: along a horizontal path the column aligns
+// the line and the row the capitals; along a vertical one the row aligns
+// the column of characters (from the first's top to the last's baseline)
+// and the column its cell width.
+void AlignLine(const Origin& origin, int32_t path, double reach, const LabelFace& face,
+               double* du, double* dv) {
+  const double column = origin.column * 0.5, row = origin.row * 0.5;
+  if (path == 0 || path == 2) {
+    *du = path == 0 ? -column * reach : (1 - column) * reach;
+    *dv = row * face.cap;
+  } else {
+    const double span = (reach > face.em ? reach - face.em : 0) + face.cap;  // first top to last baseline
+    *du = -column * face.cell;
+    *dv = path == 1 ? face.cap - (1 - row) * span : row * span;
+  }
+  *du += origin.du;
+  *dv += origin.dv;
 }
 
 // One pass over a label: measuring (line extents) or drawing.
@@ -228,9 +249,10 @@ class LabelWalk {
     // A character going left starts its own width back.
     const double back = steps.pathU < 0 ? width : 0;
     if (draw && wanted) {
-      const double shift = extents ? -origin.alignShare * extents[lineIndex_] : 0;
-      const double u = u_ - back + origin.du + shift * steps.pathU;
-      const double v = v_ + origin.dv + shift * steps.pathV;
+      double du = 0, dv = 0;
+      AlignLine(origin, hpgl.labelPath & 3, extents ? extents[lineIndex_] : 0, face_, &du, &dv);
+      const double u = u_ - back + du;
+      const double v = v_ + dv;
       label.position = FramePoint(frame, u, v);
       if (hpgl.charFillOnce) label.flags |= kTextAfterCharFill;
       VecObjectRef reference{};
@@ -341,7 +363,7 @@ int HandleLB(PclInterpreter* state, const HpglInstruction* ins) {
   result = PrepareFace(state, alternate, &first);
   Origin origin = LabelOrigin(hpgl.labelOrigin, first);
   double* extents = nullptr;
-  if (result == 1 && origin.alignShare != 0) {
+  if (result == 1 && NeedsExtents(origin, hpgl.labelPath)) {
     size_t lines = 1;
     for (size_t i = 0; i < length; ++i) lines += ins->text[i] == '\n';
     extents = static_cast<double*>(KernelAlloc(lines * sizeof(double)));
