@@ -218,6 +218,24 @@ TEST(HpglLabels, LabelInstructionsLayOutText) {
   std::vector<DumpedObject> objects = down.Objects();
   ASSERT_EQ(objects.size(), 2u);
   EXPECT_LT(objects[1].points[0].y, objects[0].points[0].y - cm);
+  // LO along a vertical path: LO1 puts the column's last baseline on the
+  // point going down, its first going up; LO3 the first capital's top.
+  struct Column {
+    const char* file;
+    size_t index;
+    double y;
+  };
+  const Column columns[] = {{"SI1,1;DV1;PA3386,3386;LBab\x03", 1, 1000},
+                            {"SI1,1;DV3;PA3386,3386;LBab\x03", 0, 1000},
+                            {"SI1,1;DV1;LO3;PA3386,3386;LBab\x03", 0, 1000 - cm}};
+  for (const Column& column : columns) {
+    HpglRun run;
+    ASSERT_EQ(run.Run(column.file), 1);
+    objects = run.Objects();
+    ASSERT_EQ(objects.size(), 2u) << column.file;
+    EXPECT_NEAR(objects[column.index].points[0].y, column.y, 1e-6) << column.file;
+    EXPECT_NEAR(objects[0].points[0].x, 1000, 1e-6) << column.file;
+  }
   HpglRun spaced, tight;
   ASSERT_EQ(spaced.Run("SI1,1;ES1;LBab\x03"), 1);
   ASSERT_EQ(tight.Run("SI1,1;LBab\x03"), 1);
