@@ -108,14 +108,14 @@ int PrepareFace(PclInterpreter* state, int alternate, LabelFace* face) {
   return 1;
 }
 
-// Bytes to UTF-16: through the font's symbol set when it names one, else the
-// code page.
+// Bytes to UTF-16 (`wide`: count + 2 units): through the font's symbol set
+// when it names one, else the code page. A label is whole in its
+// instruction: a UTF-8 sequence cut short ends with it.
 int ToWide(const LabelFont& font, const char* bytes, int count, char16_t* wide) {
   if (font.symbolSet == 0)
     return MultiByteToWideChar(CP_ACP, 0, bytes, count, wide, count);
-  const uint16_t* table = SymbolSetTable(font.symbolSet);
-  for (int i = 0; i < count; ++i) wide[i] = table[static_cast<uint8_t>(bytes[i])];
-  return count;
+  return DecodeSymbolSetText(font.symbolSet, reinterpret_cast<const uint8_t*>(bytes), count,
+                             wide, nullptr);
 }
 
 // Where the label frame sits in the drawing.
@@ -212,7 +212,10 @@ class LabelWalk {
       if (i < length_ && c >= 0x20) {
         if (runLength == 0) runStart = i;
         ++runLength;
-        if (!perCharacter) continue;
+        // One character at a time keeps a UTF-8 sequence whole.
+        const bool continued = face_.font->symbolSet == kSymbolSetUtf8 && i + 1 < length_ &&
+                               (static_cast<uint8_t>(text_[i + 1]) & 0xC0) == 0x80;
+        if (!perCharacter || continued) continue;
       }
       if (runLength > 0) {
         result = DrawRun(frame, origin, extents, steps, runStart, runLength, draw, wanted);
@@ -354,7 +357,7 @@ int HandleLB(PclInterpreter* state, const HpglInstruction* ins) {
   bool wanted = false;
   int result = BeginHpglObject(state, &wanted);
   if (result != 1) return result;
-  auto* wide = static_cast<char16_t*>(KernelAlloc(2 * length + 2));
+  auto* wide = static_cast<char16_t*>(KernelAlloc(2 * length + 4));
   if (!wide) return kNoMemory;
   HpglState& hpgl = state->hpgl;
   const Frame frame = LabelFrame(state);
@@ -570,7 +573,7 @@ int DrawPointSymbol(PclInterpreter* state, PointRecord point) {
   result = PrepareFace(state, hpgl.labelAlternate, &face);
   if (result != 1) return result;
   const char symbol = static_cast<char>(hpgl.symbolChar);
-  char16_t wide[2] = {};
+  char16_t wide[3] = {};
   if (ToWide(*face.font, &symbol, 1, wide) != 1) return 1;
   double width = 0;
   result = Measure(state, &face.record, wide, &width);

@@ -103,7 +103,7 @@ int EmitHpglPolyline(PclInterpreter* state, int32_t count) {
 
 int HandlePU(PclInterpreter* state, const HpglInstruction* ins) {
   HpglState& hpgl = state->hpgl;
-  hpgl.penDown = 0;
+  hpgl.penDown = false;
   const int result = DrawSymbols(state, ins, hpgl.relativeMode, hpgl.penPosition);
   if (result != 1) return result;
   for (int k = 0, n = PairCount(ins); k < n; ++k) {
@@ -119,7 +119,7 @@ int HandlePU(PclInterpreter* state, const HpglInstruction* ins) {
 }
 
 int HandlePD(PclInterpreter* state, const HpglInstruction* ins) {
-  state->hpgl.penDown = 1;
+  state->hpgl.penDown = true;
   if (PairCount(ins) == 0) return 1;
   const PointRecord start = state->hpgl.penPosition;
   int result = GatherPolyline(state, ins, state->hpgl.relativeMode);
@@ -129,7 +129,7 @@ int HandlePD(PclInterpreter* state, const HpglInstruction* ins) {
 }
 
 int HandlePA(PclInterpreter* state, const HpglInstruction* ins) {
-  state->hpgl.relativeMode = 0;
+  state->hpgl.relativeMode = false;
   if (PairCount(ins) == 0) return 1;
   const PointRecord start = state->hpgl.penPosition;
   int result = GatherPolyline(state, ins, 0);
@@ -141,7 +141,7 @@ int HandlePA(PclInterpreter* state, const HpglInstruction* ins) {
 // PR is the one instruction that moves the PCL cursor along with the pen.
 int HandlePR(PclInterpreter* state, const HpglInstruction* ins) {
   HpglState& hpgl = state->hpgl;
-  hpgl.relativeMode = 1;
+  hpgl.relativeMode = true;
   if (PairCount(ins) == 0) return 1;
   const PointRecord start = hpgl.penPosition;
   int result = GatherPolyline(state, ins, 1);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "host/records/Records.h"
+#include "host/win/Win.h"
 
 // A label font as SD (standard) or AD (alternate) defines it; a kind the
 // definition leaves out is 0.
@@ -19,23 +20,23 @@ struct LabelFont {
 };
 
 struct HpglState {
-  int32_t penDown;
-  int32_t relativeMode;
+  bool penDown;
+  bool relativeMode;
   int32_t scaleType;
-  int32_t scalingOn;
+  bool scalingOn;
   double unitsPerDotX;   // plotter units per drawing unit
   double unitsPerDotY;
-  int32_t flipY;
+  bool flipY;
   int32_t penStyle;
   int32_t penWidth;      // drawing units, of pens PW has not set
   int32_t penWidths[8];  // drawing units set by PW, 0 unset
-  int32_t widthRelative; // WU1: PW widths in percent of the P1-P2 diagonal
+  bool widthRelative;    // WU1: PW widths in percent of the P1-P2 diagonal
   int32_t penReserved;
   uint32_t penColor;     // 0x00BBGGRR
   int32_t fillKind;      // 0 solid, 1 hollow, 2 hatched, 3 pattern bitmap
   uint32_t fillColor;
   uint32_t fillHatch;    // hatch code or pattern handle
-  int32_t fillFromPen;   // solid and hatched fills take the selected pen's colour
+  bool fillFromPen;      // solid and hatched fills take the selected pen's colour
   int32_t selectedPen;
   uint8_t labelTerminator;
   PointRecord penPosition;
@@ -47,25 +48,36 @@ struct HpglState {
   PointRecord scaleMax;
   double labelCharWidth;   // dots: SI or SR's character width
   double labelCharHeight;  // dots: SI or SR's cap height, else the cell of unsized fonts
-  int32_t labelSized;      // SI or SR in effect
+  bool labelSized;         // SI or SR in effect
   LabelFont labelFonts[2]; // standard and alternate
   int32_t labelAlternate;  // SA (or SO in a label): the alternate font draws
   double labelExtraWidth;  // ES: spaces added after each character
   double labelExtraHeight; // ES: lines added to each line feed
   int32_t labelPath;       // DV: characters go 0 right, 1 down, 2 left, 3 up
-  int32_t labelLinesBack;  // DV line 1: lines feed against the usual side
-  int32_t terminatorDrawn; // DT mode 0: the terminator is drawn as a character
+  bool labelLinesBack;     // DV line 1: lines feed against the usual side
+  bool terminatorDrawn;    // DT mode 0: the terminator is drawn as a character
   uint8_t symbolChar;      // SM: drawn at each point of a pen move; 0 off
   int32_t labelOrigin;
   double labelDirection;
-  int32_t charFillOnce;
-  int32_t pageDone;
+  bool charFillOnce;
+  bool pageDone;
   double rotation;
   // Polygon mode and its buffer (drawing points; see HpglPolygon.cpp).
-  int32_t polygonMode;
-  int32_t polygonFigureOpen;
+  bool polygonMode;
+  bool polygonFigureOpen;
   int32_t polygonCount;
   int32_t polygonCapacity;
   PointRecord* polygonPoints;
   uint8_t* polygonTypes;
+  int32_t textLength;  // bytes of the text being interpreted, its zero included
+  bool entered;        // HP-GL/2 was entered in this load
 };
+
+// Gives back a pattern bitmap the fill owns (FT 22); the fill is then solid.
+// Whatever replaces a fill calls this first, PCL's pattern fills included.
+inline void ReleaseHpglFill(HpglState& hpgl) {
+  if (hpgl.fillKind != kBrushPattern) return;
+  if (hpgl.fillHatch != 0) DeleteObject(hpgl.fillHatch);
+  hpgl.fillKind = kBrushSolid;
+  hpgl.fillHatch = 0;
+}

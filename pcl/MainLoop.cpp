@@ -55,7 +55,7 @@ void PjlStep(Loop* loop, uint8_t ch) {
     return;
   }
   if (!OpenTextBuffer(&loop->pjl)) loop->result = kNoMemory;
-  state->raster.viaPjl = 1;
+  state->viaPjl = true;
   loop->mode = Mode::kPcl;
 }
 
@@ -81,15 +81,14 @@ void WholeFileHpgl(Loop* loop) {
   for (int32_t i = 0; i < got; ++i)
     if (text.get()[i] != 0) text.get()[length++] = text.get()[i];
   if (length < got) std::memset(text.get() + length, 0, static_cast<size_t>(got - length));
-  state->hpglTextLength = length + 1;
-  const int interpreted = InterpretHpgl(state, text.get());
+  const int interpreted = InterpretHpgl(state, text.get(), length + 1);
   loop->result = interpreted == kNoMemory ? kNoMemory : kEndOfStream;
   loop->mode = Mode::kPcl;
 }
 
 void HpglStep(Loop* loop, uint8_t ch) {
   PclInterpreter* state = loop->state;
-  if (state->plainHpglFile == 1 && state->raster.viaPjl == 0) {
+  if (state->plainHpglFile == 1 && !state->viaPjl) {
     WholeFileHpgl(loop);
     return;
   }
@@ -100,8 +99,8 @@ void HpglStep(Loop* loop, uint8_t ch) {
   }
   UnreadByte(&loop->stream);
   const char* text = reinterpret_cast<const char*>(loop->hpgl.bytes);
-  state->hpglTextLength = static_cast<int32_t>(strnlen(text, static_cast<size_t>(loop->hpgl.capacity))) + 1;
-  loop->result = InterpretHpgl(state, text);
+  const int32_t length = static_cast<int32_t>(strnlen(text, static_cast<size_t>(loop->hpgl.capacity))) + 1;
+  loop->result = InterpretHpgl(state, text, length);
   FreeTextBuffer(&loop->hpgl);
   if (!OpenTextBuffer(&loop->hpgl) && loop->result == 1) loop->result = kNoMemory;
   loop->mode = Mode::kPcl;

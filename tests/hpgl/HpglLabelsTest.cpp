@@ -186,6 +186,9 @@ TEST(HpglLabels, LabelInstructionsLayOutText) {
       {"SI1,1;DV1;LBab\x03", {{"a", 0, 0, ""}, {"b", 0, kAny, ""}}},
       // ES1: one cell (1 cm) after each character.
       {"SI1,1;ES1;LBab\x03", {{"a", 0, 0, ""}, {"b", kAny, 0, ""}}},
+      // Drawn one by one, UTF-8 characters stay whole.
+      {"SD1,590;ES1;LBa\xc3\xa9\xe2\x80\x94\x03",
+       {{"a", 0, 0, ""}, {"\xc3\xa9", kAny, 0, ""}, {"\xe2\x80\x94", kAny, 0, ""}}},
       // ES0,1: a line feed moves two lines (two cap heights each).
       {"SI1,1;ES0,1;LBa\r\nb\x03", {{"a", 0, 0, ""}, {"b", 0, -4 * cm, ""}}},
       // DT mode 0 draws the terminator; mode 1 does not.
