@@ -195,7 +195,7 @@ class LabelWalk {
       : state_(state), text_(text), length_(length), wide_(wide) {}
 
   // `extents` receives (measuring) or gives (drawing) each line's extent
-  // along the path; null when the label has one line and is not aligned.
+  // along the path; null when the origin does not need them.
   int Run(const Frame& frame, const Origin& origin, double* extents, bool draw, bool wanted) {
     HpglState& hpgl = state_->hpgl;
     alternate_ = hpgl.labelAlternate;
@@ -232,7 +232,6 @@ class LabelWalk {
 
   double u() const { return u_; }
   double v() const { return v_; }
-  const LabelFace& face() const { return face_; }
 
  private:
   int DrawRun(const Frame& frame, const Origin& origin, const double* extents, const Steps& steps,
@@ -267,11 +266,12 @@ class LabelWalk {
       }
       if (result != 1) return result;
     }
-    if (draw) hpgl.charFillOnce = 0;
+    if (draw) hpgl.charFillOnce = false;
     u_ += advance * steps.pathU;
     v_ += advance * steps.pathV;
     lastAdvance_ = advance;
-    if (count > 1) {  // BS backs up by the last character alone
+    const bool backspace = start + length < length_ && text_[start + length] == 0x08;
+    if (count > 1 && backspace) {  // BS backs up by the last character alone
       char16_t last[2] = {wide_[count - 1], 0};
       result = Measure(state_, &label, last, &width);
       if (result != 1) return result;
@@ -387,10 +387,11 @@ void ResetLabelDefaults(PclInterpreter* state) {
   HpglState& hpgl = state->hpgl;
   std::memset(hpgl.labelFonts, 0, sizeof hpgl.labelFonts);
   hpgl.labelAlternate = 0;
-  hpgl.labelSized = 0;
+  hpgl.labelSized = false;
   hpgl.labelExtraWidth = hpgl.labelExtraHeight = 0;
-  hpgl.labelPath = hpgl.labelLinesBack = 0;
-  hpgl.terminatorDrawn = 0;
+  hpgl.labelPath = 0;
+  hpgl.labelLinesBack = false;
+  hpgl.terminatorDrawn = false;
   hpgl.symbolChar = 0;
 }
 
@@ -409,7 +410,7 @@ int HandleDT(PclInterpreter* state, const HpglInstruction* ins) {
 // capitals' height. SI alone goes back to the fonts' own sizes.
 int HandleSI(PclInterpreter* state, const HpglInstruction* ins) {
   HpglState& hpgl = state->hpgl;
-  if (ParamCount(ins) == 0) hpgl.labelSized = 0;
+  if (ParamCount(ins) == 0) hpgl.labelSized = false;
   if (ParamCount(ins) != 2) return 1;
   // Sizes that are not positive leave things as they are (mirroring is not drawn).
   const double width = Param(ins, 0) * kDotsPerCentimetre;
@@ -417,7 +418,7 @@ int HandleSI(PclInterpreter* state, const HpglInstruction* ins) {
   if (Plausible(height)) {
     hpgl.labelCharHeight = height;
     hpgl.labelCharWidth = Plausible(width) ? width : 0;
-    hpgl.labelSized = 1;
+    hpgl.labelSized = true;
   }
   return 1;
 }
@@ -425,7 +426,7 @@ int HandleSI(PclInterpreter* state, const HpglInstruction* ins) {
 // SR width,height in percent of P2 - P1, as SI's.
 int HandleSR(PclInterpreter* state, const HpglInstruction* ins) {
   HpglState& hpgl = state->hpgl;
-  if (ParamCount(ins) == 0) hpgl.labelSized = 0;
+  if (ParamCount(ins) == 0) hpgl.labelSized = false;
   if (ParamCount(ins) != 2) return 1;
   hpgl.labelCharWidth = (hpgl.scaleP2.x - hpgl.scaleP1.x) * Param(ins, 0) * 0.01 * kSrFactor;
   hpgl.labelCharHeight = (hpgl.scaleP2.y - hpgl.scaleP1.y) * Param(ins, 1) * 0.01 * kSrFactor;

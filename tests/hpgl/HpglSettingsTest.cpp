@@ -250,7 +250,7 @@ TEST(HpglSettings, OriginFillFlagAndCharacterPlot) {
   EXPECT_EQ(hpgl.charFillOnce, 1);
   // CP counts cells in dots (the width, two cap heights a line under SI),
   // moved in plotter units; CP alone feeds one line.
-  hpgl.labelSized = 1;
+  hpgl.labelSized = true;
   hpgl.labelCharWidth = 10;
   hpgl.labelCharHeight = 20;
   hpgl.penPosition = HpglPoint(100, 100);
