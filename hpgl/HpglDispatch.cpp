@@ -50,6 +50,7 @@ int DispatchHpglInstruction(PclInterpreter* state, const HpglInstruction* ins) {
     case HpglCode::ES: return HandleES(state, ins);
     case HpglCode::LM: return HandleLM(state, ins);
     case HpglCode::SM: return HandleSM(state, ins);
+    case HpglCode::TD: return HandleTD(state, ins);
     case HpglCode::SC: return HandleSC(state, ins);
     case HpglCode::IP: return HandleIP(state, ins);
     case HpglCode::IR: return HandleIR(state, ins);

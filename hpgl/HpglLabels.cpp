@@ -1,5 +1,5 @@
 // LB (labels) and what labels use: DT, SI, SR, SD, AD, SS, SA, CS, CA, DI,
-// DR, DV, ES, LO, LM, CF, CP, SM.
+// DR, DV, ES, LO, LM, CF, CP, SM, TD.
 // A label is laid out in its own frame: u along the label direction, v down
 // across it, in dots from where it starts. Labels take the current PCL font
 // unless SD or AD names a typeface; heights are in dots.
@@ -209,7 +209,7 @@ class LabelWalk {
     size_t runStart = 0, runLength = 0;
     for (size_t i = 0; i <= length_ && result == 1; ++i) {
       const uint8_t c = i < length_ ? static_cast<uint8_t>(text_[i]) : 0;
-      if (i < length_ && c >= 0x20) {
+      if (i < length_ && (c >= 0x20 || hpgl.transparentData)) {
         if (runLength == 0) runStart = i;
         ++runLength;
         // One character at a time keeps a UTF-8 sequence whole.
@@ -220,7 +220,7 @@ class LabelWalk {
       if (runLength > 0) {
         result = DrawRun(frame, origin, extents, steps, runStart, runLength, draw, wanted);
         runLength = 0;
-        if (result != 1 || c >= 0x20) continue;
+        if (result != 1 || c >= 0x20 || hpgl.transparentData) continue;
       }
       if (i == length_) break;
       result = ControlCode(c, steps, extents, draw);
@@ -393,6 +393,7 @@ void ResetLabelDefaults(PclInterpreter* state) {
   hpgl.labelLinesBack = false;
   hpgl.terminatorDrawn = false;
   hpgl.symbolChar = 0;
+  hpgl.transparentData = false;
 }
 
 // DT t[,mode]: the character after the mnemonic ends labels; DT; restores
@@ -593,6 +594,14 @@ int DrawPointSymbol(PclInterpreter* state, PointRecord point) {
     result = VecRotateObject(state->drawing, &rotation, &reference, &face.record.position, 1);
   }
   return result;
+}
+
+// TD mode: 1 draws a label's control codes as characters (CR, LF, BS, SO
+// and SI included); 0 gives them their effect again. Other values are ignored.
+int HandleTD(PclInterpreter* state, const HpglInstruction* ins) {
+  const double mode = ParamCount(ins) >= 1 ? Param(ins, 0) : 0;
+  if (mode == 0 || mode == 1) state->hpgl.transparentData = mode == 1;
+  return 1;
 }
 
 // DI / DR run,rise: label direction in degrees. A missing rise reads as 0.

@@ -24,7 +24,7 @@ constexpr MnemonicEntry kMnemonics[] = {
     {"PM", HpglCode::PM}, {"PW", HpglCode::PW}, {"WU", HpglCode::WU},
     {"AD", HpglCode::AD}, {"CA", HpglCode::CA}, {"CS", HpglCode::CS}, {"DV", HpglCode::DV},
     {"ES", HpglCode::ES}, {"LM", HpglCode::LM}, {"SA", HpglCode::SA}, {"SM", HpglCode::SM},
-    {"SS", HpglCode::SS},
+    {"SS", HpglCode::SS}, {"TD", HpglCode::TD},
 };
 
 // 26 x 26 letter index, built once at compile time.

@@ -111,17 +111,18 @@ int ScanParameters(const Cursor& in, HpglInstruction* ins, int32_t* k) {
   return scan.Run(in, k);
 }
 
-// Copies LB or SD text from `k` into the text area up to the label
-// terminator, a double quote, ";" or the end; the stopping character is
-// consumed unless it is a digit (or the end). A terminator that is drawn
-// (DT mode 0) ends the text as its last character.
-void CopyLabelText(const Cursor& in, uint8_t terminator, char* text, int32_t* k,
+// Copies LB, SD or AD text from `k` into the text area up to the label
+// terminator or the end (a label), or also a double quote or ";" (a font
+// definition); the stopping character is consumed unless it is a digit (or
+// the end). A terminator that is drawn (DT mode 0) ends the text as its
+// last character.
+void CopyLabelText(const Cursor& in, uint8_t terminator, char* text, int32_t* k, bool label,
                    bool keepTerminator) {
   int32_t length = 0;
   for (;;) {
     uint8_t c = in.At(*k);
     if (c == 0) break;
-    if (c == terminator || c == '"' || c == ';') {
+    if (c == terminator || (!label && (c == '"' || c == ';'))) {
       if (!IsDigit(c)) ++*k;
       if (c == terminator && keepTerminator) text[length++] = static_cast<char>(c);
       break;
@@ -199,12 +200,12 @@ int ParseHpglInstruction(PclInterpreter* state, const char* position,
         if (in.At(k) != ';' && in.At(k) != 0) ++k;
         break;
       case HpglCode::LB:
-        CopyLabelText(in, state->hpgl.labelTerminator, ins->text, &k,
-                      state->hpgl.terminatorDrawn != 0);
+        CopyLabelText(in, state->hpgl.labelTerminator, ins->text, &k, true,
+                      state->hpgl.terminatorDrawn);
         return k;
       case HpglCode::AD:
       case HpglCode::SD:
-        CopyLabelText(in, state->hpgl.labelTerminator, ins->text, &k, false);
+        CopyLabelText(in, state->hpgl.labelTerminator, ins->text, &k, false, false);
         break;
       case HpglCode::PE:
         if (!CopyEncodedData(in, ins->text, &k)) {

@@ -57,6 +57,7 @@ struct HpglState {
   bool labelLinesBack;     // DV line 1: lines feed against the usual side
   bool terminatorDrawn;    // DT mode 0: the terminator is drawn as a character
   uint8_t symbolChar;      // SM: drawn at each point of a pen move; 0 off
+  bool transparentData;    // TD1: control codes in labels are drawn as characters
   int32_t labelOrigin;
   double labelDirection;
   bool charFillOnce;

@@ -193,6 +193,10 @@ TEST(HpglLabels, LabelInstructionsLayOutText) {
       {"SI1,1;ES0,1;LBa\r\nb\x03", {{"a", 0, 0, ""}, {"b", 0, -4 * cm, ""}}},
       // DT mode 0 draws the terminator; mode 1 does not.
       {"DT*,0;LBab*DT*,1;LBc*", {{"ab*", 0, 0, ""}, {"c", kAny, 0, ""}}},
+      // A label ends at its terminator only: ";" and quotes are text.
+      {"LBa;b\"c\x03LBd\x03", {{"a;b\"c", 0, 0, ""}, {"d", kAny, 0, ""}}},
+      // TD1 draws control codes as characters; TD0 gives CR its effect again.
+      {"TD1;LBa\rb\x03TD0;LBc\rd\x03", {{"a\rb", 0, 0, ""}, {"c", kAny, 0, ""}, {"d", kAny, 0, ""}}},
       // SM draws its symbol centred at each point of PU, PD and PA.
       {"SMx;PU100,100;PD200,100;PA300,300;SM;PA400,400",
        {{"x", 0, 0, ""}, {"x", 100 / 3.386, 0, ""}, {"x", 200 / 3.386, 200 / 3.386, ""}}},
@@ -207,11 +211,15 @@ TEST(HpglLabels, LabelInstructionsLayOutText) {
     for (size_t i = 0; i < objects.size(); ++i) {
       const Run& want = test.runs[i];
       EXPECT_EQ(objects[i].text, want.text) << test.file;
-      if (want.dx > kAny)
+      if (want.dx > kAny) {
         EXPECT_NEAR(objects[i].points[0].x - objects[0].points[0].x, want.dx, 1e-6) << test.file;
-      if (want.dy > kAny)
+      }
+      if (want.dy > kAny) {
         EXPECT_NEAR(objects[i].points[0].y - objects[0].points[0].y, want.dy, 1e-6) << test.file;
-      if (!want.face.empty()) EXPECT_EQ(objects[i].face, want.face) << test.file;
+      }
+      if (!want.face.empty()) {
+        EXPECT_EQ(objects[i].face, want.face) << test.file;
+      }
     }
   }
   // Along a vertical path the second character is below the first; ES

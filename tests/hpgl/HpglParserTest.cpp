@@ -86,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"AX1,14;", "", {}, 7, nullptr},
         Case{"AD1,14;", "AD", {}, 7, "1,14"},
         Case{"SM*;PD", "SM", {}, 4, "*"},
+        Case{"LBa;b\"c\x03PD", "LB", {}, 8, "a;b\"c"},
         Case{"WQ0PW1;", "", {}, 3, nullptr},
         Case{"BP1,\"Job; PA\";PD", "", {}, 14, nullptr},
         Case{"BP1,\"Job PD", "", {}, 5, nullptr},  // unclosed: the quote is one byte
@@ -101,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"IN;SP1;", "IN", {}, 3, nullptr},
         Case{"IN1,2;", "IN", {}, 2, nullptr},
         Case{"LBHello\x03PD", "LB", {}, 8, "Hello"},
-        Case{"LBa;b\x03", "LB", {}, 4, "a"},
-        Case{"LBsay \"hi\x03", "LB", {}, 7, "say "},
+        Case{"LBa;b\x03", "LB", {}, 6, "a;b"},  // only the terminator ends a label
+        Case{"LBsay \"hi\x03", "LB", {}, 10, "say \"hi"},
         Case{"LBto the end", "LB", {}, 12, "to the end"},
         Case{"DT;", "DT", {}, 3, ";"},
         Case{"DT*,1;LB", "DT", {1}, 6, "*"},
