@@ -65,7 +65,7 @@ int SelectFaceName(PclInterpreter* state, LOGFONTW* font) {
 
 namespace {
 
-struct LabelFace {
+struct LabelFamily {
   int32_t family;  // the low twelve bits of a typeface number
   const char16_t* name;
   bool fixed;
@@ -73,7 +73,7 @@ struct LabelFace {
 
 // Families labels name beyond the loader's table; the stick fonts are drawn
 // in a plain monospaced sans, as evenly spaced as the plotter's strokes.
-constexpr LabelFace kLabelFaces[] = {
+constexpr LabelFamily kLabelFamilies[] = {
     {0, u"Line Printer", true},  {3, kDefaultFace, true},   {4, u"Helvetica", false},
     {5, u"CG Times", false},     {6, u"Letter Gothic", true}, {48, u"Stick", true},
     {50, u"Stick", true},        {52, u"Univers", false},
@@ -93,7 +93,7 @@ void SetTypefaceName(int32_t typeface, int32_t spacing, LOGFONTW* font) {
       name = face.name;
       fixed = face.typeface == 4102;
     }
-  for (const LabelFace& face : kLabelFaces)
+  for (const LabelFamily& face : kLabelFamilies)
     if (face.family == typeface % 4096 && (typeface < 4096 || name == kDefaultFace)) {
       name = face.name;
       fixed = face.fixed;
