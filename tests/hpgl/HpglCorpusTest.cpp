@@ -125,8 +125,8 @@ TEST(HpglPlotFile, OutOfMemoryNeverPassesForAWholePlot) {
 // inside PCL alike: what follows it is still drawn.
 TEST(HpglPlotFile, NulBytesDoNotEndThePlot) {
   const std::string jobs[] = {
-      std::string("IN;SP1;PA0,0;PD1000,0;", 22) + std::string(1, '\0') + "PA1000,1000;LBab\x03",
-      std::string("\x1b" "E\x1b%0BIN;SP1;PA0,0;PD1000,0;", 30) + std::string(1, '\0') +
+      std::string("IN;SP1;PA0,0;PD1000,0;") + std::string(1, '\0') + "PA1000,1000;LBab\x03",
+      std::string("\x1b" "E\x1b%0BIN;SP1;PA0,0;PD1000,0;") + std::string(1, '\0') +
           "PA1000,1000;LBab\x03\x1b%0A\x1b" "E",
   };
   for (const std::string& job : jobs) {
