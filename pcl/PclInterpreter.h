@@ -93,7 +93,6 @@ struct PclInterpreter {
   // Page geometry and the cursor.
   double unitScale;        // PCL units per dot
   int32_t printDirection;  // degrees
-  int32_t fontControl;     // as reset; nothing reads it
   double frameAnchorX;     // picture frame, dots
   double frameAnchorY;
   double frameWidth;       // decipoints as received
@@ -103,7 +102,6 @@ struct PclInterpreter {
   double cursorX;          // dots, y grows down the page
   double cursorY;
   double lastTextWidth;    // dots of the last character printed, what a backspace undoes
-  int32_t perforationSkip; // as received; nothing reads it
   int32_t orientation;
   double pageWidthDots;
   double pageHeightDots;
@@ -125,9 +123,10 @@ struct PclInterpreter {
   bool pclXlJob;           // PJL entered PCL XL: refused like a PostScript job
   bool stopRequested;      // code 1 or a PJL end of job
   bool viaPjl;             // a PJL section was left
-  // 1: no PCL seen yet, so the file is a plot file (also the probe's
-  // verdict on entry); -1 only as a test's marker.
-  int32_t plainHpglFile;
+  bool probedPlot;  // the probe's verdict: the file starts as a plot file
+  // No PCL command seen yet, or PJL entered HP-GL/2: the job is a plot, its
+  // HP-GL/2 is not embedded, and bytes outside sequences are not text.
+  bool plotJob;
 
   // The page object list (the page sink's).
   PageObjectNode* pageObjectsHead;

@@ -31,8 +31,6 @@ void ResetPclCore(PclInterpreter* state, ResetKind kind) {
 
   if (state->unitScale == 0) state->unitScale = 1.0;
   state->printDirection = 0;
-  state->fontControl = -1;
-  state->perforationSkip = 1;
   state->orientation = state->pjlOrientation;
   // A chosen paper turns back to the job's orientation; a plot file's
   // scaling starts from A4 until a PCL job picks its paper.

@@ -106,8 +106,6 @@ TEST(PrinterReset, DefaultsOfEveryGroup) {
   EXPECT_EQ(s.leftOffset, 75);
   EXPECT_EQ(s.vmi, 50);
   EXPECT_EQ(s.hmi, 13);
-  EXPECT_EQ(s.perforationSkip, 1);
-  EXPECT_EQ(s.fontControl, -1);
   EXPECT_EQ(s.pclLevel, 5);
   EXPECT_EQ(s.hpgl.unitsPerDotX, 3.386);
   EXPECT_EQ(s.hpgl.unitsPerDotY, 3.386);
@@ -117,6 +115,21 @@ TEST(PrinterReset, DefaultsOfEveryGroup) {
   EXPECT_EQ(s.pageWidthDots, 2480);  // A4 until a size or orientation is given
   EXPECT_EQ(s.pageHeightDots, 3507);
   EXPECT_EQ(s.pageCount, 1);
+}
+
+// Perforation skip and font control have no effect here: neither the
+// reset's values nor any value they are given changes the page.
+TEST(PrinterReset, PerforationSkipAndFontControlLeaveThePageAlone) {
+  const std::string job = E + "E" + E + "&l0O";
+  const Interpreted plain = Interpret(job + "Text");
+  ASSERT_EQ(Texts(plain), "Text");
+  for (const char* command : {"&l0L", "&l1L", "*c0F", "*c5F"}) {
+    const Interpreted run = Interpret(job + E + command + "Text");
+    EXPECT_EQ(run.result, plain.result) << command;
+    EXPECT_EQ(Texts(run), Texts(plain)) << command;
+    EXPECT_EQ(run.state->cursorX, plain.state->cursorX) << command;
+    EXPECT_EQ(run.state->cursorY, plain.state->cursorY) << command;
+  }
 }
 
 TEST(PrinterReset, RestoresWhatCommandsChanged) {
