@@ -2,11 +2,10 @@
 
 #include <cstring>
 
-#include "filter/ModuleObjects.h"
 #include "host/kernel/Kernel.h"
 #include "pcl/Commands.h"
 #include "pcl/InputStream.h"
-#include "pcl/PclInterpreter.h"
+#include "pcl/Result.h"
 #include "pcl/Tokenizer.h"
 
 namespace {
@@ -17,23 +16,19 @@ bool Equals(const uint8_t* bytes, const char* text) {
   return std::memcmp(bytes, text, std::strlen(text)) == 0;
 }
 
-// Counts recognised PCL commands over the first twenty tokenizer calls. The
-// tokenizer runs on a scratch state, so the symbol sets it designates here do
-// not leak into the real interpretation.
+// Counts recognised PCL commands over the first twenty sequences read.
 int CountPclCommands(int fileHandle) {
-  PclInterpreter* scratch = NewInterpreterState();
-  if (!scratch) return kNoMemory;
+  PclSequence sequence{};
   InputStream stream;
   OpenInputStream(&stream, fileHandle);
   int commands = 0;
-  for (int call = 0; call < 20 && commands < 3 && !scratch->outOfMemory; ++call) {
-    (void)TokenizeEscape(scratch, &stream);  // what counts is the row it names
-    ReleasePayloads(scratch);
-    if (scratch->command->flags & kCountsForProbe) ++commands;
+  for (int call = 0; call < 20 && commands < 3 && !sequence.outOfMemory; ++call) {
+    (void)ReadSequence(&sequence, &stream);  // what counts is the row it names
+    ReleasePayloads(&sequence);
+    if (sequence.command->flags & kCountsForProbe) ++commands;
   }
-  const bool outOfMemory = scratch->outOfMemory != 0;
-  CleanUpState(scratch);
-  KernelFree(scratch);
+  const bool outOfMemory = sequence.outOfMemory;
+  FreeSequence(&sequence);
   if (outOfMemory) return kNoMemory;
   return commands >= 3 ? 1 : 0;
 }

@@ -62,7 +62,9 @@ struct PclInterpreter;
 // a negative value ends it with that result.
 typedef int (*PclPageHandler)(int32_t page, VecDrawing* drawing, void* data);
 
-struct PclInterpreter {
+// The core's record holds the tokenizer's sequence as its base, so that
+// handlers read state->params.
+struct PclInterpreter : PclSequence {
   // --- The interpreter core (pcl/) -------------------------------------
   int32_t pclLevel;  // 3 (PCL3GUI) or 5
 
@@ -76,19 +78,6 @@ struct PclInterpreter {
   // A raster object (image or glyph) was added since the load began; the
   // page sink's, read by the transparency ordering.
   bool softGlyphDrawn;
-
-  // The last escape sequence (the tokenizer's).
-  bool twoCharCommand;
-  uint8_t commandChar;
-  uint8_t groupChar;
-  const PclCommand* command;  // its row; set by the tokenizer
-  int32_t paramCount;
-  PclParam* params;        // grows as a sequence needs it
-  int32_t paramCapacity;
-  uint8_t* payloadArena;   // payloads of the sequence, back to back
-  int32_t payloadArenaUsed;
-  int32_t payloadArenaCapacity;
-  bool outOfMemory;        // the tokenizer's code 0 came from a failed allocation
 
   // Page geometry and the cursor.
   double unitScale;        // PCL units per dot
