@@ -174,6 +174,5 @@ void ResetPclCore(PclInterpreter* state, ResetKind kind);
 // A zero-filled state as the main loop starts a load: the start and a printer
 // reset (tests build their states with it too).
 void ResetForLoad(PclInterpreter* state);
-[[nodiscard]] int SkipDataCommand(PclInterpreter* state, InputStream* stream);       // ESC & n, ESC * o
 [[nodiscard]] int IgnoreCommand(PclInterpreter* state, InputStream* stream);
 [[nodiscard]] int InterpretPjl(PclInterpreter* state, const char* text);

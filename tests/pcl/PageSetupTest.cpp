@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "CoreFixtures.h"
+#include "pcl/Commands.h"
 
 namespace {
 
@@ -155,6 +157,24 @@ TEST(SkippedData, PayloadsOfIgnoredCommands) {
   EXPECT_EQ(shortData.result, 1);
   const Interpreted notSkipped = Interpret(E + "&l0O" + E + "&p5X" + E + "&l1O");
   EXPECT_EQ(notSkipped.state->orientation, 1);
+}
+
+// The rows whose data is dropped say so by a flag of the table, and the
+// flag alone does it: data that would be a command is skipped.
+TEST(SkippedData, EveryRowWithTheFlag) {
+  const std::pair<char, char> rows[] = {{'&', 'n'}, {'*', 'i'}, {'*', 'l'}, {'*', 'm'}, {'*', 'o'}};
+  for (const auto& [command, group] : rows) {
+    const std::string sequence = E + command + group + "5W";
+    SCOPED_TRACE(sequence.substr(1));
+    const PclCommand* row = FindPclCommand(command, group);
+    ASSERT_NE(row, nullptr);
+    EXPECT_NE(row->flags & kSkipsPayload, 0u);
+    const Interpreted run = Interpret(E + "&l0O" + sequence + E + "&l1O" + "Text");
+    EXPECT_EQ(run.result, 1);
+    EXPECT_EQ(run.state->orientation, 0);
+    EXPECT_EQ(Texts(run), "Text");
+  }
+  EXPECT_EQ(FindPclCommand('&', 'p')->flags & kSkipsPayload, 0u);
 }
 
 TEST(IgnoredCommands, TextRunsStaySeparate) {
