@@ -6,7 +6,6 @@
 #include "pcl/InputStream.h"
 #include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
-#include "raster/Raster.h"
 
 namespace {
 
