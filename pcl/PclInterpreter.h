@@ -31,7 +31,6 @@ struct MacroRecord {
   int32_t startPos;   // first byte after the ESC & f 0 X that opened it; 0 = undefined
   int32_t length;     // bytes counted in the definition
   int32_t id;
-  int32_t callerId;
   MacroRecord* next;
 };
 
@@ -124,7 +123,6 @@ struct PclInterpreter : PclSequence {
   // Macros.
   MacroRecord* currentMacro;
   MacroRecord* macroList;
-  bool macroRunning;
   MacroFrame macroFrames[kMaxMacroDepth];
   int32_t macroDepth;          // runs in progress
   int64_t macroBytesReplayed;  // bytes re-read by macro runs so far
