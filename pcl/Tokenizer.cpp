@@ -139,7 +139,7 @@ bool ReadSymbolSetDesignation(PclSequence* sequence, InputStream* stream, uint8_
 // is left in sequence->command for the main loop and the probe.
 // `row` is the sequence's row, null for none.
 int Classify(PclSequence* sequence, const PclCommand* row) {
-  if (sequence->twoCharCommand != 1 && sequence->commandChar == '%') {
+  if (!sequence->twoCharCommand && sequence->commandChar == '%') {
     if (sequence->paramCount == 1 && sequence->params[0].letter == 'x' &&
         sequence->params[0].value == -12345.0)
       return kCmdUniversalExit;
@@ -185,7 +185,7 @@ int ReadParameters(PclSequence* sequence, InputStream* stream) {
       continue;
     }
     if (!ReserveParam(sequence)) {
-      sequence->outOfMemory = 1;
+      sequence->outOfMemory = true;
       return kCmdMalformed;
     }
     PclParam& param = sequence->params[sequence->paramCount];
@@ -199,7 +199,7 @@ int ReadParameters(PclSequence* sequence, InputStream* stream) {
     length = 0;
     isSigned = negative = pointSeen = false;
     if (r == kEndOfStream) return kCmdEndInSequence;
-    if (r == kNoMemory) sequence->outOfMemory = 1;
+    if (r == kNoMemory) sequence->outOfMemory = true;
     if (r != 1) return kCmdMalformed;
     if (IsTerminator(b)) return Classify(sequence, row);
   }
@@ -215,12 +215,12 @@ int ReadSequence(PclSequence* sequence, InputStream* stream) {
   if (ReadByte(stream, &c) != 1) return kCmdEndInSequence;
   sequence->commandChar = c;
   if (c >= 0x30 && c <= 0x7E) {
-    sequence->twoCharCommand = 1;
+    sequence->twoCharCommand = true;
     return Classify(sequence, FindPclCommand(c, 0));
   }
   if (c < 0x21 || c > 0x2F) return Classify(sequence, nullptr);
 
-  sequence->twoCharCommand = 0;
+  sequence->twoCharCommand = false;
   sequence->groupChar = 0;
   sequence->paramCount = 0;
   if (c == '(' || c == ')') sequence->addressedFont = c == ')' ? 1 : 0;
