@@ -134,8 +134,8 @@ int ProbeFormat(int fileHandle, bool* plot) {
     return 1;
   }
   const bool plotFile = Equals(buffer + 1, "%B") || Equals(buffer, "IN;BEGMF \"HDI HP-GL/2") ||
-                    Equals(buffer, "BEGMF \"HDI HP-GL/2") ||
-                    CountHpglMnemonics(buffer, buffer[0] == kEsc ? 78 : 58) > 5;
+                        Equals(buffer, "BEGMF \"HDI HP-GL/2") ||
+                        CountHpglMnemonics(buffer, buffer[0] == kEsc ? 78 : 58) > 5;
   if (plotFile) {
     *plot = true;
     return 1;
