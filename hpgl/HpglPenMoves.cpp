@@ -52,7 +52,7 @@ int DrawSymbols(PclInterpreter* state, const HpglInstruction* ins, int relative,
 
 void SetLinePen(const PclInterpreter* state, PenRecord* pen) {
   SetHpglPen(state, pen);
-  if (state->plainHpglFile) pen->color = SelectedPenTableColor(state);
+  if (state->plotJob) pen->color = SelectedPenTableColor(state);
 }
 
 }  // namespace
