@@ -69,9 +69,11 @@ void ResetHpgl(PclInterpreter* state, ResetKind kind) {
       // IN keeps the line type (as DF does not).
       ApplyEntryDefaults(state);
       hpgl.labelTerminator = kEtx;
+      ResetLabelDefaults(state);
       break;
     case ResetKind::kHpglDF:
       ApplyDF(state);
+      ResetLabelDefaults(state);
       ResetHpglLines(state);
       ReleaseRasterFills(state);
       break;
@@ -90,7 +92,7 @@ int HandleDF(PclInterpreter* state) {
 
 // PG ends a plain plot file; inside PCL (or behind PJL) the page is PCL's.
 int HandlePG(PclInterpreter* state) {
-  if (state->plainHpglFile && !state->viaPjl) state->hpgl.pageDone = true;
+  if (state->plotJob && !state->viaPjl) state->hpgl.pageDone = true;
   return 1;
 }
 
@@ -120,7 +122,7 @@ int HandlePC(PclInterpreter* state, const HpglInstruction* ins) {
   if (IsEmbeddedHpgl(state)) return SetEmbeddedPenColour(state, ins);
   const LoadOptionsBlock& options = state->loadOptions;
   const int count = ParamCount(ins);
-  if (options.blockSize < 72 || !state->plainHpglFile || options.flag == 0 ||
+  if (options.blockSize < 72 || !state->plotJob || options.flag == 0 ||
       (count != 0 && count != 1 && count != 4))
     return 1;
   uint32_t* pens = state->loadOptions.penColors;

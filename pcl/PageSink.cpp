@@ -27,7 +27,7 @@ namespace {
 void CurrentPens(const PclInterpreter* state, uint32_t pens[8]) {
   const ColourState& c = state->colour;
   for (uint32_t i = 0; i < 8; ++i)
-    pens[i] = c.colourJob && !state->plainHpglFile
+    pens[i] = c.colourJob && !state->plotJob
                   ? c.palette.entries[i & ((1u << c.palette.bits) - 1)]
                   : state->loadOptions.penColors[i];
 }
