@@ -68,19 +68,32 @@ void VecPaintRaster(VecPainter* p, const RasterObject* raster) {
                                 std::fmin(raster->corner.y, raster->opposite.y), 0, 0};
   VecToDevice(p, topLeft, &x0, &y0);
   VecToDevice(p, bottomRight, &x1, &y1);
-  if (!p->vectorTarget) {
-    // Whole pixels: neighbouring bands of an image meet without a seam. Halves
-    // round up, whatever the sign, so every band rounds an edge alike.
-    x0 = std::floor(x0 + 0.5);
-    y0 = std::floor(y0 + 0.5);
-    x1 = std::floor(x1 + 0.5);
-    y1 = std::floor(y1 + 0.5);
-  }
+  const double exact[4] = {x0, y0, x1, y1};
+  // Whole pixels: neighbouring bands of an image meet without a seam. Halves
+  // round up, whatever the sign, so every band rounds an edge alike.
+  auto whole = [&](double (*round)(double)) {
+    if (p->vectorTarget) return;
+    x0 = round(exact[0]);
+    y0 = round(exact[1]);
+    x1 = round(exact[2]);
+    y1 = round(exact[3]);
+  };
+  whole([](double v) { return std::floor(v + 0.5); });
+  // Source pixels per device pixel: above 1 the image is filtered down, unless
+  // the drawing is painted without anti-aliasing: then each device pixel takes
+  // the source pixel under its centre, as a printer's raster path does, and the
+  // pixels whose centres lie inside are the image's (halves round down). The
+  // source lies where the image truly does, not on the whole pixels it is
+  // clipped to.
+  const bool shrunk = raster->bitmap.width > x1 - x0 || raster->bitmap.height > y1 - y0;
+  const bool filtered = shrunk && p->data->antialias;
+  const bool sampled = shrunk && !filtered;
+  if (sampled) whole([](double v) { return std::ceil(v - 0.5); });
   const double w = x1 - x0, h = y1 - y0;
   if (!(w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h))) return;
-  // Source pixels per device pixel: above 1 the image is filtered down.
-  const double sx = raster->bitmap.width / w, sy = raster->bitmap.height / h;
-  const bool filtered = sx > 1 || sy > 1;
+  const double originX = sampled ? exact[0] : x0, originY = sampled ? exact[1] : y0;
+  const double sx = raster->bitmap.width / (sampled ? exact[2] - exact[0] : w);
+  const double sy = raster->bitmap.height / (sampled ? exact[3] - exact[1] : h);
   // Bitmaps paint unfiltered 1-bit images as a mask, which Cairo composites
   // quickly; filtering a mask takes Cairo's slow path, and PDF and SVG keep
   // their images as they are.
@@ -98,8 +111,8 @@ void VecPaintRaster(VecPainter* p, const RasterObject* raster) {
     double cx0, cy0, cx1, cy1;
     cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
     const double margin = filtered ? 2 * std::ceil(sy) + 2 : 1;
-    const double from = std::fmax(0, std::floor((cy0 - y0) * sy - margin));
-    const double to = std::fmin(source.height, std::ceil((cy1 - y0) * sy + margin));
+    const double from = std::fmax(0, std::floor((cy0 - originY) * sy - margin));
+    const double to = std::fmin(source.height, std::ceil((cy1 - originY) * sy + margin));
     if (!(to > from)) {
       cairo_restore(cr);
       return;
@@ -119,7 +132,10 @@ void VecPaintRaster(VecPainter* p, const RasterObject* raster) {
   }
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
   cairo_matrix_t m;
-  cairo_matrix_init(&m, sx, 0, 0, sy, -x0 * sx, -y0 * sy - firstRow);
+  // Sampled, a device pixel's centre on the edge between two source pixels
+  // takes the right or lower one (Cairo's nearest filter takes the other).
+  const double nudge = sampled ? 1.0 / 1024 : 0;
+  cairo_matrix_init(&m, sx, 0, 0, sy, -originX * sx + nudge, -originY * sy - firstRow + nudge);
   cairo_pattern_set_matrix(pattern, &m);
   cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
   cairo_pattern_set_filter(pattern, filtered ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);

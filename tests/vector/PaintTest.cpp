@@ -432,6 +432,53 @@ TEST(Paint, OneBitRasterPaintsItsWhitePixels) {
   EXPECT_EQ(canvas.At(10, 10), kBlack);  // the box around it
 }
 
+// A 4 x 4 colour image of red and blue columns over two device pixels a
+// side: filtered it blends them; without anti-aliasing each device pixel takes
+// the source pixel under its centre (a centre on an edge takes the right-hand
+// one), counted from where the image truly lies, and only pixels whose centres
+// lie inside are the image's.
+TEST(Paint, ShrunkColourRasterIsSampledWithoutAntialiasing) {
+  struct Case {
+    double left;
+    bool antialias;
+    uint32_t col10, col11, col12;
+  };
+  constexpr uint32_t kMixed = 1;  // anything but red, blue or white
+  const Case cases[] = {
+      {10, false, kBlue, kBlue, kWhite},
+      {10.5, false, kRed, kRed, kWhite},  // pixel 12's centre is the right edge: outside
+      {10, true, kMixed, kMixed, kWhite},
+  };
+  for (const Case& c : cases) {
+    ScopedDrawing d;
+    BitmapRecord bits;
+    KernelCreateBitmap(&bits, kBitmapRecordSize, 24, 4, 4, 1, 0, nullptr, 1, 0, 0);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) {
+        uint8_t* p = bits.data + y * bits.bytesPerRow + x * 3;  // B, G, R
+        p[0] = x & 1 ? 255 : 0;
+        p[1] = 0;
+        p[2] = x & 1 ? 0 : 255;
+      }
+    auto r = Prepared<RasterObject>(kKindRaster);
+    r.corner = Pt(c.left, 12);
+    r.opposite = Pt(c.left + 2, 10);
+    r.bitmap = bits;
+    Add(&d.drawing, kKindRaster, r);
+    KernelFreeBitmap(&bits);
+    Canvas canvas(&d.drawing, 20, 20, c.antialias);
+    const uint32_t want[] = {c.col10, c.col11, c.col12};
+    for (int x = 10; x <= 12; ++x) {
+      const uint32_t got = canvas.At(x, 10);
+      if (want[x - 10] == kMixed) {
+        EXPECT_TRUE(got != kRed && got != kBlue && got != kWhite) << c.left << " column " << x;
+      } else {
+        EXPECT_EQ(got, want[x - 10]) << c.left << " column " << x;
+      }
+    }
+  }
+}
+
 TEST(Paint, AspectRatioIsKeptAndCentred) {
   ScopedDrawing d;
   PointRecord lo = Pt(0, 0), hi = Pt(200, 100);
