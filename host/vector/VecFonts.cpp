@@ -158,6 +158,46 @@ std::map<std::string, VecFont*>* gNames = nullptr;
 constexpr size_t kMaxRememberedNames = 512;
 const cairo_user_data_key_t kFaceKey = {0};
 
+constexpr uint32_t kGlyphBlocks = 0x110000 / 256;
+
+// One character's glyph and advance, asked of the reference font as a
+// one-character text: the same answer its text-to-glyphs gives in a run.
+bool AskGlyph(cairo_scaled_font_t* reference, uint32_t c, VecGlyphInfo* out) {
+  char utf8[4];
+  int n = 0;
+  if (c < 0x80) {
+    utf8[n++] = static_cast<char>(c);
+  } else if (c < 0x800) {
+    utf8[n++] = static_cast<char>(0xC0 | (c >> 6));
+    utf8[n++] = static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    utf8[n++] = static_cast<char>(0xE0 | (c >> 12));
+    utf8[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    utf8[n++] = static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    utf8[n++] = static_cast<char>(0xF0 | (c >> 18));
+    utf8[n++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    utf8[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    utf8[n++] = static_cast<char>(0x80 | (c & 0x3F));
+  }
+  cairo_glyph_t* glyphs = nullptr;
+  int count = 0;
+  const cairo_status_t status = cairo_scaled_font_text_to_glyphs(
+      reference, 0, 0, utf8, n, &glyphs, &count, nullptr, nullptr, nullptr);
+  bool ok = status == CAIRO_STATUS_SUCCESS && count == 1;
+  if (ok) {
+    cairo_glyph_t glyph = glyphs[0];
+    glyph.x = glyph.y = 0;
+    cairo_text_extents_t extents;
+    cairo_scaled_font_glyph_extents(reference, &glyph, 1, &extents);
+    out->index = glyph.index;
+    out->advance = extents.x_advance;
+    ok = cairo_scaled_font_status(reference) == CAIRO_STATUS_SUCCESS;
+  }
+  if (status == CAIRO_STATUS_SUCCESS) cairo_glyph_free(glyphs);
+  return ok;
+}
+
 void DoneFace(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
 
 void ReadMetrics(FT_Face face, VecFont* font) {
@@ -230,7 +270,9 @@ VecFont* LoadFont(const Match& match) {
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   font->reference = cairo_scaled_font_create(font->face, &size, &identity, options);
   cairo_font_options_destroy(options);
-  if (cairo_scaled_font_status(font->reference) != CAIRO_STATUS_SUCCESS) {
+  font->glyphBlocks = new (std::nothrow) std::atomic<VecGlyphBlock*>[kGlyphBlocks]();
+  if (cairo_scaled_font_status(font->reference) != CAIRO_STATUS_SUCCESS || !font->glyphBlocks) {
+    delete[] font->glyphBlocks;
     cairo_scaled_font_destroy(font->reference);
     cairo_font_face_destroy(font->face);
     delete font;
@@ -312,6 +354,37 @@ const VecFont* VecFindFont(const LOGFONTW* logFont) {
   } catch (...) {
     return nullptr;
   }
+}
+
+struct VecGlyphBlock {
+  VecGlyphInfo glyphs[256];
+  bool known[256];
+};
+
+bool VecFontGlyph(const VecFont* font, uint32_t ucs4, VecGlyphInfo* out) {
+  if (!font || ucs4 >= 0x110000) return false;
+  std::atomic<VecGlyphBlock*>& slot = font->glyphBlocks[ucs4 >> 8];
+  VecGlyphBlock* block = slot.load(std::memory_order_acquire);
+  if (!block) {
+    auto* writable = const_cast<VecFont*>(font);
+    std::lock_guard<std::mutex> hold(writable->glyphLock);
+    block = slot.load(std::memory_order_relaxed);
+    if (!block) {
+      block = new (std::nothrow) VecGlyphBlock();
+      if (!block) return false;
+      const uint32_t first = ucs4 & ~0xFFu;
+      for (uint32_t i = 0; i < 256; ++i) {
+        const uint32_t c = first + i;
+        // NUL and surrogates never reach a layout.
+        if (c == 0 || (c >= 0xD800 && c < 0xE000)) continue;
+        block->known[i] = AskGlyph(font->reference, c, &block->glyphs[i]);
+      }
+      slot.store(block, std::memory_order_release);
+    }
+  }
+  if (!block->known[ucs4 & 0xFF]) return false;
+  *out = block->glyphs[ucs4 & 0xFF];
+  return true;
 }
 
 void VecFontCacheCounts(int* faces, int* names) {

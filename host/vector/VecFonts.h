@@ -6,7 +6,18 @@
 
 #include <cairo.h>
 
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
 #include "host/vector/Vector.h"
+
+// A character's glyph on the reference size.
+struct VecGlyphInfo {
+  unsigned long index;
+  double advance;  // in 1/kVecReferenceEm em
+};
+struct VecGlyphBlock;  // 256 characters' glyphs
 
 struct VecFont {
   cairo_font_face_t* face;
@@ -16,6 +27,10 @@ struct VecFont {
   double underlinePosition, underlineThickness;  // position below the baseline
   double strikePosition, strikeThickness;        // position above the baseline
   double capHeight;  // the top of "H" above the baseline
+  // Characters' glyphs, filled a block at a time on first use and then read
+  // without a lock: every text laid out asks, on every painting thread.
+  std::atomic<VecGlyphBlock*>* glyphBlocks;
+  std::mutex glyphLock;
 };
 
 inline constexpr double kVecReferenceEm = 1000;
@@ -23,6 +38,10 @@ inline constexpr double kVecReferenceEm = 1000;
 // The font for a face name, weight and italic byte; null only when no font
 // at all can be loaded.
 const VecFont* VecFindFont(const LOGFONTW* logFont);
+
+// The glyph of a Unicode character (below 0x110000) as the reference
+// scaled font maps it; false when the font cannot tell.
+bool VecFontGlyph(const VecFont* font, uint32_t ucs4, VecGlyphInfo* out);
 
 // Entries of the process-wide cache: loaded faces and remembered names (for
 // leak and bound checks in tests).

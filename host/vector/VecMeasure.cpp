@@ -44,10 +44,58 @@ char* ToUtf8(const char16_t* text, size_t length, int* bytes) {
   return out;
 }
 
+// The code points of a UTF-16 text as ToUtf8 reads them.
+template <typename Visit>
+void ForEachCodePoint(const char16_t* text, size_t length, Visit visit) {
+  for (size_t i = 0; i < length; ++i) {
+    uint32_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && text[i + 1] >= 0xDC00 &&
+        text[i + 1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c < 0xE000) {
+      c = 0xFFFD;
+    }
+    if (!visit(c)) return;
+  }
+}
+
+// Glyphs from the font's table of characters: positions add up advances as
+// the font's own text-to-glyphs does, so both give the same run. False when
+// a character is not in the table.
+bool ShapeFromTable(const VecFont* font, const char16_t* text, size_t length, VecGlyphRun* run) {
+  int count = 0;
+  ForEachCodePoint(text, length, [&](uint32_t) { return ++count, true; });
+  run->glyphs = cairo_glyph_allocate(count);
+  if (!run->glyphs) return false;
+  double x = 0, lastAdvance = 0;
+  int n = 0;
+  ForEachCodePoint(text, length, [&](uint32_t c) {
+    VecGlyphInfo glyph;
+    if (!VecFontGlyph(font, c, &glyph)) return false;
+    run->glyphs[n].index = glyph.index;
+    run->glyphs[n].x = x;
+    run->glyphs[n].y = 0;
+    x += glyph.advance;
+    lastAdvance = glyph.advance;
+    ++n;
+    return true;
+  });
+  if (n != count) {
+    cairo_glyph_free(run->glyphs);
+    run->glyphs = nullptr;
+    return false;
+  }
+  run->count = count;
+  if (count > 0) run->advance = run->glyphs[count - 1].x + lastAdvance;
+  return true;
+}
+
 int Shape(const VecFont* font, const char16_t* text, VecGlyphRun* run) {
   std::memset(run, 0, sizeof(*run));
   const size_t length = VecTextLength(text);
   if (!font || length == 0) return kVecOk;
+  if (ShapeFromTable(font, text, length, run)) return kVecOk;
   int bytes = 0;
   char* utf8 = ToUtf8(text, length, &bytes);
   if (!utf8) return kVecNoMemory;
