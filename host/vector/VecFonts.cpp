@@ -313,12 +313,9 @@ void VecFaceNameToUtf8(const char16_t* faceName, char* out, int capacity) {
   out[n] = 0;
 }
 
-const VecFont* VecFindFont(const LOGFONTW* logFont) {
-  if (!logFont) return nullptr;
-  char name[200];
-  VecFaceNameToUtf8(logFont->lfFaceName, name, sizeof(name));
-  const bool bold = logFont->lfWeight >= 600;
-  const bool italic = logFont->lfItalic != 0;
+namespace {
+
+const VecFont* FindFont(const char* name, bool bold, bool italic) {
   try {
     std::string key = std::string(name) + (bold ? "|b" : "|r") + (italic ? "i" : "u");
     // Every text painted asks: each thread remembers the answers that the
@@ -354,6 +351,31 @@ const VecFont* VecFindFont(const LOGFONTW* logFont) {
   } catch (...) {
     return nullptr;
   }
+}
+
+}  // namespace
+
+const VecFont* VecFindFont(const LOGFONTW* logFont) {
+  if (!logFont) return nullptr;
+  const bool bold = logFont->lfWeight >= 600;
+  const bool italic = logFont->lfItalic != 0;
+  // Runs of texts ask for one font after another.
+  thread_local char16_t lastName[32] = {};
+  thread_local bool lastBold = false, lastItalic = false;
+  thread_local const VecFont* lastFont = nullptr;
+  if (lastFont && bold == lastBold && italic == lastItalic &&
+      std::memcmp(lastName, logFont->lfFaceName, sizeof(lastName)) == 0)
+    return lastFont;
+  char name[200];
+  VecFaceNameToUtf8(logFont->lfFaceName, name, sizeof(name));
+  const VecFont* font = FindFont(name, bold, italic);
+  if (font) {
+    std::memcpy(lastName, logFont->lfFaceName, sizeof(lastName));
+    lastBold = bold;
+    lastItalic = italic;
+    lastFont = font;
+  }
+  return font;
 }
 
 struct VecGlyphBlock {
