@@ -47,6 +47,9 @@ bool VecFontGlyph(const VecFont* font, uint32_t ucs4, VecGlyphInfo* out);
 // leak and bound checks in tests).
 void VecFontCacheCounts(int* faces, int* names);
 
+// A code point (below 0x110000) as UTF-8 into out (room for 4): its length.
+int VecEncodeUtf8(uint32_t c, char* out);
+
 // The face name as UTF-8 into `out` (capacity bytes). Names that a creator
 // copied byte by byte into the UTF-16 field (downloaded fonts do) are read
 // back as bytes.
