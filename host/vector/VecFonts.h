@@ -31,6 +31,9 @@ struct VecFont {
   // without a lock: every text laid out asks, on every painting thread.
   std::atomic<VecGlyphBlock*>* glyphBlocks;
   std::mutex glyphLock;
+  // What a face that stands in for missing characters is chosen by.
+  char family[64];
+  bool bold, italic;
 };
 
 inline constexpr double kVecReferenceEm = 1000;
@@ -42,6 +45,11 @@ const VecFont* VecFindFont(const LOGFONTW* logFont);
 // The glyph of a Unicode character (below 0x110000) as the reference
 // scaled font maps it; false when the font cannot tell.
 bool VecFontGlyph(const VecFont* font, uint32_t ucs4, VecGlyphInfo* out);
+// The font that draws character `c` when `base` has no glyph for it: the
+// first face fontconfig ranks for the base's family and style that has one;
+// null when no installed face has it. Cached per base face and block of
+// characters.
+const VecFont* VecFallbackFont(const VecFont* base, uint32_t c);
 
 // Entries of the process-wide cache: loaded faces and remembered names (for
 // leak and bound checks in tests).

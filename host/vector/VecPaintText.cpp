@@ -429,7 +429,6 @@ void VecPaintText(VecPainter* p, const TextObject* text) {
       cairo_matrix_t fontMatrix;
       VecPlaceGlyphs(text, layout, run, p->toDevice, glyphs, &fontMatrix);
       cairo_t* cr = p->cr;
-      cairo_set_font_face(cr, layout.font->face);
       cairo_set_font_matrix(cr, &fontMatrix);
       cairo_font_options_t* options = cairo_font_options_create();
       cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
@@ -439,8 +438,11 @@ void VecPaintText(VecPainter* p, const TextObject* text) {
       cairo_set_font_options(cr, options);
       cairo_font_options_destroy(options);
       VecSetColor(cr, text->pen.color);
-      if (!PaintGlyphsDirect(cr, layout.font, p->data->antialias != 0, glyphs, run.count))
-        cairo_show_glyphs(cr, glyphs, run.count);
+      VecForEachFontSpan(run, layout.font, [&](const VecFont* font, int first, int count) {
+        cairo_set_font_face(cr, font->face);
+        if (!PaintGlyphsDirect(cr, font, p->data->antialias != 0, glyphs + first, count))
+          cairo_show_glyphs(cr, glyphs + first, count);
+      });
       cairo_glyph_free(glyphs);
     }
   }
