@@ -164,7 +164,9 @@ std::map<std::string, VecFont*>* gNames = nullptr;
 constexpr size_t kMaxRememberedNames = 512;
 const cairo_user_data_key_t kFaceKey = {0};
 
-constexpr uint32_t kGlyphBlocks = 0x110000 / 256;
+// The basic plane: characters past it are few and laid out the slow way.
+constexpr uint32_t kGlyphTableEnd = 0x10000;
+constexpr uint32_t kGlyphBlocks = kGlyphTableEnd / 256;
 
 // One character's glyph and advance, asked of the reference font as a
 // one-character text: the same answer its text-to-glyphs gives in a run.
@@ -513,32 +515,34 @@ const VecFont* VecFindFont(const LOGFONTW* logFont) {
 
 struct VecGlyphBlock {
   VecGlyphInfo glyphs[256];
-  bool known[256];
+  // 0: not asked yet; 1: glyphs[i] holds the answer; 2: the font cannot tell.
+  std::atomic<uint8_t> state[256];
 };
 
 bool VecFontGlyph(const VecFont* font, uint32_t ucs4, VecGlyphInfo* out) {
-  if (!font || ucs4 >= 0x110000) return false;
+  if (!font || ucs4 >= kGlyphTableEnd) return false;
   std::atomic<VecGlyphBlock*>& slot = font->glyphBlocks[ucs4 >> 8];
   VecGlyphBlock* block = slot.load(std::memory_order_acquire);
-  if (!block) {
+  const uint32_t i = ucs4 & 0xFF;
+  uint8_t state = block ? block->state[i].load(std::memory_order_acquire) : 0;
+  if (state == 0) {
+    // Only characters a text uses are asked for, each once.
     auto* writable = const_cast<VecFont*>(font);
     std::lock_guard<std::mutex> hold(writable->glyphLock);
     block = slot.load(std::memory_order_relaxed);
     if (!block) {
       block = new (std::nothrow) VecGlyphBlock();
       if (!block) return false;
-      const uint32_t first = ucs4 & ~0xFFu;
-      for (uint32_t i = 0; i < 256; ++i) {
-        const uint32_t c = first + i;
-        // NUL and surrogates never reach a layout.
-        if (c == 0 || (c >= 0xD800 && c < 0xE000)) continue;
-        block->known[i] = AskGlyph(font->reference, c, &block->glyphs[i]);
-      }
       slot.store(block, std::memory_order_release);
     }
+    state = block->state[i].load(std::memory_order_relaxed);
+    if (state == 0) {
+      state = AskGlyph(font->reference, ucs4, &block->glyphs[i]) ? 1 : 2;
+      block->state[i].store(state, std::memory_order_release);
+    }
   }
-  if (!block->known[ucs4 & 0xFF]) return false;
-  *out = block->glyphs[ucs4 & 0xFF];
+  if (state != 1) return false;
+  *out = block->glyphs[i];
   return true;
 }
 

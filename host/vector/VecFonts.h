@@ -27,8 +27,8 @@ struct VecFont {
   double underlinePosition, underlineThickness;  // position below the baseline
   double strikePosition, strikeThickness;        // position above the baseline
   double capHeight;  // the top of "H" above the baseline
-  // Characters' glyphs, filled a block at a time on first use and then read
-  // without a lock: every text laid out asks, on every painting thread.
+  // Characters' glyphs, each asked once and then read without a lock: every
+  // text laid out asks, on every painting thread.
   std::atomic<VecGlyphBlock*>* glyphBlocks;
   std::mutex glyphLock;
   // What a face that stands in for missing characters is chosen by.
@@ -42,8 +42,8 @@ inline constexpr double kVecReferenceEm = 1000;
 // at all can be loaded.
 const VecFont* VecFindFont(const LOGFONTW* logFont);
 
-// The glyph of a Unicode character (below 0x110000) as the reference
-// scaled font maps it; false when the font cannot tell.
+// The glyph of a character as the reference scaled font maps it; false when
+// the font cannot tell or the character is past the table.
 bool VecFontGlyph(const VecFont* font, uint32_t ucs4, VecGlyphInfo* out);
 // The font that draws character `c` when `base` has no glyph for it: the
 // first face fontconfig ranks for the base's family and style that has one;

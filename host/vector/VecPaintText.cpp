@@ -2,11 +2,9 @@
 // the pen's colour, with underline and strike-out when asked for.
 #include <algorithm>
 #include <atomic>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -59,9 +57,9 @@ namespace {
 // for it on every text. Each thread keeps the coverage masks it has used
 // (taken from Cairo once, so they are Cairo's own) and blends them into
 // the bitmap with the arithmetic Cairo's blend of a solid colour through a
-// coverage mask uses. Only texts whose glyphs touch disjoint columns come
-// this way: where two glyphs share a pixel Cairo may blend them through a
-// joint mask, and those texts are left to it.
+// coverage mask uses. Only texts whose glyphs share no pixel come this way:
+// where two do, Cairo may blend them through a joint mask, and those texts
+// are left to it, as are long texts and big glyphs.
 
 struct GlyphKey {
   const VecFont* font;
@@ -99,21 +97,27 @@ struct GlyphMask {
 
 class GlyphMasks {
  public:
-  const GlyphMask* Find(const GlyphKey& key, cairo_t* like, const cairo_glyph_t& glyph) {
-    auto found = masks_.find(key);
-    if (found != masks_.end()) return &found->second;
-    if (bytes_ > kMaxBytes) {
-      masks_.clear();
-      bytes_ = 0;
+  // Null when out of memory.
+  const GlyphMask* Find(const GlyphKey& key, cairo_t* like) {
+    try {
+      auto found = masks_.find(key);
+      if (found != masks_.end()) return &found->second;
+      if (bytes_ > kMaxBytes) {
+        masks_.clear();
+        bytes_ = 0;
+      }
+      GlyphMask& mask = masks_[key];
+      Take(like, key.index, &mask);
+      bytes_ += mask.coverage.size() + sizeof(GlyphMask) + sizeof(GlyphKey);
+      return &mask;
+    } catch (...) {
+      return nullptr;
     }
-    GlyphMask& mask = masks_[key];
-    Take(like, glyph.index, &mask);
-    bytes_ += mask.coverage.size() + sizeof(GlyphMask) + sizeof(GlyphKey);
-    return &mask;
   }
 
  private:
   static constexpr size_t kMaxBytes = 4u << 20;
+  static constexpr double kMaxGlyphSize = 512;
 
   // Paints the glyph alone, in opaque ink at a whole-pixel origin, onto a
   // coverage bitmap with room around it: the bitmap is then the glyph's mask.
@@ -123,7 +127,7 @@ class GlyphMasks {
     cairo_text_extents_t extents;
     cairo_scaled_font_glyph_extents(font, &at, 1, &extents);
     if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) return;
-    if (!(extents.width < 4096 && extents.height < 4096)) return;
+    if (!(extents.width < kMaxGlyphSize && extents.height < kMaxGlyphSize)) return;
     constexpr int kRoom = 3;
     const int left = static_cast<int>(std::floor(extents.x_bearing)) - kRoom;
     const int top = static_cast<int>(std::floor(extents.y_bearing)) - kRoom;
@@ -283,14 +287,16 @@ struct Placed {
   int x, y;
 };
 
-// Whether two glyphs cover one pixel.
-bool Touch(const Placed& a, const Placed& b) {
+// Whether two glyphs cover one pixel; each pixel looked at is taken off
+// `budget`, and a spent budget counts as a touch.
+bool Touch(const Placed& a, const Placed& b, int64_t* budget) {
   const int x0 = std::max(a.x + a.mask->inkFrom, b.x + b.mask->inkFrom);
   const int x1 = std::min(a.x + a.mask->inkTo, b.x + b.mask->inkTo);
   if (x0 >= x1) return false;
   const int y0 = std::max(a.y + a.mask->inkTop, b.y + b.mask->inkTop);
   const int y1 = std::min(a.y + a.mask->inkBottom, b.y + b.mask->inkBottom);
   for (int y = y0; y < y1; ++y) {
+    if ((*budget -= x1 - x0) < 0) return true;
     const uint8_t* ra = &a.mask->coverage[static_cast<size_t>(y - a.y) * a.mask->width];
     const uint8_t* rb = &b.mask->coverage[static_cast<size_t>(y - b.y) * b.mask->width];
     for (int x = x0; x < x1; ++x)
@@ -338,14 +344,11 @@ bool PaintGlyphsDirect(cairo_t* cr, const VecFont* font, bool antialias,
   const double margin = 9 * std::max(std::fabs(matrix.xx) + std::fabs(matrix.xy),
                                      std::fabs(matrix.yx) + std::fabs(matrix.yy));
   thread_local GlyphMasks masks;
-  Placed stack[64];
-  std::unique_ptr<Placed[]> heap;
-  Placed* placed = stack;
-  if (count > 64) {
-    heap.reset(new (std::nothrow) Placed[count]);
-    if (!heap) return false;
-    placed = heap.get();
-  }
+  // Glyph pairs are compared: texts of words and lines, not pages.
+  constexpr int kMaxGlyphs = 128;
+  if (count > kMaxGlyphs) return false;
+  Placed placed[kMaxGlyphs];
+  int64_t budget = int64_t{1} << 20;
   for (int i = 0; i < count; ++i) {
     const double x = glyphs[i].x, y = glyphs[i].y;
     if (!(x >= -margin && x <= width + margin && y >= -margin && y <= height + margin))
@@ -353,12 +356,12 @@ bool PaintGlyphsDirect(cairo_t* cr, const VecFont* font, bool antialias,
     if (NearTie(x) || NearTie(y)) return false;
     const GlyphKey key{font, matrix.xx, matrix.yx, matrix.xy, matrix.yy, glyphs[i].index,
                        antialias};
-    const GlyphMask* mask = masks.Find(key, cr, glyphs[i]);
-    if (!mask->usable) return false;
+    const GlyphMask* mask = masks.Find(key, cr);
+    if (!mask || !mask->usable) return false;
     placed[i] = Placed{mask, static_cast<int>(std::floor(x + 0.5)) + mask->left,
                        static_cast<int>(std::floor(y + 0.5)) + mask->top};
     for (int j = 0; j < i; ++j)
-      if (Touch(placed[i], placed[j])) return false;
+      if (Touch(placed[i], placed[j], &budget)) return false;
   }
   // Texts come in few colours: the last one's pixel is kept.
   thread_local double lastColour[3] = {-1, -1, -1};

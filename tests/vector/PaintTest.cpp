@@ -655,7 +655,7 @@ TEST(Paint, BandsJoinUp) {
 // of a text share a pixel, and by Cairo otherwise: both must give Cairo's
 // pixels exactly, wherever the glyphs fall between pixels (halves too), in
 // any colour and size, over ink already there, cut by the bitmap's edges and
-// by bands, with and without anti-aliasing.
+// by bands, with and without anti-aliasing, and for the texts left to Cairo.
 TEST(Paint, OwnGlyphBlendMatchesCairo) {
   ScopedDrawing d;
   Add(&d.drawing, kKindRectangle, Rect(0, 40, 200, 60, Pen(kPenNull), Brush(kBrushSolid, kBlue)));
@@ -680,6 +680,11 @@ TEST(Paint, OwnGlyphBlendMatchesCairo) {
   // Origins on negative halves, ink reaching into the bitmap.
   texts.push_back(MakeText(u"Wide", -1.5, 150.5, 30));
   texts.push_back(MakeText(u"gjy", 150.5, 181.5, 30));
+  // A line longer than the painter's own blend takes, and a character past
+  // the table of characters.
+  const std::u16string line(150, u'x');
+  texts.push_back(MakeText(line.c_str(), 0, 120.25, 5));
+  texts.push_back(MakeText(u"a\xD835\xDC00" u"b", 60, 30.5, 12));
   // Two texts over each other, and one turned.
   texts.push_back(MakeText(u"overlap", 20, 100.3, 14));
   texts.push_back(MakeText(u"overlap", 21.5, 100.8, 14));
