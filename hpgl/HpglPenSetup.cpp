@@ -1,4 +1,4 @@
-// Instructions that only change state: IN, DF, PG, SP, LT, PC, RO.
+// Instructions that only change state: IN, DF, PG, SP, PC, RO, PW, WU.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -59,13 +59,17 @@ void ResetHpgl(PclInterpreter* state, ResetKind kind) {
       break;
     case ResetKind::kHpglEntry:
       ApplyEntryDefaults(state);
+      if (!state->hpgl.entered) ResetHpglLines(state);
       break;
     case ResetKind::kHpglIN:
+      // IN keeps the line type (as DF does not).
       ApplyEntryDefaults(state);
       hpgl.labelTerminator = kEtx;
       break;
     case ResetKind::kHpglDF:
       ApplyDF(state);
+      ResetHpglLines(state);
+      ReleaseRasterFills(state);
       break;
   }
 }
@@ -82,7 +86,7 @@ int HandleDF(PclInterpreter* state) {
 
 // PG ends a plain plot file; inside PCL (or behind PJL) the page is PCL's.
 int HandlePG(PclInterpreter* state) {
-  if (state->plainHpglFile && !state->viaPjl) state->hpgl.pageDone = true;
+  if (state->plotJob && !state->viaPjl) state->hpgl.pageDone = true;
   return 1;
 }
 
@@ -105,32 +109,12 @@ int HandleSP(PclInterpreter* state, const HpglInstruction* ins) {
   return 1;
 }
 
-// LT pattern number to the library's pen styles.
-int HandleLT(PclInterpreter* state, const HpglInstruction* ins) {
-  int count = ParamCount(ins);
-  int32_t style = kPenSolid;
-  if (count >= 1 && count <= 6) {
-    switch (ToInt32(Param(ins, 0))) {
-      case 0: style = kPenNull; break;
-      case 1: style = kPenDot; break;
-      case 2:
-      case 3: style = kPenDash; break;
-      case 4:
-      case 5: style = kPenDashDot; break;
-      case 6: style = kPenDashDotDot; break;
-      default: break;
-    }
-  }
-  state->hpgl.penStyle = style;
-  return 1;
-}
-
 // PC pen,red,green,blue: in a plain plot file changes the host's pen table
 // when the host's options block allows it; inside PCL the palette.
 int HandlePC(PclInterpreter* state, const HpglInstruction* ins) {
   if (IsEmbeddedHpgl(state)) return SetEmbeddedPenColour(state, ins);
   const LoadOptionsBlock& options = state->loadOptions;
-  if (options.blockSize < 72 || !state->plainHpglFile || options.flag == 0 ||
+  if (options.blockSize < 72 || !state->plotJob || options.flag == 0 ||
       ParamCount(ins) != 4)
     return 1;
   int32_t pen = ToInt32(Param(ins, 0));
@@ -167,8 +151,7 @@ int HandlePW(PclInterpreter* state, const HpglInstruction* ins) {
     const double width = Param(ins, 0);
     if (!std::isfinite(width) || width < 0) return 1;
     if (hpgl.widthRelative) {
-      const double diagonal = std::hypot(hpgl.scaleP2.x - hpgl.scaleP1.x, hpgl.scaleP2.y - hpgl.scaleP1.y);
-      dots = width / 100 * diagonal / kPlotterUnitsPerDot;
+      dots = width / 100 * HpglDiagonalDots(state);
     } else {
       dots = width * kDotsPerMm;
     }

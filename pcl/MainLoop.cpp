@@ -85,7 +85,7 @@ void WholeFileHpgl(Loop* loop) {
 
 void HpglStep(Loop* loop, uint8_t ch) {
   PclInterpreter* state = loop->state;
-  if (state->plainHpglFile == 1 && !state->viaPjl) {
+  if (state->plotJob && !state->viaPjl) {
     WholeFileHpgl(loop);
     return;
   }
@@ -148,13 +148,13 @@ void PclStep(Loop* loop, uint8_t ch) {
   PclInterpreter* state = loop->state;
   // Until the first PCL command, bytes outside sequences are not text: each
   // is taken for an ESC and the byte after it for a command character.
-  if (ch != kEsc && state->plainHpglFile == 0) {
+  if (ch != kEsc && !state->plotJob) {
     TextRun(loop, ch);
     if (loop->result != 1) return;
   }
   const int code = TokenizeEscape(state, &loop->stream);
   if ((state->command->flags & kCountsForPlotFile) && state->pjlLanguageSet == 0) {
-    state->plainHpglFile = 0;
+    state->plotJob = false;
     loop->pclSeen = true;
     SelectDefaultPaper(state);
   }
@@ -186,8 +186,8 @@ int RunInterpreter(PclInterpreter* state, FileInfo* fileInfo, int fileHandle) {
   loop.fileInfo = fileInfo;
   loop.result = kOk;
   OpenInputStream(&loop.stream, fileHandle);
-  loop.mode = state->plainHpglFile == 1 ? Mode::kHpgl : Mode::kPcl;
-  state->plainHpglFile = 1;
+  loop.mode = state->probedPlot ? Mode::kHpgl : Mode::kPcl;
+  state->plotJob = true;
 
   VecObjectRef frame = {};
   bool frameAdded = AddPageFrame(state, &frame) == 1;
