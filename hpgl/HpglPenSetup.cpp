@@ -65,9 +65,11 @@ void ResetHpgl(PclInterpreter* state, ResetKind kind) {
       // IN keeps the line type (as DF does not).
       ApplyEntryDefaults(state);
       hpgl.labelTerminator = kEtx;
+      ResetLabelDefaults(state);
       break;
     case ResetKind::kHpglDF:
       ApplyDF(state);
+      ResetLabelDefaults(state);
       ResetHpglLines(state);
       ReleaseRasterFills(state);
       break;

@@ -76,9 +76,12 @@ void WholeFileHpgl(Loop* loop) {
   std::memset(text.get(), 0, static_cast<size_t>(size) + 1);
   KernelSeekFile(handle, 0, kSeekSet);
   const int got = KernelReadFile(handle, text.get(), static_cast<int>(size));
-  (void)got;  // a short read leaves zeros, which end the text
-  const int32_t length = static_cast<int32_t>(strnlen(text.get(), static_cast<size_t>(size))) + 1;
-  const int interpreted = InterpretHpgl(state, text.get(), length);
+  // NUL bytes are no-ops to a plotter (and would end the text): dropped.
+  int32_t length = 0;
+  for (int32_t i = 0; i < got; ++i)
+    if (text.get()[i] != 0) text.get()[length++] = text.get()[i];
+  if (length < got) std::memset(text.get() + length, 0, static_cast<size_t>(got - length));
+  const int interpreted = InterpretHpgl(state, text.get(), length + 1);
   loop->result = interpreted == kNoMemory ? kNoMemory : kEndOfStream;
   loop->mode = Mode::kPcl;
 }
@@ -90,7 +93,8 @@ void HpglStep(Loop* loop, uint8_t ch) {
     return;
   }
   if (ch != kEsc) {
-    if (!AppendText(&loop->hpgl, ch)) loop->result = kNoMemory;
+    // NUL bytes are no-ops to a plotter (and would end the text).
+    if (ch != 0 && !AppendText(&loop->hpgl, ch)) loop->result = kNoMemory;
     return;
   }
   UnreadByte(&loop->stream);
