@@ -167,7 +167,8 @@ void VecFillWithBrush(VecPainter* p, const BrushRecord* brush, int pattern) {
   cairo_set_fill_rule(p->cr, CAIRO_FILL_RULE_EVEN_ODD);
 }
 
-cairo_surface_t* VecSurfaceFromBitmap(const BitmapRecord* bmp, uint8_t** pixels, int* noMemory) {
+cairo_surface_t* VecSurfaceFromBitmap(const BitmapRecord* bmp, uint8_t** pixels, int* noMemory,
+                                      uint8_t* into) {
   if (pixels) *pixels = nullptr;
   if (!bmp || !bmp->data || bmp->width <= 0 || bmp->height <= 0 || bmp->width > 32767 ||
       bmp->height > 32767)
@@ -181,7 +182,11 @@ cairo_surface_t* VecSurfaceFromBitmap(const BitmapRecord* bmp, uint8_t** pixels,
   const int stride = cairo_format_stride_for_width(format, bmp->width);
   cairo_surface_t* surface;
   uint8_t* memory;
-  if (pixels) {
+  if (into) {
+    memory = into;
+    surface = cairo_image_surface_create_for_data(memory, CAIRO_FORMAT_RGB24, bmp->width,
+                                                  bmp->height, stride);
+  } else if (pixels) {
     *pixels = static_cast<uint8_t*>(KernelAlloc(static_cast<size_t>(stride) * bmp->height));
     if (!*pixels) {
       *noMemory = 1;

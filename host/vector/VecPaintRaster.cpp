@@ -23,27 +23,32 @@ constexpr std::array<uint8_t, 256> kReversedBits = [] {
 // A 1-bit bitmap as a Cairo A1 mask over a kernel block the caller frees
 // after the surface: set bits are palette entry 1. An eighth of the memory an
 // RGB copy takes, and Cairo composites it with a solid colour quickly.
-cairo_surface_t* MaskFromBitmap(const BitmapRecord* bmp, uint8_t** pixels, int* noMemory) {
+cairo_surface_t* MaskFromBitmap(const BitmapRecord* bmp, uint8_t** pixels, int* noMemory,
+                                uint8_t* into) {
   *pixels = nullptr;
   if (!bmp->data || bmp->width <= 0 || bmp->height <= 0 || bmp->width > 32767 ||
       bmp->height > 32767 || bmp->bytesPerRow < (bmp->width + 7) / 8 ||
       static_cast<int64_t>(bmp->bytesPerRow) * bmp->height > bmp->imageSize)
     return nullptr;
   const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A1, bmp->width);
-  *pixels = static_cast<uint8_t*>(KernelAlloc(static_cast<size_t>(stride) * bmp->height));
-  if (!*pixels) {
-    *noMemory = 1;
-    return nullptr;
+  uint8_t* memory = into;
+  if (!memory) {
+    *pixels = static_cast<uint8_t*>(KernelAlloc(static_cast<size_t>(stride) * bmp->height));
+    if (!*pixels) {
+      *noMemory = 1;
+      return nullptr;
+    }
+    memory = *pixels;
   }
   const int bytes = (bmp->width + 7) / 8;
   constexpr bool reverse = std::endian::native == std::endian::little;
   for (int y = 0; y < bmp->height; ++y) {
     const uint8_t* in = bmp->data + static_cast<size_t>(y) * bmp->bytesPerRow;
-    uint8_t* out = *pixels + static_cast<size_t>(y) * stride;
+    uint8_t* out = memory + static_cast<size_t>(y) * stride;
     for (int i = 0; i < bytes; ++i) out[i] = reverse ? kReversedBits[in[i]] : in[i];
     for (int i = bytes; i < stride; ++i) out[i] = 0;
   }
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(*pixels, CAIRO_FORMAT_A1,
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(memory, CAIRO_FORMAT_A1,
                                                                  bmp->width, bmp->height, stride);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     *noMemory = 1;
@@ -53,6 +58,17 @@ cairo_surface_t* MaskFromBitmap(const BitmapRecord* bmp, uint8_t** pixels, int* 
     return nullptr;
   }
   return surface;
+}
+
+// The painter's scratch of at least `bytes`, or null (the copy then
+// allocates its own).
+uint8_t* ImageScratch(VecPainter* p, size_t bytes) {
+  if (p->imageScratchBytes < bytes) {
+    KernelFree(p->imageScratch);
+    p->imageScratch = static_cast<uint8_t*>(KernelAlloc(bytes));
+    p->imageScratchBytes = p->imageScratch ? bytes : 0;
+  }
+  return p->imageScratch;
 }
 
 }  // namespace
@@ -123,9 +139,15 @@ void VecPaintRaster(VecPainter* p, const RasterObject* raster) {
     source.imageSize = source.bytesPerRow * source.height;
   }
   uint8_t* pixels = nullptr;
+  uint8_t* into = nullptr;
+  if (!p->vectorTarget && source.width > 0 && source.width <= 32767 && source.height > 0) {
+    const int stride =
+        cairo_format_stride_for_width(asMask ? CAIRO_FORMAT_A1 : CAIRO_FORMAT_RGB24, source.width);
+    into = ImageScratch(p, static_cast<size_t>(stride) * source.height);
+  }
   cairo_surface_t* surface =
-      asMask ? MaskFromBitmap(&source, &pixels, &p->failed)
-             : VecSurfaceFromBitmap(&source, p->vectorTarget ? nullptr : &pixels, &p->failed);
+      asMask ? MaskFromBitmap(&source, &pixels, &p->failed, into)
+             : VecSurfaceFromBitmap(&source, p->vectorTarget ? nullptr : &pixels, &p->failed, into);
   if (!surface) {
     cairo_restore(cr);
     return;
