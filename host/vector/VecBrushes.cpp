@@ -184,8 +184,7 @@ cairo_surface_t* VecSurfaceFromBitmap(const BitmapRecord* bmp, uint8_t** pixels,
   uint8_t* memory;
   if (into) {
     memory = into;
-    surface = cairo_image_surface_create_for_data(memory, CAIRO_FORMAT_RGB24, bmp->width,
-                                                  bmp->height, stride);
+    surface = cairo_image_surface_create_for_data(memory, format, bmp->width, bmp->height, stride);
   } else if (pixels) {
     *pixels = static_cast<uint8_t*>(KernelAlloc(static_cast<size_t>(stride) * bmp->height));
     if (!*pixels) {
