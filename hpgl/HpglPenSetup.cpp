@@ -80,7 +80,7 @@ int HandleDF(PclInterpreter* state) {
   return kOk;
 }
 
-// PG ends a plain plot file; inside PCL (or behind PJL) the page is PCL's.
+// PG ends a page of a plain plot file; inside PCL (or behind PJL) the page is PCL's.
 int HandlePG(PclInterpreter* state) {
   if (state->plainHpglFile && !state->raster.viaPjl) state->hpgl.pageDone = 1;
   return 1;

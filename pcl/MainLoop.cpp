@@ -29,6 +29,8 @@ struct Loop {
   Mode mode;
   int result;
   bool pclSeen;  // a PCL command outside a language-declaring PJL job
+  VecObjectRef* frame;  // the page frame, for handing a plot's pages over
+  bool* frameAdded;
   TextBuffer pjl;
   TextBuffer hpgl;
   TextBuffer run;  // the text run being gathered
@@ -59,8 +61,29 @@ void PjlStep(Loop* loop, uint8_t ch) {
   loop->mode = Mode::kPcl;
 }
 
-// A plain HP-GL/2 file is read and interpreted in one piece; its result
-// does not fail the load unless memory ran out.
+// The pages of a plain plot file: PG ends one when something was drawn since
+// the last (a PG with nothing after it makes no page). Instruction failures
+// end the plot without failing the load, unless memory ran out.
+int RunPlotPages(Loop* loop, const char* text) {
+  PclInterpreter* state = loop->state;
+  HpglPageRun run;
+  int result = OpenHpglRun(state, &run, text);
+  int handed = 1;
+  while (result == 1) {
+    result = ContinueHpglRun(state, &run);
+    if (result != 1 || HpglRunFinished(state, &run)) break;
+    EndPageIfMarked(state);
+    if (state->countAllPages || state->pageCount <= state->requestedPage) continue;
+    if (!state->pageHandler) break;
+    handed = HandOverPage(state, loop->frame, loop->frameAdded, loop->pclSeen);
+    if (handed != 1 || state->stopRequested) break;
+  }
+  CloseHpglRun(&run);
+  if (result == kNoMemory) return kNoMemory;
+  return handed == 1 ? kEndOfStream : handed;
+}
+
+// A plain HP-GL/2 file is read in one piece and interpreted page by page.
 void WholeFileHpgl(Loop* loop) {
   PclInterpreter* state = loop->state;
   FreeTextBuffer(&loop->hpgl);
@@ -78,8 +101,7 @@ void WholeFileHpgl(Loop* loop) {
   const int got = KernelReadFile(handle, text.get(), static_cast<int>(size));
   (void)got;  // a short read leaves zeros, which end the text
   state->hpglTextLength = static_cast<int32_t>(strnlen(text.get(), static_cast<size_t>(size))) + 1;
-  const int interpreted = InterpretHpgl(state, text.get());
-  loop->result = interpreted == kNoMemory ? kNoMemory : kEndOfStream;
+  loop->result = RunPlotPages(loop, text.get());
   loop->mode = Mode::kPcl;
 }
 
@@ -191,12 +213,19 @@ int RunInterpreter(PclInterpreter* state, FileInfo* fileInfo, int fileHandle) {
 
   VecObjectRef frame = {};
   bool frameAdded = AddPageFrame(state, &frame) == 1;
+  loop.frame = &frame;
+  loop.frameAdded = &frameAdded;
   if (!OpenTextBuffer(&loop.pjl) || !OpenTextBuffer(&loop.hpgl)) {
     FreeTextBuffer(&loop.pjl);
     FreeTextBuffer(&loop.hpgl);
     return kNoMemory;
   }
   ResetForLoad(state);
+  if (state->pclJobOpensInHpgl) {
+    state->plainHpglFile = 0;
+    loop.pclSeen = true;
+    SelectDefaultPaper(state);
+  }
 
   while (loop.result == 1) {
     uint8_t ch = 0;

@@ -123,6 +123,9 @@ struct PclInterpreter {
   // 1: no PCL seen yet, so the file is a plot file (also the probe's
   // verdict on entry); -1 only as a test's marker.
   int32_t plainHpglFile;
+  // The probe's verdict on a stream that opens in HP-GL/2 and returns to PCL
+  // for its page: a PCL job from its first byte.
+  bool pclJobOpensInHpgl;
 
   // The page object list (the page sink's).
   PageObjectNode* pageObjectsHead;
