@@ -1,4 +1,4 @@
-// Instructions that only change state: IN, DF, PG, SP, LT, PC, RO.
+// Instructions that only change state: IN, DF, PG, SP, LT, PC, PW, WU.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -63,9 +63,13 @@ void ResetHpgl(PclInterpreter* state, ResetKind kind) {
     case ResetKind::kHpglIN:
       ApplyEntryDefaults(state);
       hpgl.labelTerminator = kEtx;
+      hpgl.windowOn = 0;
+      hpgl.rotation = 0;
+      if (hpgl.pointsFromPlotSize) ApplyPlotSizeDefaults(state);
       break;
     case ResetKind::kHpglDF:
       ApplyDF(state);
+      hpgl.windowOn = 0;
       break;
   }
 }
@@ -139,12 +143,6 @@ int HandlePC(PclInterpreter* state, const HpglInstruction* ins) {
   uint32_t green = static_cast<uint32_t>(ToInt32(Param(ins, 2))) & 0xFF;
   uint32_t blue = static_cast<uint32_t>(ToInt32(Param(ins, 3))) & 0xFF;
   state->loadOptions.penColors[pen] = red | green << 8 | blue << 16;
-  return 1;
-}
-
-// RO is recorded only; the drawing is not rotated.
-int HandleRO(PclInterpreter* state, const HpglInstruction* ins) {
-  state->hpgl.rotation = ParamCount(ins) >= 1 ? Param(ins, 0) : 0;
   return 1;
 }
 

@@ -76,7 +76,7 @@ int EmitPolygon(PclInterpreter* state, bool fill) {
     path.brush.size = sizeof(BrushRecord);
     path.brush.style = kBrushHollow;
   }
-  return VecAddObject(state->drawing, 0, kKindPath, &path, nullptr);
+  return AddHpglObject(state, kKindPath, &path, nullptr);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ struct HpglState {
   double labelDirection;
   int32_t charFillOnce;
   int32_t pageDone;
-  double rotation;
+  double rotation;  // RO: 0, 90, 180 or 270
   // Polygon mode and its buffer (drawing points; see HpglPolygon.cpp).
   int32_t polygonMode;
   int32_t polygonFigureOpen;
@@ -54,4 +54,12 @@ struct HpglState {
   int32_t polygonCapacity;
   PointRecord* polygonPoints;
   uint8_t* polygonTypes;
+  // Paper, rotation and window (see HpglWindow.cpp).
+  PointRecord paperDots;       // PS length (x) and width (y) in dots; 0 unset
+  int32_t pointsFromPlotSize;  // P1 and P2 are the paper's corners (no IP or IR since)
+  int32_t windowOn;            // IW: objects are clipped to windowMin-windowMax (dots)
+  PointRecord windowMin;
+  PointRecord windowMax;
+  double scaleLeft;            // isotropic SC: where the picture sits in P1-P2, percent
+  double scaleBottom;
 };

@@ -1,0 +1,209 @@
+// The plotter's paper and windows: PS (plot size), RO (rotation), IW (the
+// soft-clip window) and the clipping every drawing object passes through.
+//
+// PS length[,width] is the paper in plotter units, length along x; it sets
+// P1 and P2 to the paper's corners and is the box of a plain plot file. RO
+// turns the coordinate system counterclockwise in steps of 90 degrees about
+// the paper (about the origin when no PS gave one), after the user units are
+// mapped onto P1-P2, so P1, P2 and the plot turn together. IW takes its
+// corners in current units and keeps the window where they fall on the page.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "host/kernel/Kernel.h"
+#include "hpgl/HpglInternal.h"
+#include "pcl/PclInterpreter.h"
+
+namespace {
+
+// Plotter units: 1000 metres of paper is more than any plotter holds.
+constexpr double kMaxPlotterUnits = 4e7;
+
+bool Finite(const HpglInstruction* ins, int count) {
+  for (int i = 0; i < count; ++i)
+    if (!std::isfinite(Param(ins, i))) return false;
+  return true;
+}
+
+// The paper in plotter units.
+PointRecord Paper(const HpglState& hpgl) {
+  return HpglPoint(hpgl.paperDots.x * kPlotterUnitsPerDot, hpgl.paperDots.y * kPlotterUnitsPerDot);
+}
+
+// The paper's corner opposite the origin in the current rotation.
+PointRecord RotatedPaper(const HpglState& hpgl) {
+  const PointRecord paper = Paper(hpgl);
+  const bool quarter = hpgl.rotation == 90 || hpgl.rotation == 270;
+  return quarter ? HpglPoint(paper.y, paper.x) : paper;
+}
+
+// Liang-Barsky: the part of a -> b inside the window, as parameters t0 <= t1.
+bool ClipSegment(const HpglState& hpgl, PointRecord a, PointRecord b, double* t0, double* t1) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x - hpgl.windowMin.x, hpgl.windowMax.x - a.x, a.y - hpgl.windowMin.y,
+                       hpgl.windowMax.y - a.y};
+  *t0 = 0;
+  *t1 = 1;
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) *t0 = std::max(*t0, t);
+    else *t1 = std::min(*t1, t);
+  }
+  return *t0 <= *t1;
+}
+
+PointRecord Along(PointRecord a, PointRecord b, double t) {
+  return HpglPoint(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+}
+
+int AddRun(PclInterpreter* state, const PenRecord& pen, PointRecord* run, int32_t count) {
+  if (count < 2) return 1;
+  if (count == 2) {
+    LineObject line;
+    int result = PrepareHpglRecord(&line, sizeof line, kKindLine);
+    if (result < 1) return result;
+    line.start = run[0];
+    line.end = run[1];
+    line.pen = pen;
+    return VecAddObject(state->drawing, 0, kKindLine, &line, nullptr);
+  }
+  PolylineObject polyline;
+  int result = PrepareHpglRecord(&polyline, sizeof polyline, kKindPolyline);
+  if (result < 1) return result;
+  polyline.points = run;
+  polyline.count = count;
+  polyline.pen = pen;
+  return VecAddObject(state->drawing, 0, kKindPolyline, &polyline, nullptr);
+}
+
+// A polyline cut at the window's edges: each stretch inside is a line of its own.
+int AddClippedPolyline(PclInterpreter* state, const PointRecord* points, int32_t count,
+                       const PenRecord& pen) {
+  if (count < 2) return 1;
+  auto* run = static_cast<PointRecord*>(KernelAlloc(sizeof(PointRecord) * (static_cast<size_t>(count) + 1)));
+  if (!run) return kNoMemory;
+  int32_t length = 0;
+  int result = 1;
+  for (int32_t i = 0; i + 1 < count && result == 1; ++i) {
+    double t0 = 0, t1 = 0;
+    if (!ClipSegment(state->hpgl, points[i], points[i + 1], &t0, &t1)) {
+      result = AddRun(state, pen, run, length);
+      length = 0;
+      continue;
+    }
+    if (length == 0 || t0 > 0) {
+      result = AddRun(state, pen, run, length);
+      length = 0;
+      run[length++] = Along(points[i], points[i + 1], t0);
+    }
+    run[length++] = Along(points[i], points[i + 1], t1);
+    if (t1 < 1) {
+      if (result == 1) result = AddRun(state, pen, run, length);
+      length = 0;
+    }
+  }
+  if (result == 1) result = AddRun(state, pen, run, length);
+  KernelFree(run);
+  return result;
+}
+
+}  // namespace
+
+void ApplyPlotSizeDefaults(PclInterpreter* state) {
+  HpglState& hpgl = state->hpgl;
+  if (hpgl.paperDots.x <= 0) return;
+  const PointRecord paper = RotatedPaper(hpgl);
+  hpgl.scaleP1 = HpglPoint(0, 0);
+  hpgl.scaleP2 = HpglPoint(paper.x, paper.y > 0 ? paper.y : hpgl.scaleP2.y);
+  hpgl.pointsFromPlotSize = 1;
+}
+
+PointRecord RotateToPaper(const HpglState& hpgl, PointRecord point) {
+  const PointRecord paper = Paper(hpgl);
+  const double length = paper.x, width = paper.y;
+  if (hpgl.rotation == 90) return HpglPoint(length - point.y, point.x);
+  if (hpgl.rotation == 180) return HpglPoint(length - point.x, width - point.y);
+  if (hpgl.rotation == 270) return HpglPoint(point.y, width - point.x);
+  return point;
+}
+
+// PS length[,width]: the paper; no parameters forget it. Sizes that are not
+// positive and finite are ignored.
+int HandlePS(PclInterpreter* state, const HpglInstruction* ins) {
+  HpglState& hpgl = state->hpgl;
+  const int count = std::min(ParamCount(ins), 2);
+  if (!Finite(ins, count)) return 1;
+  if (count == 0) {
+    hpgl.paperDots = HpglPoint(0, 0);
+    return 1;
+  }
+  const double length = Param(ins, 0), width = count == 2 ? Param(ins, 1) : 0;
+  if (!(length > 0) || width < 0) return 1;
+  hpgl.paperDots = HpglPoint(std::min(length, kMaxPlotterUnits) / kPlotterUnitsPerDot,
+                             std::min(width, kMaxPlotterUnits) / kPlotterUnitsPerDot);
+  ApplyPlotSizeDefaults(state);
+  return 1;
+}
+
+// RO [angle]: 0, 90, 180 or 270 degrees; other angles are ignored. P1 and P2
+// that PS placed follow the paper's corners.
+int HandleRO(PclInterpreter* state, const HpglInstruction* ins) {
+  HpglState& hpgl = state->hpgl;
+  const double angle = ParamCount(ins) >= 1 ? Param(ins, 0) : 0;
+  if (angle != 0 && angle != 90 && angle != 180 && angle != 270) return 1;
+  hpgl.rotation = angle;
+  if (hpgl.pointsFromPlotSize) ApplyPlotSizeDefaults(state);
+  return 1;
+}
+
+// IW xll,yll,xur,yur: the soft-clip window in current units; without four
+// parameters, no window. An inverted window is put right; an empty one
+// clips everything.
+int HandleIW(PclInterpreter* state, const HpglInstruction* ins) {
+  HpglState& hpgl = state->hpgl;
+  if (ParamCount(ins) < 4 || !Finite(ins, 4)) {
+    hpgl.windowOn = 0;
+    return 1;
+  }
+  PointRecord corners[2] = {HpglPoint(Param(ins, 0), Param(ins, 1)),
+                            HpglPoint(Param(ins, 2), Param(ins, 3))};
+  const int result = TransformHpglPoints(state, corners, 2);
+  if (result != 1) return result;
+  hpgl.windowMin = HpglPoint(std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y));
+  hpgl.windowMax = HpglPoint(std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y));
+  hpgl.windowOn = 1;
+  return 1;
+}
+
+int AddHpglObject(PclInterpreter* state, int32_t kind, const void* object, VecObjectRef* reference) {
+  if (!state->hpgl.windowOn) return VecAddObject(state->drawing, 0, kind, object, reference);
+  if (kind == kKindLine) {
+    const auto* line = static_cast<const LineObject*>(object);
+    const PointRecord points[2] = {line->start, line->end};
+    return AddClippedPolyline(state, points, 2, line->pen);
+  }
+  if (kind == kKindPolyline) {
+    const auto* polyline = static_cast<const PolylineObject*>(object);
+    return AddClippedPolyline(state, polyline->points, polyline->count, polyline->pen);
+  }
+  // Other shapes stay whole when they reach into the window.
+  VecObjectRef own = {};
+  VecObjectRef* added = reference ? reference : &own;
+  int result = VecAddObject(state->drawing, 0, kind, object, added);
+  if (result != 1) return result;
+  PointRecord first = {}, second = {};
+  if (VecGetObjectExtent(state->drawing, added, &first, &second, 0) != 1) return 1;
+  const HpglState& hpgl = state->hpgl;
+  const bool outside = std::max(first.x, second.x) < hpgl.windowMin.x ||
+                       std::min(first.x, second.x) > hpgl.windowMax.x ||
+                       std::max(first.y, second.y) < hpgl.windowMin.y ||
+                       std::min(first.y, second.y) > hpgl.windowMax.y;
+  if (!outside) return 1;
+  return VecDeleteObject(state->drawing, added, 0);
+}
