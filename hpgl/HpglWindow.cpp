@@ -1,8 +1,9 @@
 // The plotter's paper and windows: PS (plot size), RO (rotation), IW (the
 // soft-clip window) and the clipping every drawing object passes through.
 //
-// PS length[,width] is the paper in plotter units, length along x; it sets
-// P1 and P2 to the paper's corners and is the box of a plain plot file. RO
+// PS length[,width] is the paper in plotter units, length along x (a square
+// without a width); it sets P1 and P2 to the paper's corners and is the box
+// of a plain plot file. RO
 // turns the coordinate system counterclockwise in steps of 90 degrees about
 // the paper (about the origin when no PS gave one), after the user units are
 // mapped onto P1-P2, so P1, P2 and the plot turn together. IW takes its
@@ -92,7 +93,9 @@ int AddClippedPolyline(PclInterpreter* state, const PointRecord* points, int32_t
   int result = 1;
   for (int32_t i = 0; i + 1 < count && result == 1; ++i) {
     double t0 = 0, t1 = 0;
-    if (!ClipSegment(state->hpgl, points[i], points[i + 1], &t0, &t1)) {
+    const bool dot = points[i].x == points[i + 1].x && points[i].y == points[i + 1].y;
+    // A line that only touches the window leaves no mark there.
+    if (!ClipSegment(state->hpgl, points[i], points[i + 1], &t0, &t1) || (t0 == t1 && !dot)) {
       result = AddRun(state, pen, run, length);
       length = 0;
       continue;
@@ -120,7 +123,7 @@ void ApplyPlotSizeDefaults(PclInterpreter* state) {
   if (hpgl.paperDots.x <= 0) return;
   const PointRecord paper = RotatedPaper(hpgl);
   hpgl.scaleP1 = HpglPoint(0, 0);
-  hpgl.scaleP2 = HpglPoint(paper.x, paper.y > 0 ? paper.y : hpgl.scaleP2.y);
+  hpgl.scaleP2 = paper;
   hpgl.pointsFromPlotSize = 1;
 }
 
@@ -143,8 +146,8 @@ int HandlePS(PclInterpreter* state, const HpglInstruction* ins) {
     hpgl.paperDots = HpglPoint(0, 0);
     return 1;
   }
-  const double length = Param(ins, 0), width = count == 2 ? Param(ins, 1) : 0;
-  if (!(length > 0) || width < 0) return 1;
+  const double length = Param(ins, 0), width = count == 2 ? Param(ins, 1) : length;
+  if (!(length > 0) || !(width > 0)) return 1;
   hpgl.paperDots = HpglPoint(std::min(length, kMaxPlotterUnits) / kPlotterUnitsPerDot,
                              std::min(width, kMaxPlotterUnits) / kPlotterUnitsPerDot);
   ApplyPlotSizeDefaults(state);

@@ -115,16 +115,12 @@ int FitFrameAndBounds(PclInterpreter* state, const VecObjectRef* reference, bool
     PointRecord maximum = state->drawing->boundsMax;  // copies of packed fields
     minimum.x = std::fmin(minimum.x, 0);
     minimum.y = std::fmin(minimum.y, 0);
-    // A plot size (PS) is the paper: its length spans x, its width, when
-    // given, y; what lies off the paper is cut off.
+    // A plot size (PS) is the paper: its length spans x, its width y; what
+    // lies off the paper is cut off.
     const PointRecord paper = state->hpgl.paperDots;
-    if (paper.x > 0) {
-      minimum.x = 0;
-      maximum.x = paper.x;
-    }
-    if (paper.y > 0) {
-      minimum.y = 0;
-      maximum.y = paper.y;
+    if (paper.x > 0 && paper.y > 0) {
+      minimum = PointRecord{};
+      maximum = paper;
     }
     VecSetDrawingBounds(state->drawing, &minimum, &maximum);
   }

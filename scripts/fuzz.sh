@@ -29,6 +29,9 @@ printf 'IN;SP1;PU0,0;PD100,100,200,0;CI50;LBHello\003;' > "$SEEDS/hpgl/basic.hpg
 printf 'IN;PE<=_p4O?3;EA100,100;FT3,10,45;RR50,50;WG40,0,90;' > "$SEEDS/hpgl/fills.hpgl"
 printf 'IN;PA0,0;PM0;PD10,0,0,10;PM1;CI5;AA0,0,90;BZ1,1,2,2,3,3;PM0;PM2;FP1;EP;LBa\003;PA5,5;XX1,"q;";PM2;FP;' > "$SEEDS/hpgl/polygon.hpgl"
 printf 'IN;WU1;PW0.1,2;SP2;PD5,5;WU0;PW;PW-1;PW99999999999;PW0.35,9;PD9,9;' > "$SEEDS/hpgl/widths.hpgl"
+printf 'IN;PS10668;RO90;IP0,0,8128,8128;SC0,100,0,100,1,20,80;IW10,10,90,90;PU0,50;PD100,50;CI20;RO45;RO270;SC0,2,5,3,2;IW1e308,-1e308,0,0;PD1,1;IW;PS;PS0,0;PD2,2;' > "$SEEDS/hpgl/windows.hpgl"
+printf 'IN;SP1;PU0,0;PD10,10;PG;PG;PD20,0;PG1;IN;PD0,20;PG;PG;' > "$SEEDS/hpgl/pages.hpgl"
+printf '\033%%1BBPIN;SP1;PU0,0;PD100,100;\033%%1A\033E\033*t75R\033*r1A\033*b2W\377\017\033*b2W\360\360\033*rC\033%%1BPG;\033%%1A\033E' > "$SEEDS/pcl/roll-plotter.pcl"
 # Colour jobs: planes in methods 9 and 2, palette entries, foreground, the
 # palette stack; direct pixels in methods 5 and 3; pens from the palette.
 printf '\033E\033*r-4U\033*r16S\033*r1A\033*b9m2V\000\200\033*b2V\001\377\033*b0V\033*b3W\200\017\000\033*b2m2W\001\360\033*rC\033*v255a0b128c5I\033*v5S\033*p0P\033*c90a90b0P\033*p1PAB\033&p1C\014' > "$SEEDS/pcl/colour-planes.pcl"
