@@ -7,8 +7,8 @@
 
 struct PclInterpreter;
 
-// Interprets a block of HP-GL/2 text (hpglTextLength bytes, zero-terminated).
-[[nodiscard]] int InterpretHpgl(PclInterpreter* state, const char* text);
+// Interprets a block of HP-GL/2 text (`length` bytes, its zero included).
+[[nodiscard]] int InterpretHpgl(PclInterpreter* state, const char* text, int32_t length);
 
 // A plain plot file read one page at a time: each ContinueHpglRun goes on to
 // the next page end (PG) or to the end of the text; the plotter's state
@@ -19,8 +19,9 @@ struct HpglPageRun {
   int32_t position;
   HpglInstruction* instruction;
 };
-// Entry defaults, then the first page; 1, or out of memory.
-[[nodiscard]] int OpenHpglRun(PclInterpreter* state, HpglPageRun* run, const char* text);
+// Entry defaults for `length` bytes of text (its zero included); 1, or out of memory.
+[[nodiscard]] int OpenHpglRun(PclInterpreter* state, HpglPageRun* run, const char* text,
+                              int32_t length);
 // 1 at a page end or at the end of the text, or the failing instruction's result.
 [[nodiscard]] int ContinueHpglRun(PclInterpreter* state, HpglPageRun* run);
 bool HpglRunFinished(const PclInterpreter* state, const HpglPageRun* run);
@@ -30,6 +31,3 @@ void CloseHpglRun(HpglPageRun* run);
 void ResetHpgl(PclInterpreter* state, ResetKind kind);
 // Releases the point buffer and a pattern bitmap the HP-GL/2 fill still owns.
 void ReleaseHpglState(PclInterpreter* state);
-// Gives back a pattern bitmap the HP-GL/2 fill owns (FT 22); the fill is then
-// solid. Whatever replaces a fill calls this first.
-void ReleaseHpglFill(PclInterpreter* state);

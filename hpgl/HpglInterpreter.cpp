@@ -15,8 +15,8 @@ constexpr uint32_t kParamArrayTag = 0xaa55aa55;
 // Up to the end of the text or of a page.
 int RunInstructions(PclInterpreter* state, const char* text, HpglInstruction* ins,
                     int32_t* position) {
-  const int32_t length = state->hpglTextLength;
-  state->hpgl.pageDone = 0;
+  const int32_t length = state->hpgl.textLength;
+  state->hpgl.pageDone = false;
   while (*position < length && !state->hpgl.pageDone) {
     int consumed = ParseHpglInstruction(state, text + *position, ins, *position);
     if (consumed == 0 && text[*position] == 0) {
@@ -33,10 +33,11 @@ int RunInstructions(PclInterpreter* state, const char* text, HpglInstruction* in
 
 }  // namespace
 
-int OpenHpglRun(PclInterpreter* state, HpglPageRun* run, const char* text) {
+int OpenHpglRun(PclInterpreter* state, HpglPageRun* run, const char* text, int32_t textLength) {
   *run = HpglPageRun{};
   run->text = text;
-  const int32_t length = state->hpglTextLength > 0 ? state->hpglTextLength : 0;
+  state->hpgl.textLength = textLength;
+  const int32_t length = textLength > 0 ? textLength : 0;
   KernelBlock<HpglInstruction> ins = AllocKernelBlock<HpglInstruction>(sizeof(HpglInstruction));
   KernelBlock<char> labelText = AllocKernelBlock<char>(static_cast<size_t>(length) + 1);
   if (!ins || !labelText) return kNoMemory;
@@ -46,7 +47,7 @@ int OpenHpglRun(PclInterpreter* state, HpglPageRun* run, const char* text) {
   ins->text = labelText.release();
   run->instruction = ins.release();
   ResetHpgl(state, ResetKind::kHpglEntry);
-  state->hpglEntered = 1;
+  state->hpgl.entered = true;
   state->hpgl.labelTerminator = kEtx;
   return 1;
 }
@@ -56,7 +57,7 @@ int ContinueHpglRun(PclInterpreter* state, HpglPageRun* run) {
 }
 
 bool HpglRunFinished(const PclInterpreter* state, const HpglPageRun* run) {
-  return !state->hpgl.pageDone || run->position >= state->hpglTextLength;
+  return !state->hpgl.pageDone || run->position >= state->hpgl.textLength;
 }
 
 void CloseHpglRun(HpglPageRun* run) {
@@ -68,9 +69,9 @@ void CloseHpglRun(HpglPageRun* run) {
   *run = HpglPageRun{};
 }
 
-int InterpretHpgl(PclInterpreter* state, const char* text) {
+int InterpretHpgl(PclInterpreter* state, const char* text, int32_t length) {
   HpglPageRun run;
-  int result = OpenHpglRun(state, &run, text);
+  int result = OpenHpglRun(state, &run, text, length);
   if (result == 1) result = ContinueHpglRun(state, &run);
   CloseHpglRun(&run);
   return result;
@@ -82,15 +83,8 @@ void ReleaseHpglState(PclInterpreter* state) {
   hpgl.pointBuffer = nullptr;
   hpgl.pointCapacity = 0;
   ReleasePolygon(state);
-  ReleaseHpglFill(state);
+  ReleaseHpglFill(state->hpgl);
   hpgl.fillKind = kBrushHollow;
   hpgl.fillHatch = 0;
 }
 
-void ReleaseHpglFill(PclInterpreter* state) {
-  HpglState& hpgl = state->hpgl;
-  if (hpgl.fillKind != kBrushPattern) return;
-  if (hpgl.fillHatch != 0) DeleteObject(hpgl.fillHatch);
-  hpgl.fillKind = kBrushSolid;
-  hpgl.fillHatch = 0;
-}

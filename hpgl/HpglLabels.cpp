@@ -86,7 +86,7 @@ int AddLabelRun(PclInterpreter* state, char16_t* wide, bool wanted, double* widt
   if (result != 1) return result;
   MovePen(state, &hpgl.penPosition, *width, 0);
   if (hpgl.charFillOnce) {
-    hpgl.charFillOnce = 0;
+    hpgl.charFillOnce = false;
     label.flags |= kTextAfterCharFill;
   }
   if (!wanted) return 1;
@@ -273,7 +273,7 @@ int HandleLO(PclInterpreter* state, const HpglInstruction* ins) {
 }
 
 int HandleCF(PclInterpreter* state) {
-  state->hpgl.charFillOnce = 1;
+  state->hpgl.charFillOnce = true;
   return 1;
 }
 

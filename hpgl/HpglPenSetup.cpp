@@ -12,17 +12,17 @@ namespace {
 
 void ApplyEntryDefaults(PclInterpreter* state) {
   HpglState& hpgl = state->hpgl;
-  hpgl.penDown = 0;
+  hpgl.penDown = false;
   hpgl.selectedPen = 1;
   hpgl.penWidth = 1;
   std::memset(hpgl.penWidths, 0, sizeof hpgl.penWidths);
-  hpgl.widthRelative = 0;
+  hpgl.widthRelative = false;
   hpgl.penColor = 0;
   // The default fill type is solid in the selected pen.
-  ReleaseHpglFill(state);
+  ReleaseHpglFill(state->hpgl);
   hpgl.fillKind = kBrushSolid;
   hpgl.fillColor = 0xFFFFFF;
-  hpgl.fillFromPen = 1;
+  hpgl.fillFromPen = true;
   ClearPolygon(state);
   if (hpgl.labelCharWidth == 0) hpgl.labelCharWidth = 40;
   if (hpgl.labelCharHeight == 0) hpgl.labelCharHeight = 40;
@@ -37,11 +37,11 @@ void ApplyDF(PclInterpreter* state) {
   hpgl.penWidth = 1;
   hpgl.penReserved = 0;
   hpgl.penColor = 0;
-  ReleaseHpglFill(state);
+  ReleaseHpglFill(state->hpgl);
   hpgl.fillKind = kBrushSolid;
   hpgl.fillColor = 0;
   hpgl.fillHatch = 0;
-  hpgl.fillFromPen = 1;
+  hpgl.fillFromPen = true;
 }
 
 }  // namespace
@@ -63,13 +63,13 @@ void ResetHpgl(PclInterpreter* state, ResetKind kind) {
     case ResetKind::kHpglIN:
       ApplyEntryDefaults(state);
       hpgl.labelTerminator = kEtx;
-      hpgl.windowOn = 0;
+      hpgl.windowOn = false;
       hpgl.rotation = 0;
       if (hpgl.pointsFromPlotSize) ApplyPlotSizeDefaults(state);
       break;
     case ResetKind::kHpglDF:
       ApplyDF(state);
-      hpgl.windowOn = 0;
+      hpgl.windowOn = false;
       break;
   }
 }
@@ -86,7 +86,7 @@ int HandleDF(PclInterpreter* state) {
 
 // PG ends a page of a plain plot file; inside PCL (or behind PJL) the page is PCL's.
 int HandlePG(PclInterpreter* state) {
-  if (state->plainHpglFile && !state->raster.viaPjl) state->hpgl.pageDone = 1;
+  if (state->plainHpglFile && !state->viaPjl) state->hpgl.pageDone = true;
   return 1;
 }
 

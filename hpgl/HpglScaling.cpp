@@ -28,7 +28,7 @@ double Bounded(double value) {
   return value;
 }
 
-bool UserMappingOn(const HpglState& hpgl) { return hpgl.scalingOn == 1 && hpgl.scaleType != 2; }
+bool UserMappingOn(const HpglState& hpgl) { return hpgl.scalingOn && hpgl.scaleType != 2; }
 
 // x' = a x + b y + c, y' = d x + e y + f, in dots.
 struct Affine {
@@ -118,7 +118,7 @@ double ScaleYLinear(const PclInterpreter* state, double y) {
 }
 
 bool Flipped(const PclInterpreter* state) {
-  return IsEmbeddedHpgl(state) && state->hpgl.flipY == 1;
+  return IsEmbeddedHpgl(state) && state->hpgl.flipY;
 }
 
 double ScaleY(const PclInterpreter* state, double y) {
@@ -226,11 +226,11 @@ static int SetScale(PclInterpreter* state, const HpglInstruction* ins) {
   if (count == 4) {
     // User units may be fractions: only an empty range turns scaling off.
     if (xmin != xmax && ymin != ymax) {
-      hpgl.scalingOn = 1;
+      hpgl.scalingOn = true;
       hpgl.scaleType = 0;
       SetUnitFactors(hpgl, 1.0, 1.0);
     } else {
-      hpgl.scalingOn = 0;
+      hpgl.scalingOn = false;
       hpgl.scaleType = 2;
       SetUnitFactors(hpgl, kPlotterUnitsPerDot, kPlotterUnitsPerDot);
     }
@@ -261,7 +261,7 @@ static int SetScale(PclInterpreter* state, const HpglInstruction* ins) {
 static int SetInputPoints(PclInterpreter* state, const HpglInstruction* ins) {
   HpglState& hpgl = state->hpgl;
   int count = ParamCount(ins);
-  hpgl.pointsFromPlotSize = 0;
+  hpgl.pointsFromPlotSize = false;
   if (count < 2) {
     hpgl.scaleP1 = HpglPoint(0, 0);
     hpgl.scaleP2 = HpglPoint(400, 400);
@@ -280,7 +280,7 @@ static int SetInputPointsInFrame(PclInterpreter* state, const HpglInstruction* i
   HpglState& hpgl = state->hpgl;
   const double width = state->frameWidth, height = state->frameHeight;
   int count = ParamCount(ins);
-  hpgl.pointsFromPlotSize = 0;
+  hpgl.pointsFromPlotSize = false;
   if (count < 2) {
     hpgl.scaleP1 = HpglPoint(0, 0);
     hpgl.scaleP2 = HpglPoint(width, height);

@@ -5,28 +5,29 @@
 #include <cstdint>
 
 #include "host/records/Records.h"
+#include "host/win/Win.h"
 
 // Label heights: the cell (the default), the capitals (SI, SR) or the em (SD).
 enum : int32_t { kLabelCell = 0, kLabelCap = 1, kLabelEm = 2 };
 
 struct HpglState {
-  int32_t penDown;
-  int32_t relativeMode;
+  bool penDown;
+  bool relativeMode;
   int32_t scaleType;
-  int32_t scalingOn;
+  bool scalingOn;
   double unitsPerDotX;   // plotter units per drawing unit
   double unitsPerDotY;
-  int32_t flipY;
+  bool flipY;
   int32_t penStyle;
   int32_t penWidth;      // drawing units, of pens PW has not set
   int32_t penWidths[8];  // drawing units set by PW, 0 unset
-  int32_t widthRelative; // WU1: PW widths in percent of the P1-P2 diagonal
+  bool widthRelative;    // WU1: PW widths in percent of the P1-P2 diagonal
   int32_t penReserved;
   uint32_t penColor;     // 0x00BBGGRR
   int32_t fillKind;      // 0 solid, 1 hollow, 2 hatched, 3 pattern bitmap
   uint32_t fillColor;
   uint32_t fillHatch;    // hatch code or pattern handle
-  int32_t fillFromPen;   // solid and hatched fills take the selected pen's colour
+  bool fillFromPen;      // solid and hatched fills take the selected pen's colour
   int32_t selectedPen;
   uint8_t labelTerminator;
   PointRecord penPosition;
@@ -44,22 +45,33 @@ struct HpglState {
   int32_t labelItalic;    // SD's posture: upright 0  // what labelCharHeight measures: kLabelCell, kLabelCap or kLabelEm
   int32_t labelOrigin;
   double labelDirection;
-  int32_t charFillOnce;
-  int32_t pageDone;
+  bool charFillOnce;
+  bool pageDone;
   double rotation;  // RO: 0, 90, 180 or 270
   // Polygon mode and its buffer (drawing points; see HpglPolygon.cpp).
-  int32_t polygonMode;
-  int32_t polygonFigureOpen;
+  bool polygonMode;
+  bool polygonFigureOpen;
   int32_t polygonCount;
   int32_t polygonCapacity;
   PointRecord* polygonPoints;
   uint8_t* polygonTypes;
+  int32_t textLength;  // bytes of the text being interpreted, its zero included
+  bool entered;        // HP-GL/2 was entered in this load
   // Paper, rotation and window (see HpglWindow.cpp).
-  PointRecord paperDots;       // PS length (x) and width (y) in dots; 0 unset
-  int32_t pointsFromPlotSize;  // P1 and P2 are the paper's corners (no IP or IR since)
-  int32_t windowOn;            // IW: objects are clipped to windowMin-windowMax (dots)
+  PointRecord paperDots;    // PS length (x) and width (y) in dots; 0 unset
+  bool pointsFromPlotSize;  // P1 and P2 are the paper's corners (no IP or IR since)
+  bool windowOn;            // IW: objects are clipped to windowMin-windowMax (dots)
   PointRecord windowMin;
   PointRecord windowMax;
-  double scaleLeft;            // isotropic SC: where the picture sits in P1-P2, percent
+  double scaleLeft;         // isotropic SC: where the picture sits in P1-P2, percent
   double scaleBottom;
 };
+
+// Gives back a pattern bitmap the fill owns (FT 22); the fill is then solid.
+// Whatever replaces a fill calls this first, PCL's pattern fills included.
+inline void ReleaseHpglFill(HpglState& hpgl) {
+  if (hpgl.fillKind != kBrushPattern) return;
+  if (hpgl.fillHatch != 0) DeleteObject(hpgl.fillHatch);
+  hpgl.fillKind = kBrushSolid;
+  hpgl.fillHatch = 0;
+}

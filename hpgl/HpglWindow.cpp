@@ -124,7 +124,7 @@ void ApplyPlotSizeDefaults(PclInterpreter* state) {
   const PointRecord paper = RotatedPaper(hpgl);
   hpgl.scaleP1 = HpglPoint(0, 0);
   hpgl.scaleP2 = paper;
-  hpgl.pointsFromPlotSize = 1;
+  hpgl.pointsFromPlotSize = true;
 }
 
 PointRecord RotateToPaper(const HpglState& hpgl, PointRecord point) {
@@ -171,7 +171,7 @@ int HandleRO(PclInterpreter* state, const HpglInstruction* ins) {
 int HandleIW(PclInterpreter* state, const HpglInstruction* ins) {
   HpglState& hpgl = state->hpgl;
   if (ParamCount(ins) < 4 || !Finite(ins, 4)) {
-    hpgl.windowOn = 0;
+    hpgl.windowOn = false;
     return 1;
   }
   PointRecord corners[2] = {HpglPoint(Param(ins, 0), Param(ins, 1)),
@@ -180,7 +180,7 @@ int HandleIW(PclInterpreter* state, const HpglInstruction* ins) {
   if (result != 1) return result;
   hpgl.windowMin = HpglPoint(std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y));
   hpgl.windowMax = HpglPoint(std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y));
-  hpgl.windowOn = 1;
+  hpgl.windowOn = true;
   return 1;
 }
 

@@ -57,17 +57,17 @@ void PjlStep(Loop* loop, uint8_t ch) {
     return;
   }
   if (!OpenTextBuffer(&loop->pjl)) loop->result = kNoMemory;
-  state->raster.viaPjl = 1;
+  state->viaPjl = true;
   loop->mode = Mode::kPcl;
 }
 
 // The pages of a plain plot file: PG ends one when something was drawn since
 // the last (a PG with nothing after it makes no page). Instruction failures
 // end the plot without failing the load, unless memory ran out.
-int RunPlotPages(Loop* loop, const char* text) {
+int RunPlotPages(Loop* loop, const char* text, int32_t length) {
   PclInterpreter* state = loop->state;
   HpglPageRun run;
-  int result = OpenHpglRun(state, &run, text);
+  int result = OpenHpglRun(state, &run, text, length);
   int handed = 1;
   while (result == 1) {
     result = ContinueHpglRun(state, &run);
@@ -100,14 +100,14 @@ void WholeFileHpgl(Loop* loop) {
   KernelSeekFile(handle, 0, kSeekSet);
   const int got = KernelReadFile(handle, text.get(), static_cast<int>(size));
   (void)got;  // a short read leaves zeros, which end the text
-  state->hpglTextLength = static_cast<int32_t>(strnlen(text.get(), static_cast<size_t>(size))) + 1;
-  loop->result = RunPlotPages(loop, text.get());
+  const int32_t length = static_cast<int32_t>(strnlen(text.get(), static_cast<size_t>(size))) + 1;
+  loop->result = RunPlotPages(loop, text.get(), length);
   loop->mode = Mode::kPcl;
 }
 
 void HpglStep(Loop* loop, uint8_t ch) {
   PclInterpreter* state = loop->state;
-  if (state->plainHpglFile == 1 && state->raster.viaPjl == 0) {
+  if (state->plainHpglFile == 1 && !state->viaPjl) {
     WholeFileHpgl(loop);
     return;
   }
@@ -117,8 +117,8 @@ void HpglStep(Loop* loop, uint8_t ch) {
   }
   UnreadByte(&loop->stream);
   const char* text = reinterpret_cast<const char*>(loop->hpgl.bytes);
-  state->hpglTextLength = static_cast<int32_t>(strnlen(text, static_cast<size_t>(loop->hpgl.capacity))) + 1;
-  loop->result = InterpretHpgl(state, text);
+  const int32_t length = static_cast<int32_t>(strnlen(text, static_cast<size_t>(loop->hpgl.capacity))) + 1;
+  loop->result = InterpretHpgl(state, text, length);
   FreeTextBuffer(&loop->hpgl);
   if (!OpenTextBuffer(&loop->hpgl) && loop->result == 1) loop->result = kNoMemory;
   loop->mode = Mode::kPcl;

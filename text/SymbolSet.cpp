@@ -33,7 +33,7 @@ const uint16_t* SymbolSetTable(int32_t id) {
 // Once a secondary set has been designated it governs every run (there is no
 // shift-in/shift-out); designating secondary ID 0 hands back to the primary.
 int MapSymbolSet(const PclInterpreter* state, const uint8_t* bytes, int32_t count, char16_t* out) {
-  int32_t id = state->secondarySymbolSet != 0 ? state->secondarySymbolSet : state->primarySymbolSet;
+  int32_t id = state->text.secondarySymbolSet != 0 ? state->text.secondarySymbolSet : state->text.primarySymbolSet;
   const uint16_t* table = SymbolSetTable(id);
   for (int32_t i = 0; i < count; ++i) out[i] = table[bytes[i]];
   return 1;

@@ -31,8 +31,8 @@ int MapSymbolSet(const PclInterpreter* state, const uint8_t* bytes, int32_t coun
 int32_t StrokeWeightToWindowsWeight(int32_t strokeWeight);
 
 // Downloaded fonts (ESC * c #D/#E, ESC ( s #W, ESC ) s #W).
-// Finds or appends the font for currentFontId (the caller stores the ID).
-[[nodiscard]] int SelectFontId(PclInterpreter* state, InputStream* stream);
+// ESC * c #D: makes `fontId` current, finding or appending its font.
+[[nodiscard]] int SelectFontId(PclInterpreter* state, int32_t fontId);
 // Uses the first E parameter of the current sequence.
 [[nodiscard]] int SelectCharacterCode(PclInterpreter* state, InputStream* stream);
 [[nodiscard]] int SelectCharacterCodeValue(PclInterpreter* state, int32_t code);

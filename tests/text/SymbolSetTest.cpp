@@ -62,7 +62,7 @@ TEST(SymbolSetTest, TablesHoldTheListedEntries) {
   };
   TextTestState s;
   for (const MappingCase& c : cases) {
-    s->primarySymbolSet = c.id;
+    s->text.primarySymbolSet = c.id;
     EXPECT_EQ(MapOne(s.get(), c.byte), c.expected) << "id " << c.id << " byte " << int(c.byte);
   }
 }
@@ -76,17 +76,17 @@ TEST(SymbolSetTest, IdsWithoutATableMapThroughRoman8) {
 // The secondary set governs once designated; secondary 0 hands back.
 TEST(SymbolSetTest, SecondarySetGovernsUntilSetToZero) {
   TextTestState s;
-  s->primarySymbolSet = Id(10, 'U');
+  s->text.primarySymbolSet = Id(10, 'U');
   EXPECT_EQ(MapOne(s.get(), 0xE4), 0x2211);
-  s->secondarySymbolSet = Id(8, 'U');
+  s->text.secondarySymbolSet = Id(8, 'U');
   EXPECT_EQ(MapOne(s.get(), 0xE4), 0x00F0);
-  s->secondarySymbolSet = 0;
+  s->text.secondarySymbolSet = 0;
   EXPECT_EQ(MapOne(s.get(), 0xE4), 0x2211);
 }
 
 TEST(SymbolSetTest, MapsEveryByteIncludingControlsAndGaps) {
   TextTestState s;
-  s->primarySymbolSet = Id(10, 'U');
+  s->text.primarySymbolSet = Id(10, 'U');
   const uint8_t bytes[] = {0x00, 0x01, 0x0D, 'A'};
   char16_t out[5] = {1, 1, 1, 1, 0x7777};
   EXPECT_EQ(MapSymbolSet(s.get(), bytes, 4, out), 1);
@@ -102,33 +102,33 @@ TEST(SymbolSetTest, MapsEveryByteIncludingControlsAndGaps) {
 // ESC ( 7 X selects downloaded font 7 and keeps the primary set.
 TEST(SymbolSetTest, FontIdDesignationSelectsDownloadedFont) {
   TextTestState s;
-  s->primarySymbolSet = Id(8, 'U');
-  s->currentFontId = 7;
-  ASSERT_EQ(SelectFontId(s.get(), nullptr), 1);
-  s->currentFontId = 3;
-  ASSERT_EQ(SelectFontId(s.get(), nullptr), 1);
-  s->softFont.softFontSelected = 0;
+  s->text.primarySymbolSet = Id(8, 'U');
+  s->text.currentFontId = 7;
+  ASSERT_EQ(SelectFontId(s.get(), s->text.currentFontId), 1);
+  s->text.currentFontId = 3;
+  ASSERT_EQ(SelectFontId(s.get(), s->text.currentFontId), 1);
+  s->text.softFont.softFontSelected = 0;
 
   s.SetParams({{'x', 7}});
   EXPECT_EQ(SelectSymbolSet(s.get(), nullptr), 1);
-  EXPECT_EQ(s->primarySymbolSet, Id(8, 'U'));
-  EXPECT_EQ(s->softFont.currentSoftFont->fontId, 7);
-  EXPECT_EQ(s->softFont.softFontSelected, 1);
-  EXPECT_EQ(s->currentFontId, 3);
+  EXPECT_EQ(s->text.primarySymbolSet, Id(8, 'U'));
+  EXPECT_EQ(s->text.softFont.currentSoftFont->fontId, 7);
+  EXPECT_EQ(s->text.softFont.softFontSelected, 1);
+  EXPECT_EQ(s->text.currentFontId, 3);
 
   // An unknown ID keeps the current font but still switches soft fonts on.
-  s->softFont.softFontSelected = 0;
+  s->text.softFont.softFontSelected = 0;
   s.SetParams({{'x', 9}});
   (void)SelectSymbolSet(s.get(), nullptr);
-  EXPECT_EQ(s->softFont.currentSoftFont->fontId, 7);
-  EXPECT_EQ(s->softFont.softFontSelected, 1);
+  EXPECT_EQ(s->text.softFont.currentSoftFont->fontId, 7);
+  EXPECT_EQ(s->text.softFont.softFontSelected, 1);
 
   // ESC ) #X has no effect at all.
-  s->softFont.softFontSelected = 0;
+  s->text.softFont.softFontSelected = 0;
   s.SetParams({{'x', 3}});
   (void)SelectSecondarySymbolSet(s.get(), nullptr);
-  EXPECT_EQ(s->softFont.currentSoftFont->fontId, 7);
-  EXPECT_EQ(s->softFont.softFontSelected, 0);
+  EXPECT_EQ(s->text.softFont.currentSoftFont->fontId, 7);
+  EXPECT_EQ(s->text.softFont.softFontSelected, 0);
   ReleaseSoftFonts(s.get());
 }
 
