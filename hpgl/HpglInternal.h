@@ -84,6 +84,8 @@ void ApplyPlotSizeDefaults(PclInterpreter* state);
 // Adds a drawing object (transformed to dots) within the soft-clip window.
 [[nodiscard]] int AddHpglObject(PclInterpreter* state, int32_t kind, const void* object,
                                 VecObjectRef* reference);
+// Deletes an object wholly outside the window (labels, shapes that cannot be cut).
+[[nodiscard]] int DropOutsideWindow(PclInterpreter* state, VecObjectRef* reference);
 
 // --- Point buffer and line work ---------------------------------------------
 

@@ -98,7 +98,7 @@ int AddLabelRun(PclInterpreter* state, char16_t* wide, bool wanted, double* widt
     VecRotation rotation{0, 0, hpgl.labelDirection};
     result = VecRotateObject(state->drawing, &rotation, &reference, &label.position, 1);
   }
-  return result;
+  return result == 1 ? DropOutsideWindow(state, &reference) : result;
 }
 
 // The label's text between control codes, converted and drawn as one run.

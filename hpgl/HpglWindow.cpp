@@ -198,15 +198,21 @@ int AddHpglObject(PclInterpreter* state, int32_t kind, const void* object, VecOb
   // Other shapes stay whole when they reach into the window.
   VecObjectRef own = {};
   VecObjectRef* added = reference ? reference : &own;
-  int result = VecAddObject(state->drawing, 0, kind, object, added);
-  if (result != 1) return result;
-  PointRecord first = {}, second = {};
-  if (VecGetObjectExtent(state->drawing, added, &first, &second, 0) != 1) return 1;
+  const int result = VecAddObject(state->drawing, 0, kind, object, added);
+  return result == 1 ? DropOutsideWindow(state, added) : result;
+}
+
+int DropOutsideWindow(PclInterpreter* state, VecObjectRef* reference) {
   const HpglState& hpgl = state->hpgl;
+  PointRecord first = {}, second = {};
+  if (!hpgl.windowOn || VecGetObjectExtent(state->drawing, reference, &first, &second, 0) != 1)
+    return 1;
   const bool outside = std::max(first.x, second.x) < hpgl.windowMin.x ||
                        std::min(first.x, second.x) > hpgl.windowMax.x ||
                        std::max(first.y, second.y) < hpgl.windowMin.y ||
                        std::min(first.y, second.y) > hpgl.windowMax.y;
   if (!outside) return 1;
-  return VecDeleteObject(state->drawing, added, 0);
+  const int deleted = VecDeleteObject(state->drawing, reference, 0);
+  *reference = VecObjectRef{};
+  return deleted;
 }

@@ -40,6 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
              {"line (500,0) (500,1000) pen=solid/1/000000"}},
         Case{"ShapeOutsideTheWindowIsDropped", "IW0,0,3386,3386;PU10000,10000;CI100;PU0,0;CI100;",
              {"circle (0,0) r=29.5334 pen=solid/1/000000 brush=hollow/000000"}},
+        Case{"LabelOutsideTheWindowIsDropped", "IW0,0,3386,3386;PU10000,10000;LBout\003;", {}},
         Case{"EmptyWindowDrawsNothing", "IW100,100,100,100;PU0,0;PD3386,3386;", {}},
         Case{"WindowWithoutCornersIsNone", "IW0,0,10,10;IW;PU0,0;PD3386,0;",
              {"line (0,0) (1000,0) pen=solid/1/000000"}},
