@@ -9,7 +9,6 @@
 #include "pcl/Result.h"
 
 struct HpglState;
-
 struct PclInterpreter;
 
 enum class HpglCode : int32_t {

@@ -39,7 +39,7 @@ struct Affine {
 // keep the plain division by the unit factors.
 bool PlotterGeometry(const PclInterpreter* state) {
   const HpglState& hpgl = state->hpgl;
-  return !IsEmbeddedHpgl(state) && (hpgl.scalingOn == 1 || hpgl.rotation != 0);
+  return !IsEmbeddedHpgl(state) && (hpgl.scalingOn || hpgl.rotation != 0);
 }
 
 // SC's mapping of user units onto plotter units, one axis: the scale and the
@@ -54,7 +54,7 @@ void MapAxis(double minimum, double maximum, double p1, double p2, double pageUn
 Affine PlotterAffine(const PclInterpreter* state) {
   const HpglState& hpgl = state->hpgl;
   double sx = 1, ox = 0, sy = 1, oy = 0;
-  if (hpgl.scalingOn == 1) {
+  if (hpgl.scalingOn) {
     const double pageX = state->pageWidthDots * kPlotterUnitsPerDot;
     const double pageY = state->pageHeightDots * kPlotterUnitsPerDot;
     if (hpgl.scaleType == 2) {
@@ -214,7 +214,7 @@ static int SetScale(PclInterpreter* state, const HpglInstruction* ins) {
   HpglState& hpgl = state->hpgl;
   int count = ParamCount(ins);
   if (count < 4) {
-    hpgl.scalingOn = 0;
+    hpgl.scalingOn = false;
     hpgl.scaleType = 2;
     SetUnitFactors(hpgl, kPlotterUnitsPerDot, kPlotterUnitsPerDot);
     return 1;
