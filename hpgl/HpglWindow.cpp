@@ -178,8 +178,9 @@ int HandleIW(PclInterpreter* state, const HpglInstruction* ins) {
                             HpglPoint(Param(ins, 2), Param(ins, 3))};
   const int result = TransformHpglPoints(state, corners, 2);
   if (result != 1) return result;
-  hpgl.windowMin = HpglPoint(std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y));
-  hpgl.windowMax = HpglPoint(std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y));
+  // fmin and fmax take the packed fields by value.
+  hpgl.windowMin = HpglPoint(std::fmin(corners[0].x, corners[1].x), std::fmin(corners[0].y, corners[1].y));
+  hpgl.windowMax = HpglPoint(std::fmax(corners[0].x, corners[1].x), std::fmax(corners[0].y, corners[1].y));
   hpgl.windowOn = true;
   return 1;
 }
@@ -207,10 +208,10 @@ int DropOutsideWindow(PclInterpreter* state, VecObjectRef* reference) {
   PointRecord first = {}, second = {};
   if (!hpgl.windowOn || VecGetObjectExtent(state->drawing, reference, &first, &second, 0) != 1)
     return 1;
-  const bool outside = std::max(first.x, second.x) < hpgl.windowMin.x ||
-                       std::min(first.x, second.x) > hpgl.windowMax.x ||
-                       std::max(first.y, second.y) < hpgl.windowMin.y ||
-                       std::min(first.y, second.y) > hpgl.windowMax.y;
+  const bool outside = std::fmax(first.x, second.x) < hpgl.windowMin.x ||
+                       std::fmin(first.x, second.x) > hpgl.windowMax.x ||
+                       std::fmax(first.y, second.y) < hpgl.windowMin.y ||
+                       std::fmin(first.y, second.y) > hpgl.windowMax.y;
   if (!outside) return 1;
   const int deleted = VecDeleteObject(state->drawing, reference, 0);
   *reference = VecObjectRef{};
