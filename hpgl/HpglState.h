@@ -41,6 +41,7 @@ struct HpglState {
   double labelCharHeight;
   int32_t labelSizing;
   int32_t labelTypeface;  // SD's typeface, 0 for the PCL font's
+  int32_t labelSymbolSet; // SD's symbol set ID, 0 for the bytes as Windows Latin 1
   int32_t labelWeight;    // SD's stroke weight (-7 to 7, 0 medium)
   int32_t labelItalic;    // SD's posture: upright 0  // what labelCharHeight measures: kLabelCell, kLabelCap or kLabelEm
   int32_t labelOrigin;

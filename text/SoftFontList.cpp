@@ -112,6 +112,7 @@ void ResetText(PclInterpreter* state, ResetKind kind) {
   state->text.currentFontId = 0;
   state->text.crAlsoLf = false;
   state->text.lfAlsoCr = false;
+  state->text.utf8Pending.count = 0;
   ReleaseFontHeaders(state);
 }
 

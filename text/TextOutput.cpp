@@ -131,14 +131,19 @@ int EmitPlainTextRun(PclInterpreter* state, const uint8_t* segment, int32_t leng
 
   if (!OfferToPage(state)) return kOk;
 
-  KernelBlock<char16_t> text = AllocKernelBlock<char16_t>(2 * static_cast<size_t>(count) + 2);
+  // A symbol set may give up to two units more than bytes (UTF-8 held over).
+  const size_t units = static_cast<size_t>(count) + 3;
+  KernelBlock<char16_t> text = AllocKernelBlock<char16_t>(2 * units);
   if (!text) return kNoMemory;
-  std::memset(text.get(), 0, 2 * static_cast<size_t>(count) + 2);
+  std::memset(text.get(), 0, 2 * units);
   const uint8_t* bytes = segment + start;
   MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(bytes), count, text.get(), count);
   if (state->text.primarySymbolSet != 0 || state->text.secondarySymbolSet != 0 ||
-      std::memcmp(font.lfFaceName, "Webdings", 8) == 0)
-    MapSymbolSet(state, bytes, count, text.get());
+      std::memcmp(font.lfFaceName, "Webdings", 8) == 0) {
+    const int32_t decoded = MapSymbolSet(state, bytes, count, text.get());
+    text.get()[decoded] = 0;
+    if (decoded == 0) return 1;  // only the start of a sequence the next run finishes
+  }
 
   uint32_t colour = TextColour(state);
   TextObject object;

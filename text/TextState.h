@@ -50,6 +50,12 @@ struct SoftFontState {
   bool softFontSelected;      // 1: text runs go through the downloaded font first
 };
 
+// The first bytes of a UTF-8 sequence that a text run ended inside.
+struct Utf8Pending {
+  uint8_t bytes[4];
+  int32_t count;
+};
+
 // The text group of the interpreter state.
 struct TextState {
   SoftFontState softFont;
@@ -57,6 +63,7 @@ struct TextState {
   int32_t currentFontId;
   int32_t primarySymbolSet;
   int32_t secondarySymbolSet;
+  Utf8Pending utf8Pending;      // a UTF-8 sequence a command cut in two
   bool symbolSetSecondaryFlag;  // the last ESC ( or ESC ) was ESC )
   bool crAlsoLf;
   bool lfAlsoCr;
