@@ -85,7 +85,6 @@ int RunPlotPages(Loop* loop, const char* text, int32_t length) {
 
 // A plain HP-GL/2 file is read in one piece and interpreted page by page.
 void WholeFileHpgl(Loop* loop) {
-  PclInterpreter* state = loop->state;
   FreeTextBuffer(&loop->hpgl);
   const int handle = loop->stream.fileHandle;
   int64_t size = KernelSeekFile(handle, 0, kSeekEnd);
