@@ -3,11 +3,12 @@
 //
 // PS length[,width] is the paper in plotter units, length along x (a square
 // without a width); it sets P1 and P2 to the paper's corners and is the box
-// of a plain plot file. RO
-// turns the coordinate system counterclockwise in steps of 90 degrees about
-// the paper (about the origin when no PS gave one), after the user units are
-// mapped onto P1-P2, so P1, P2 and the plot turn together. IW takes its
-// corners in current units and keeps the window where they fall on the page.
+// of a plain plot file. In a plain plot file RO turns the coordinate system
+// counterclockwise in steps of 90 degrees about the paper (about the origin
+// when no PS gave one), after the user units are mapped onto P1-P2, so P1,
+// P2 and the plot turn together; inside PCL the picture frame places the
+// plot and RO is only recorded. IW takes its corners in current units and
+// keeps the window where they fall on the page.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
