@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "host/kernel/Kernel.h"
 #include "hpgl/HpglInternal.h"
@@ -117,6 +118,138 @@ int AddClippedPolyline(PclInterpreter* state, const PointRecord* points, int32_t
   return result;
 }
 
+// Points and point types of a path being put together.
+class PathPieces {
+ public:
+  PathPieces() {
+    ok_ = VecArrayInit(&points_, sizeof(PointRecord), 256, kTag) == 1 &&
+          VecArrayInit(&types_, 1, 256, kTag) == 1;
+  }
+  ~PathPieces() {
+    VecArrayFree(&points_);
+    VecArrayFree(&types_);
+  }
+  PathPieces(const PathPieces&) = delete;
+  PathPieces& operator=(const PathPieces&) = delete;
+
+  void Add(PointRecord point, uint8_t type) {
+    if (ok_) ok_ = VecArrayAppend(&points_, &point) >= 0 && VecArrayAppend(&types_, &type) >= 0;
+  }
+  void CloseFigure() {
+    if (ok_ && types_.count > 0) static_cast<uint8_t*>(types_.data)[types_.count - 1] |= kPathCloseFigure;
+  }
+  void Swap(PathPieces& other) {
+    std::swap(points_, other.points_);
+    std::swap(types_, other.types_);
+    std::swap(ok_, other.ok_);
+  }
+  int32_t count() const { return points_.count; }
+  const PointRecord* points() const { return static_cast<const PointRecord*>(points_.data); }
+  PointRecord* points() { return static_cast<PointRecord*>(points_.data); }
+  uint8_t* types() { return static_cast<uint8_t*>(types_.data); }
+  bool ok() const { return ok_; }
+
+ private:
+  static constexpr uint32_t kTag = 0x57494E44;
+  VecArray points_{};
+  VecArray types_{};
+  bool ok_ = false;
+};
+
+// One step of cutting a closed ring by the half-plane where the coordinate
+// `axis` (0 x, 1 y) is at least (`below` false) or at most `limit`.
+int CutRing(const PathPieces& in, PathPieces* out, int axis, double limit, bool below) {
+  auto inside = [&](const PointRecord& p) {
+    const double v = axis == 0 ? p.x : p.y;
+    return below ? v <= limit : v >= limit;
+  };
+  auto crossing = [&](const PointRecord& a, const PointRecord& b) {
+    const double va = axis == 0 ? a.x : a.y, vb = axis == 0 ? b.x : b.y;
+    return Along(a, b, (limit - va) / (vb - va));
+  };
+  const PointRecord* points = in.points();
+  const int32_t count = in.count();
+  for (int32_t i = 0; i < count; ++i) {
+    const PointRecord current = points[i];
+    const PointRecord previous = points[i == 0 ? count - 1 : i - 1];
+    if (inside(current)) {
+      if (!inside(previous)) out->Add(crossing(previous, current), kPathLineTo);
+      out->Add(current, kPathLineTo);
+    } else if (inside(previous)) {
+      out->Add(crossing(previous, current), kPathLineTo);
+    }
+  }
+  return out->ok() ? 1 : kNoMemory;
+}
+
+// A filled figure cut to the window, each figure on its own (the figures
+// are rings whether or not they were closed).
+int CutFigure(const HpglState& hpgl, const PointRecord* points, int32_t count, PathPieces* out) {
+  PathPieces ring;
+  for (int32_t i = 0; i < count; ++i) ring.Add(points[i], kPathLineTo);
+  if (!ring.ok()) return kNoMemory;
+  const struct {
+    int axis;
+    double limit;
+    bool below;
+  } edges[4] = {{0, hpgl.windowMin.x, false}, {0, hpgl.windowMax.x, true},
+                {1, hpgl.windowMin.y, false}, {1, hpgl.windowMax.y, true}};
+  for (const auto& edge : edges) {
+    PathPieces next;
+    const int result = CutRing(ring, &next, edge.axis, edge.limit, edge.below);
+    if (result != 1) return result;
+    ring.Swap(next);
+  }
+  if (ring.count() < 3) return 1;
+  for (int32_t i = 0; i < ring.count(); ++i) out->Add(ring.points()[i], i == 0 ? kPathMoveTo : kPathLineTo);
+  out->CloseFigure();
+  return out->ok() ? 1 : kNoMemory;
+}
+
+// An edge-only figure cut to the window: the stretches inside, its closing
+// edge included when it has one.
+int CutOutline(const HpglState& hpgl, const PointRecord* points, int32_t count, bool closed,
+               PathPieces* out) {
+  bool open = false;  // a stretch goes on
+  for (int32_t i = 0; i + 1 < count + (closed ? 1 : 0); ++i) {
+    const PointRecord a = points[i], b = points[(i + 1) % count];
+    double t0 = 0, t1 = 0;
+    if (!ClipSegment(hpgl, a, b, &t0, &t1) || (t0 == t1 && (a.x != b.x || a.y != b.y))) {
+      open = false;
+      continue;
+    }
+    if (!open || t0 > 0) out->Add(Along(a, b, t0), kPathMoveTo);
+    out->Add(Along(a, b, t1), kPathLineTo);
+    open = t1 >= 1;
+  }
+  return out->ok() ? 1 : kNoMemory;
+}
+
+// A path of straight figures cut to the window; -2 when it holds curves,
+// which are not cut.
+constexpr int kNotCut = -2;
+int AddClippedPath(PclInterpreter* state, const PathObject* path) {
+  for (int32_t i = 0; i < path->count; ++i)
+    if ((path->types[i] & ~kPathCloseFigure) == kPathBezierTo) return kNotCut;
+  const bool filled = path->brush.style != kBrushHollow;
+  PathPieces pieces;
+  int result = pieces.ok() ? 1 : kNoMemory;
+  for (int32_t start = 0; start < path->count && result == 1;) {
+    int32_t end = start + 1;
+    while (end < path->count && (path->types[end] & ~kPathCloseFigure) != kPathMoveTo) ++end;
+    const bool closed = (path->types[end - 1] & kPathCloseFigure) != 0;
+    result = filled ? CutFigure(state->hpgl, path->points + start, end - start, &pieces)
+                    : CutOutline(state->hpgl, path->points + start, end - start, closed, &pieces);
+    start = end;
+  }
+  if (result != 1 || pieces.count() < 2) return result;
+  PathObject cut = *path;
+  cut.points = pieces.points();
+  cut.types = pieces.types();
+  cut.count = pieces.count();
+  return VecAddObject(state->drawing, 0, kKindPath, &cut, nullptr);
+}
+
 }  // namespace
 
 void ApplyPlotSizeDefaults(PclInterpreter* state) {
@@ -196,6 +329,10 @@ int AddHpglObject(PclInterpreter* state, int32_t kind, const void* object, VecOb
   if (kind == kKindPolyline) {
     const auto* polyline = static_cast<const PolylineObject*>(object);
     return AddClippedPolyline(state, polyline->points, polyline->count, polyline->pen);
+  }
+  if (kind == kKindPath && !reference) {
+    const int result = AddClippedPath(state, static_cast<const PathObject*>(object));
+    if (result != kNotCut) return result;
   }
   // Other shapes stay whole when they reach into the window.
   VecObjectRef own = {};

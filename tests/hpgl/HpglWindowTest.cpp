@@ -40,6 +40,19 @@ INSTANTIATE_TEST_SUITE_P(
              {"line (500,0) (500,1000) pen=solid/1/000000"}},
         Case{"ShapeOutsideTheWindowIsDropped", "IW0,0,3386,3386;PU10000,10000;CI100;PU0,0;CI100;",
              {"circle (0,0) r=29.5334 pen=solid/1/000000 brush=hollow/000000"}},
+        Case{"WindowCutsAFill",
+             "IW0,0,3386,3386;PU1693,1693;PM0;PD6772,1693,6772,6772,1693,6772;PM2;FP;",
+             {"path (500,1000) (500,500) (1000,500) (1000,1000) types=6,2,2,3 pen=null/1/000000 "
+              "brush=solid/000000"}},
+        // The edge keeps what lies inside: its first side and its closing edge.
+        Case{"WindowCutsAnEdge",
+             "IW0,0,3386,3386;PU1693,1693;PM0;PD6772,1693,6772,6772,1693,6772;PM2;EP;",
+             {"path (500,500) (1000,500) (500,1000) (500,500) types=6,2,6,2 pen=solid/1/000000 "
+              "brush=hollow/000000"}},
+        // Curves reaching into the window stay whole.
+        Case{"CurvesAreNotCut", "IW0,0,3386,3386;PU0,0;PD;PM0;BZ1000,5000,5000,5000,6000,0;PM2;EP;",
+             {"path (0,0) (295.334,1476.67) (1476.67,1476.67) (1772,0) types=6,4,4,5 "
+              "pen=solid/1/000000 brush=hollow/000000"}},
         Case{"LabelOutsideTheWindowIsDropped", "IW0,0,3386,3386;PU10000,10000;LBout\003;", {}},
         Case{"EmptyWindowDrawsNothing", "IW100,100,100,100;PU0,0;PD3386,3386;", {}},
         Case{"WindowWithoutCornersIsNone", "IW0,0,10,10;IW;PU0,0;PD3386,0;",
