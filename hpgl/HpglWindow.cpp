@@ -11,10 +11,8 @@
 // keeps the window where they fall on the page.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
-#include "host/kernel/Kernel.h"
 #include "hpgl/HpglInternal.h"
 #include "pcl/PclInterpreter.h"
 
@@ -83,39 +81,6 @@ int AddRun(PclInterpreter* state, const PenRecord& pen, PointRecord* run, int32_
   polyline.count = count;
   polyline.pen = pen;
   return VecAddObject(state->drawing, 0, kKindPolyline, &polyline, nullptr);
-}
-
-// A polyline cut at the window's edges: each stretch inside is a line of its own.
-int AddClippedPolyline(PclInterpreter* state, const PointRecord* points, int32_t count,
-                       const PenRecord& pen) {
-  if (count < 2) return 1;
-  auto* run = static_cast<PointRecord*>(KernelAlloc(sizeof(PointRecord) * (static_cast<size_t>(count) + 1)));
-  if (!run) return kNoMemory;
-  int32_t length = 0;
-  int result = 1;
-  for (int32_t i = 0; i + 1 < count && result == 1; ++i) {
-    double t0 = 0, t1 = 0;
-    const bool dot = points[i].x == points[i + 1].x && points[i].y == points[i + 1].y;
-    // A line that only touches the window leaves no mark there.
-    if (!ClipSegment(state->hpgl, points[i], points[i + 1], &t0, &t1) || (t0 == t1 && !dot)) {
-      result = AddRun(state, pen, run, length);
-      length = 0;
-      continue;
-    }
-    if (length == 0 || t0 > 0) {
-      result = AddRun(state, pen, run, length);
-      length = 0;
-      run[length++] = Along(points[i], points[i + 1], t0);
-    }
-    run[length++] = Along(points[i], points[i + 1], t1);
-    if (t1 < 1) {
-      if (result == 1) result = AddRun(state, pen, run, length);
-      length = 0;
-    }
-  }
-  if (result == 1) result = AddRun(state, pen, run, length);
-  KernelFree(run);
-  return result;
 }
 
 // Points and point types of a path being put together.
@@ -223,6 +188,20 @@ int CutOutline(const HpglState& hpgl, const PointRecord* points, int32_t count, 
     open = t1 >= 1;
   }
   return out->ok() ? 1 : kNoMemory;
+}
+
+// A polyline cut at the window's edges: each stretch inside is a line of its own.
+int AddClippedPolyline(PclInterpreter* state, const PointRecord* points, int32_t count,
+                       const PenRecord& pen) {
+  PathPieces pieces;
+  int result = CutOutline(state->hpgl, points, count, false, &pieces);
+  for (int32_t start = 0; start < pieces.count() && result == 1;) {
+    int32_t end = start + 1;
+    while (end < pieces.count() && pieces.types()[end] != kPathMoveTo) ++end;
+    result = AddRun(state, pen, pieces.points() + start, end - start);
+    start = end;
+  }
+  return result;
 }
 
 // A path of straight figures cut to the window; -2 when it holds curves,
