@@ -6,6 +6,7 @@
 
 #include "host/records/Records.h"
 #include "host/win/Win.h"
+#include "hpgl/HpglStyle.h"
 
 // Label heights: the cell (the default), the capitals (SI, SR) or the em (SD).
 enum : int32_t { kLabelCell = 0, kLabelCap = 1, kLabelEm = 2 };
@@ -58,6 +59,7 @@ struct HpglState {
   uint8_t* polygonTypes;
   int32_t textLength;  // bytes of the text being interpreted, its zero included
   bool entered;        // HP-GL/2 was entered in this load
+  HpglStyleState style;
   // Paper, rotation and window (see HpglWindow.cpp).
   PointRecord paperDots;    // PS length (x) and width (y) in dots; 0 unset
   bool pointsFromPlotSize;  // P1 and P2 are the paper's corners (no IP or IR since)
@@ -71,6 +73,7 @@ struct HpglState {
 // Gives back a pattern bitmap the fill owns (FT 22); the fill is then solid.
 // Whatever replaces a fill calls this first, PCL's pattern fills included.
 inline void ReleaseHpglFill(HpglState& hpgl) {
+  hpgl.style.shadeWhite = 0;
   if (hpgl.fillKind != kBrushPattern) return;
   if (hpgl.fillHatch != 0) DeleteObject(hpgl.fillHatch);
   hpgl.fillKind = kBrushSolid;
