@@ -38,7 +38,7 @@ int GatherPolyline(PclInterpreter* state, const HpglInstruction* ins, int relati
 
 void SetLinePen(const PclInterpreter* state, PenRecord* pen) {
   SetHpglPen(state, pen);
-  if (state->plainHpglFile) pen->color = SelectedPenTableColor(state);
+  if (state->plotJob) pen->color = SelectedPenTableColor(state);
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ int HandleDF(PclInterpreter* state) {
 
 // PG ends a page of a plain plot file; inside PCL (or behind PJL) the page is PCL's.
 int HandlePG(PclInterpreter* state) {
-  if (state->plainHpglFile && !state->viaPjl) state->hpgl.pageDone = true;
+  if (state->plotJob && !state->viaPjl) state->hpgl.pageDone = true;
   return 1;
 }
 
@@ -118,7 +118,7 @@ int HandleSP(PclInterpreter* state, const HpglInstruction* ins) {
 int HandlePC(PclInterpreter* state, const HpglInstruction* ins) {
   if (IsEmbeddedHpgl(state)) return SetEmbeddedPenColour(state, ins);
   const LoadOptionsBlock& options = state->loadOptions;
-  if (options.blockSize < 72 || !state->plainHpglFile || options.flag == 0 ||
+  if (options.blockSize < 72 || !state->plotJob || options.flag == 0 ||
       ParamCount(ins) != 4)
     return 1;
   int32_t pen = ToInt32(Param(ins, 0));

@@ -5,7 +5,6 @@
 #include "pcl/CoreInternal.h"
 #include "pcl/InputStream.h"
 #include "pcl/PclInterpreter.h"
-#include "raster/Raster.h"
 
 namespace {
 

@@ -106,7 +106,7 @@ void WholeFileHpgl(Loop* loop) {
 
 void HpglStep(Loop* loop, uint8_t ch) {
   PclInterpreter* state = loop->state;
-  if (state->plainHpglFile == 1 && !state->viaPjl) {
+  if (state->plotJob && !state->viaPjl) {
     WholeFileHpgl(loop);
     return;
   }
@@ -165,20 +165,23 @@ void TextRun(Loop* loop, uint8_t ch) {
   FreeTextBuffer(&loop->run);
 }
 
+// From here on the stream is a PCL job: its HP-GL/2 is drawn on the PCL page.
+void BecomePclJob(Loop* loop) {
+  loop->state->plotJob = false;
+  loop->pclSeen = true;
+  SelectDefaultPaper(loop->state);
+}
+
 void PclStep(Loop* loop, uint8_t ch) {
   PclInterpreter* state = loop->state;
   // Until the first PCL command, bytes outside sequences are not text: each
   // is taken for an ESC and the byte after it for a command character.
-  if (ch != kEsc && state->plainHpglFile == 0) {
+  if (ch != kEsc && !state->plotJob) {
     TextRun(loop, ch);
     if (loop->result != 1) return;
   }
   const int code = TokenizeEscape(state, &loop->stream);
-  if ((state->command->flags & kCountsForPlotFile) && state->pjlLanguageSet == 0) {
-    state->plainHpglFile = 0;
-    loop->pclSeen = true;
-    SelectDefaultPaper(state);
-  }
+  if ((state->command->flags & kCountsForPlotFile) && state->pjlLanguageSet == 0) BecomePclJob(loop);
   switch (code) {
     case kCmdMalformed:
       loop->result = state->outOfMemory ? kNoMemory : 0;
@@ -207,8 +210,8 @@ int RunInterpreter(PclInterpreter* state, FileInfo* fileInfo, int fileHandle) {
   loop.fileInfo = fileInfo;
   loop.result = kOk;
   OpenInputStream(&loop.stream, fileHandle);
-  loop.mode = state->plainHpglFile == 1 ? Mode::kHpgl : Mode::kPcl;
-  state->plainHpglFile = 1;
+  loop.mode = state->probedPlot ? Mode::kHpgl : Mode::kPcl;
+  state->plotJob = true;
 
   VecObjectRef frame = {};
   bool frameAdded = AddPageFrame(state, &frame) == 1;
@@ -220,11 +223,7 @@ int RunInterpreter(PclInterpreter* state, FileInfo* fileInfo, int fileHandle) {
     return kNoMemory;
   }
   ResetForLoad(state);
-  if (state->pclJobOpensInHpgl) {
-    state->plainHpglFile = 0;
-    loop.pclSeen = true;
-    SelectDefaultPaper(state);
-  }
+  if (state->probedPclAfterPlot) BecomePclJob(&loop);
 
   while (loop.result == 1) {
     uint8_t ch = 0;

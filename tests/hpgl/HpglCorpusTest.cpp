@@ -33,7 +33,7 @@ Loaded LoadFirstPage(const std::string& path) {
   state->requestedPage = 1;
   FileInfo info{};
   const int file = KernelOpenFile(path.c_str(), kOpenBinary, 0x100);
-  if (ProbeFormat(state, file) == 1) out.result = RunInterpreter(state, &info, file);
+  if (ProbeFormat(file, &state->probedPlot) == 1) out.result = RunInterpreter(state, &info, file);
   KernelCloseFile(file);
   out.objects = DumpDrawing(&drawing);
   for (const DumpedObject& object : out.objects) ++out.kinds[object.kind];
