@@ -15,7 +15,8 @@ enum class HpglCode : int32_t {
   kNone = 0,
   AA, AR, BR, BZ, CF, CI, CP, DF, DI, DR, DT, EA, ER, EW, FT, IN, IP, IR,
   LB, LO, LT, NP, PA, PC, PD, PE, PG, PR, PU, RA, RO, RR, SC, SD, SI, SP, SR, TR, WG,
-  EP, FP, PM, PW, WU, LA, UL, RF, IW, PS,
+  EP, FP, PM, PW, WU, LA, UL, RF,
+  AD, CA, CS, DV, ES, LM, SA, SM, SS, TD, CR, IW, PS,
 };
 
 // One parse result, reused for every instruction of a run.
@@ -129,6 +130,10 @@ void ReleaseRasterFills(PclInterpreter* state);
 [[nodiscard]] int HandlePW(PclInterpreter* state, const HpglInstruction* ins);
 [[nodiscard]] int HandleWU(PclInterpreter* state, const HpglInstruction* ins);
 [[nodiscard]] int HandleNP(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleCR(PclInterpreter* state, const HpglInstruction* ins);
+// PC's component `k` (0 red, 1 green, 2 blue) scaled from the CR range to 0-255
+// (unclamped while the range is the default 0-255).
+double PenComponent(const PclInterpreter* state, int k, double value);
 // Pens of HP-GL/2 inside a PCL colour job take the PCL palette's colours.
 bool UsesPclPalette(const PclInterpreter* state);
 uint32_t PclPaletteColour(const PclInterpreter* state, int32_t pen);
@@ -174,3 +179,16 @@ uint32_t PclPaletteColour(const PclInterpreter* state, int32_t pen);
 [[nodiscard]] int HandleLO(PclInterpreter* state, const HpglInstruction* ins);
 [[nodiscard]] int HandleCF(PclInterpreter* state);
 [[nodiscard]] int HandleCP(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleAD(PclInterpreter* state, const HpglInstruction* ins);  // SD's twin
+[[nodiscard]] int HandleCS(PclInterpreter* state, const HpglInstruction* ins, int alternate);  // CS, CA
+[[nodiscard]] int HandleSS(PclInterpreter* state, int alternate);  // SS, SA
+[[nodiscard]] int HandleDV(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleES(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleLM(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleSM(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleTD(PclInterpreter* state, const HpglInstruction* ins);
+// The label settings IN and DF give: fonts, ES, DV, the DT mode, SM, TD, SI.
+void ResetLabelDefaults(PclInterpreter* state);
+// SM's symbol centred on a point of a pen move (current units); 1 when
+// symbol mode is off.
+[[nodiscard]] int DrawPointSymbol(PclInterpreter* state, PointRecord point);

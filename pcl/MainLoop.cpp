@@ -98,9 +98,12 @@ void WholeFileHpgl(Loop* loop) {
   std::memset(text.get(), 0, static_cast<size_t>(size) + 1);
   KernelSeekFile(handle, 0, kSeekSet);
   const int got = KernelReadFile(handle, text.get(), static_cast<int>(size));
-  (void)got;  // a short read leaves zeros, which end the text
-  const int32_t length = static_cast<int32_t>(strnlen(text.get(), static_cast<size_t>(size))) + 1;
-  loop->result = RunPlotPages(loop, text.get(), length);
+  // NUL bytes are no-ops to a plotter (and would end the text): dropped.
+  int32_t length = 0;
+  for (int32_t i = 0; i < got; ++i)
+    if (text.get()[i] != 0) text.get()[length++] = text.get()[i];
+  if (length < got) std::memset(text.get() + length, 0, static_cast<size_t>(got - length));
+  loop->result = RunPlotPages(loop, text.get(), length + 1);
   loop->mode = Mode::kPcl;
 }
 
@@ -111,7 +114,8 @@ void HpglStep(Loop* loop, uint8_t ch) {
     return;
   }
   if (ch != kEsc) {
-    if (!AppendText(&loop->hpgl, ch)) loop->result = kNoMemory;
+    // NUL bytes are no-ops to a plotter (and would end the text).
+    if (ch != 0 && !AppendText(&loop->hpgl, ch)) loop->result = kNoMemory;
     return;
   }
   UnreadByte(&loop->stream);
@@ -223,6 +227,7 @@ int RunInterpreter(PclInterpreter* state, FileInfo* fileInfo, int fileHandle) {
     return kNoMemory;
   }
   ResetForLoad(state);
+  std::memcpy(state->hostPenColors, state->loadOptions.penColors, sizeof(state->hostPenColors));
   if (state->probedPclAfterPlot) BecomePclJob(&loop);
 
   while (loop.result == 1) {

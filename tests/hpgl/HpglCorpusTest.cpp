@@ -120,3 +120,23 @@ TEST(HpglPlotFile, OutOfMemoryNeverPassesForAWholePlot) {
     VecFreeDrawing(drawing);
   }
 }
+
+// A NUL byte is a no-op in plot data, in a plain plot file and in HP-GL/2
+// inside PCL alike: what follows it is still drawn.
+TEST(HpglPlotFile, NulBytesDoNotEndThePlot) {
+  const std::string jobs[] = {
+      std::string("IN;SP1;PA0,0;PD1000,0;") + std::string(1, '\0') + "PA1000,1000;LBab\x03",
+      std::string("\x1b" "E\x1b%0BIN;SP1;PA0,0;PD1000,0;") + std::string(1, '\0') +
+          "PA1000,1000;LBab\x03\x1b%0A\x1b" "E",
+  };
+  for (const std::string& job : jobs) {
+    TempFile file(job, job[0] == '\x1b' ? ".pcl" : ".hpgl");
+    alignas(8) uint8_t block[kVecDrawingSize] = {};
+    auto* drawing = reinterpret_cast<VecDrawing*>(block);
+    VecInitDrawing(drawing);
+    ASSERT_EQ(LoadIntoDrawing(file.path(), 1, drawing), 1);
+    const std::string lines = DumpLines(drawing);
+    VecFreeDrawing(drawing);
+    EXPECT_NE(lines.find("ab"), std::string::npos) << lines;
+  }
+}

@@ -70,6 +70,64 @@ TEST(HpglSettings, PenColourOnlyForPlainFilesThatAskForIt) {
   }
 }
 
+// PC pen alone gives that pen back the host's colour, PC alone every pen;
+// two or three parameters change nothing.
+TEST(HpglSettings, PenColourAloneRestoresTheHostsPens) {
+  HpglRun run(true);
+  PclInterpreter* state = run.state();
+  LoadOptionsBlock& options = state->loadOptions;
+  options.blockSize = 72;
+  options.flag = 1;
+  for (int i = 0; i < 8; ++i) state->hostPenColors[i] = options.penColors[i] = 0x100 * i;
+  ApplyInstruction(state, HpglCode::PC, {2, 255, 0, 0});
+  ApplyInstruction(state, HpglCode::PC, {3, 0, 0, 255});
+  ApplyInstruction(state, HpglCode::PC, {2});
+  EXPECT_EQ(options.penColors[2], 0x200u);
+  EXPECT_EQ(options.penColors[3], 0xFF0000u);
+  ApplyInstruction(state, HpglCode::PC, {3, 1});
+  EXPECT_EQ(options.penColors[3], 0xFF0000u);
+  ApplyInstruction(state, HpglCode::PC, {9});  // out of range: pen 0
+  EXPECT_EQ(options.penColors[0], 0u);
+  ApplyInstruction(state, HpglCode::PC, {});
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(options.penColors[i], 0x100u * i) << i;
+}
+
+// CR scales PC's components from its references to 0-255, in plot files and
+// inside PCL alike; equal references, a wrong count or IN leave or bring back
+// the default 0-255.
+TEST(HpglSettings, ColourRangeScalesPenColours) {
+  struct Case {
+    std::vector<std::vector<double>> crs;  // CR instructions before PC1,50,100,0
+    uint32_t pcl, plain;                   // PCL rounds a component, plot files keep its whole part
+  };
+  const Case cases[] = {
+      {{}, 0x006432, 0x006432},
+      {{{0, 100, 0, 100, 0, 100}}, 0x00FF80, 0x00FF7F},
+      {{{100, 0, 0, 50, 0, 1}}, 0x00FF80, 0x00FF7F},        // reversed red; green past white clamps
+      {{{0, 100, 0, 100, 0, 100}, {}}, 0x006432, 0x006432},  // CR alone: the default again
+      {{{0, 0, 0, 100, 0, 100}}, 0x006432, 0x006432},        // equal references: refused
+      {{{0, 100, 0, 100}}, 0x006432, 0x006432},              // four parameters: ignored
+  };
+  for (bool plain : {false, true}) {
+    for (const Case& c : cases) {
+      HpglRun run(plain);
+      PclInterpreter* state = run.state();
+      state->loadOptions.blockSize = 72;
+      state->loadOptions.flag = 1;
+      ApplyInstruction(state, HpglCode::IN, {});
+      for (const std::vector<double>& cr : c.crs) ApplyInstruction(state, HpglCode::CR, cr);
+      ApplyInstruction(state, HpglCode::PC, {1, 50, 100, 0});
+      const uint32_t got =
+          plain ? state->loadOptions.penColors[1] : state->colour.palette.entries[1];
+      EXPECT_EQ(got, plain ? c.plain : c.pcl) << plain << " " << testing::PrintToString(c.crs);
+    }
+  }
+  HpglRun run(false);
+  ApplyInstruction(run.state(), HpglCode::CR, {0, 100, 0, 100, 0, 100});
+  ApplyInstruction(run.state(), HpglCode::IN, {});
+  EXPECT_EQ(run.hpgl().colourRange[1], 255);
+}
+
 TEST(HpglSettings, InitializeAfterDefaultsKeepsTheLineType) {
   HpglRun run;
   HpglState& hpgl = run.hpgl();
@@ -200,7 +258,7 @@ TEST(HpglSettings, CharacterSizes) {
   ApplyInstruction(run.state(), HpglCode::SR, {50});
   EXPECT_EQ(hpgl.labelCharHeight, 40);
   ApplyInstruction(run.state(), HpglCode::SI, {0.2, 0.254});
-  EXPECT_DOUBLE_EQ(hpgl.labelCharWidth, 0.2 * 0.0025);
+  EXPECT_DOUBLE_EQ(hpgl.labelCharWidth, 0.2 * 300 / 2.54);  // centimetres in dots
   EXPECT_NEAR(hpgl.labelCharHeight, 30, 1e-9);  // 0.254 cm in dots
   ApplyInstruction(run.state(), HpglCode::SI, {0.2, -1});
   EXPECT_NEAR(hpgl.labelCharHeight, 30, 1e-9);
@@ -220,16 +278,16 @@ TEST(HpglSettings, FontDefinitionHeight) {
   };
   for (const Case& c : cases) {
     HpglRun run;
-    const double before = run.hpgl().labelCharHeight;
     ApplyInstruction(run.state(), HpglCode::SD, {}, c.text);
-    EXPECT_NEAR(run.hpgl().labelCharHeight, c.height < 0 ? before : c.height, 1e-6) << c.text;
+    EXPECT_NEAR(run.hpgl().labelFonts[0].points * 300 / 72, c.height < 0 ? 0 : c.height, 1e-6)
+        << c.text;
   }
   // Many pairs are read one by one.
   std::string many;
   for (int i = 0; i < 200; ++i) many += "4,12,";
   HpglRun run;
   ApplyInstruction(run.state(), HpglCode::SD, {}, many.c_str());
-  EXPECT_NEAR(run.hpgl().labelCharHeight, 50, 1e-9);
+  EXPECT_NEAR(run.hpgl().labelFonts[0].points, 12, 1e-9);
 }
 
 TEST(HpglSettings, LabelDirection) {
@@ -260,14 +318,22 @@ TEST(HpglSettings, OriginFillFlagAndCharacterPlot) {
   EXPECT_EQ(hpgl.labelOrigin, 14);
   ApplyInstruction(run.state(), HpglCode::CF, {1, 2});
   EXPECT_EQ(hpgl.charFillOnce, 1);
+  // CP counts cells in dots (the width, two cap heights a line under SI),
+  // moved in plotter units; CP alone feeds one line.
+  hpgl.labelSized = true;
   hpgl.labelCharWidth = 10;
   hpgl.labelCharHeight = 20;
   hpgl.penPosition = HpglPoint(100, 100);
   ApplyInstruction(run.state(), HpglCode::CP, {2, 1});
-  EXPECT_DOUBLE_EQ(hpgl.penPosition.x, 120);
-  EXPECT_DOUBLE_EQ(hpgl.penPosition.y, 120);
+  EXPECT_NEAR(hpgl.penPosition.x, 100 + 20 * 3.386, 1e-6);
+  EXPECT_NEAR(hpgl.penPosition.y, 100 + 40 * 3.386, 1e-6);
   ApplyInstruction(run.state(), HpglCode::CP, {});
-  EXPECT_DOUBLE_EQ(hpgl.penPosition.x, 120);
+  EXPECT_NEAR(hpgl.penPosition.x, 100 + 20 * 3.386, 1e-6);
+  EXPECT_NEAR(hpgl.penPosition.y, 100, 1e-6);
+  ApplyInstruction(run.state(), HpglCode::ES, {0.5, 1});
+  ApplyInstruction(run.state(), HpglCode::CP, {2, 1});  // ES widens the cells
+  EXPECT_NEAR(hpgl.penPosition.x, 100 + 50 * 3.386, 1e-6);
+  EXPECT_NEAR(hpgl.penPosition.y, 100 + 80 * 3.386, 1e-6);
 }
 
 }  // namespace
