@@ -8,6 +8,7 @@
 #include "host/vector/Vector.h"
 #include "pcl/Result.h"
 
+struct HpglState;
 struct PclInterpreter;
 
 enum class HpglCode : int32_t {
@@ -15,7 +16,7 @@ enum class HpglCode : int32_t {
   AA, AR, BR, BZ, CF, CI, CP, DF, DI, DR, DT, EA, ER, EW, FT, IN, IP, IR,
   LB, LO, LT, NP, PA, PC, PD, PE, PG, PR, PU, RA, RO, RR, SC, SD, SI, SP, SR, TR, WG,
   EP, FP, PM, PW, WU, LA, UL, RF,
-  AD, CA, CS, DV, ES, LM, SA, SM, SS, TD, CR,
+  AD, CA, CS, DV, ES, LM, SA, SM, SS, TD, CR, IW, PS,
 };
 
 // One parse result, reused for every instruction of a run.
@@ -74,6 +75,18 @@ void PenPositionFromCursor(PclInterpreter* state);
 void CursorFromPenPosition(PclInterpreter* state);
 double UnscaleHpglWidth(PclInterpreter* state, double width);
 
+// --- Paper, rotation and window (HpglWindow.cpp) ---------------------------
+
+// Plotter units of the rotated coordinate system to the paper's.
+PointRecord RotateToPaper(const HpglState& hpgl, PointRecord point);
+// P1 and P2 to the corners of the paper PS gave, in the current rotation.
+void ApplyPlotSizeDefaults(PclInterpreter* state);
+// Adds a drawing object (transformed to dots) within the soft-clip window.
+[[nodiscard]] int AddHpglObject(PclInterpreter* state, int32_t kind, const void* object,
+                                VecObjectRef* reference);
+// Deletes an object wholly outside the window (labels, shapes that cannot be cut).
+[[nodiscard]] int DropOutsideWindow(PclInterpreter* state, VecObjectRef* reference);
+
 // --- Point buffer and line work ---------------------------------------------
 
 [[nodiscard]] int EnsurePointBuffer(PclInterpreter* state, int32_t points);
@@ -126,6 +139,8 @@ bool UsesPclPalette(const PclInterpreter* state);
 uint32_t PclPaletteColour(const PclInterpreter* state, int32_t pen);
 [[nodiscard]] int SetEmbeddedPenColour(PclInterpreter* state, const HpglInstruction* ins);
 [[nodiscard]] int HandleRO(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandlePS(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleIW(PclInterpreter* state, const HpglInstruction* ins);
 
 [[nodiscard]] int HandleSC(PclInterpreter* state, const HpglInstruction* ins);
 [[nodiscard]] int HandleIP(PclInterpreter* state, const HpglInstruction* ins);

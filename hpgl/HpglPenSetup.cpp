@@ -1,4 +1,4 @@
-// Instructions that only change state: IN, DF, PG, SP, PC, RO, PW, WU.
+// Instructions that only change state: IN, DF, PG, SP, PC, PW, WU.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -70,12 +70,16 @@ void ResetHpgl(PclInterpreter* state, ResetKind kind) {
       ApplyEntryDefaults(state);
       hpgl.labelTerminator = kEtx;
       ResetLabelDefaults(state);
+      hpgl.windowOn = false;
+      hpgl.rotation = 0;
+      if (hpgl.pointsFromPlotSize) ApplyPlotSizeDefaults(state);
       break;
     case ResetKind::kHpglDF:
       ApplyDF(state);
       ResetLabelDefaults(state);
       ResetHpglLines(state);
       ReleaseRasterFills(state);
+      hpgl.windowOn = false;
       break;
   }
 }
@@ -90,7 +94,7 @@ int HandleDF(PclInterpreter* state) {
   return kOk;
 }
 
-// PG ends a plain plot file; inside PCL (or behind PJL) the page is PCL's.
+// PG ends a page of a plain plot file; inside PCL (or behind PJL) the page is PCL's.
 int HandlePG(PclInterpreter* state) {
   if (state->plotJob && !state->viaPjl) state->hpgl.pageDone = true;
   return 1;
@@ -140,12 +144,6 @@ int HandlePC(PclInterpreter* state, const HpglInstruction* ins) {
   uint32_t green = static_cast<uint32_t>(ToInt32(PenComponent(state, 1, Param(ins, 2)))) & 0xFF;
   uint32_t blue = static_cast<uint32_t>(ToInt32(PenComponent(state, 2, Param(ins, 3)))) & 0xFF;
   pens[pen] = red | green << 8 | blue << 16;
-  return 1;
-}
-
-// RO is recorded only; the drawing is not rotated.
-int HandleRO(PclInterpreter* state, const HpglInstruction* ins) {
-  state->hpgl.rotation = ParamCount(ins) >= 1 ? Param(ins, 0) : 0;
   return 1;
 }
 

@@ -1,8 +1,12 @@
 // Scaling (SC, IP, IR) and the transform from plotter or user units to dots.
 //
-// Without SC, 3.386 plotter units make one dot. With SC's user units the
-// mapping is a pure scale about the origin: a P1-P2 distance of 8128 x 10160
-// plotter units (8 x 10 inches) spans the whole page.
+// Without SC, 3.386 plotter units make one dot. In a plain plot file SC maps
+// user units onto P1-P2 as the plotter does: anisotropic (type 0), isotropic
+// with the picture placed by its left and bottom percentages (type 1), or by
+// point factors from P1 (type 2); RO then turns the result. Inside PCL the
+// user-unit mapping is a pure scale about the origin: a P1-P2 distance of
+// 8128 x 10160 plotter units (8 x 10 inches) spans the whole page.
+#include <algorithm>
 #include <cmath>
 
 #include "host/kernel/Numbers.h"
@@ -25,6 +29,72 @@ double Bounded(double value) {
 }
 
 bool UserMappingOn(const HpglState& hpgl) { return hpgl.scalingOn && hpgl.scaleType != 2; }
+
+// x' = a x + b y + c, y' = d x + e y + f, in dots.
+struct Affine {
+  double a, b, c, d, e, f;
+};
+
+// A plain plot file whose points go through P1-P2 or a rotation; the rest
+// keep the plain division by the unit factors.
+bool PlotterGeometry(const PclInterpreter* state) {
+  const HpglState& hpgl = state->hpgl;
+  return !IsEmbeddedHpgl(state) && (hpgl.scalingOn || hpgl.rotation != 0);
+}
+
+// SC's mapping of user units onto plotter units, one axis: the scale and the
+// plotter position of user 0. A P1-P2 span of 0 stands for the page.
+void MapAxis(double minimum, double maximum, double p1, double p2, double pageUnits,
+             double* scale, double* origin) {
+  const double span = p2 != p1 ? p2 - p1 : pageUnits;
+  *scale = span / (maximum - minimum);
+  *origin = p1 - minimum * *scale;
+}
+
+Affine PlotterAffine(const PclInterpreter* state) {
+  const HpglState& hpgl = state->hpgl;
+  double sx = 1, ox = 0, sy = 1, oy = 0;
+  if (hpgl.scalingOn) {
+    const double pageX = state->pageWidthDots * kPlotterUnitsPerDot;
+    const double pageY = state->pageHeightDots * kPlotterUnitsPerDot;
+    if (hpgl.scaleType == 2) {
+      // Point factors: plotter units per user unit, user minimum at P1.
+      sx = hpgl.scaleMax.x;
+      sy = hpgl.scaleMax.y;
+      ox = hpgl.scaleP1.x - hpgl.scaleMin.x * sx;
+      oy = hpgl.scaleP1.y - hpgl.scaleMin.y * sy;
+    } else {
+      MapAxis(hpgl.scaleMin.x, hpgl.scaleMax.x, hpgl.scaleP1.x, hpgl.scaleP2.x, pageX, &sx, &ox);
+      MapAxis(hpgl.scaleMin.y, hpgl.scaleMax.y, hpgl.scaleP1.y, hpgl.scaleP2.y, pageY, &sy, &oy);
+      if (hpgl.scaleType == 1) {
+        // Isotropic: the smaller scale on both axes, the room left over
+        // shared out by the left and bottom percentages.
+        const double unit = std::fmin(std::fabs(sx), std::fabs(sy));
+        const double spareX = (sx - std::copysign(unit, sx)) * (hpgl.scaleMax.x - hpgl.scaleMin.x);
+        const double spareY = (sy - std::copysign(unit, sy)) * (hpgl.scaleMax.y - hpgl.scaleMin.y);
+        sx = std::copysign(unit, sx);
+        sy = std::copysign(unit, sy);
+        ox = hpgl.scaleP1.x + spareX * hpgl.scaleLeft * 0.01 - hpgl.scaleMin.x * sx;
+        oy = hpgl.scaleP1.y + spareY * hpgl.scaleBottom * 0.01 - hpgl.scaleMin.y * sy;
+      }
+    }
+  }
+  // The rotation of the plotter-unit system, then dots.
+  const PointRecord origin = RotateToPaper(hpgl, HpglPoint(0, 0));
+  const PointRecord unitX = RotateToPaper(hpgl, HpglPoint(1, 0));
+  const PointRecord unitY = RotateToPaper(hpgl, HpglPoint(0, 1));
+  const double rxx = unitX.x - origin.x, rxy = unitX.y - origin.y;
+  const double ryx = unitY.x - origin.x, ryy = unitY.y - origin.y;
+  const double k = 1 / kPlotterUnitsPerDot;
+  Affine m;
+  m.a = k * rxx * sx;
+  m.b = k * ryx * sy;
+  m.c = k * (origin.x + rxx * ox + ryx * oy) + state->frameAnchorX;
+  m.d = k * rxy * sx;
+  m.e = k * ryy * sy;
+  m.f = k * (origin.y + rxy * ox + ryy * oy);
+  return m;
+}
 
 double ScaleX(const PclInterpreter* state, double x) {
   const HpglState& hpgl = state->hpgl;
@@ -76,6 +146,15 @@ void SetUnitFactors(HpglState& hpgl, double x, double y) {
 int TransformHpglPoints(PclInterpreter* state, PointRecord* points, int32_t count) {
   int result = CheckRanges(state->hpgl);
   if (result != 1) return result;
+  if (PlotterGeometry(state)) {
+    const Affine m = PlotterAffine(state);
+    for (int32_t i = 0; i < count; ++i) {
+      const double x = points[i].x, y = points[i].y;
+      points[i].x = Bounded(m.a * x + m.b * y + m.c);
+      points[i].y = Bounded(m.d * x + m.e * y + m.f);
+    }
+    return 1;
+  }
   for (int32_t i = 0; i < count; ++i) {
     points[i].x = Bounded(ScaleX(state, points[i].x) + state->frameAnchorX);
     points[i].y = Bounded(ScaleY(state, points[i].y));
@@ -86,6 +165,15 @@ int TransformHpglPoints(PclInterpreter* state, PointRecord* points, int32_t coun
 int UntransformHpglPoint(PclInterpreter* state, double x, double y, PointRecord* point) {
   int result = CheckRanges(state->hpgl);
   if (result != 1) return result;
+  if (PlotterGeometry(state)) {
+    const Affine m = PlotterAffine(state);
+    const double determinant = m.a * m.e - m.b * m.d;
+    const double u = (m.e * (x - m.c) - m.b * (y - m.f)) / determinant;
+    const double v = (m.a * (y - m.f) - m.d * (x - m.c)) / determinant;
+    if (!std::isfinite(u) || !std::isfinite(v)) return kRefused;
+    *point = HpglPoint(u, v);
+    return 1;
+  }
   // The transform is linear in each axis: invert its slope and offset.
   const double slopeX = ScaleX(state, 1), slopeY = ScaleYLinear(state, 1);
   if (Flipped(state)) y = state->pageHeightDots - state->frameAnchorY - y;
@@ -95,12 +183,23 @@ int UntransformHpglPoint(PclInterpreter* state, double x, double y, PointRecord*
   return 1;
 }
 
+// The length of a user-unit step along x, in dots.
+double PlotterScale(const PclInterpreter* state) {
+  const Affine m = PlotterAffine(state);
+  return std::hypot(m.a, m.d);
+}
+
 double ScaleHpglLength(PclInterpreter* state, double length) {
+  if (PlotterGeometry(state)) return Bounded(length * PlotterScale(state));
   return Bounded(ScaleX(state, length));
 }
 
 double UnscaleHpglWidth(PclInterpreter* state, double width) {
   const HpglState& hpgl = state->hpgl;
+  if (PlotterGeometry(state)) {
+    const double result = width / PlotterScale(state);
+    return std::isfinite(result) ? result : 0;
+  }
   if (!UserMappingOn(hpgl)) return width * hpgl.unitsPerDotX;
   double span = hpgl.scaleP2.x - hpgl.scaleP1.x;
   if (span != 0) width = width / (span * kPerFullWidth);
@@ -115,6 +214,7 @@ static int SetScale(PclInterpreter* state, const HpglInstruction* ins) {
   HpglState& hpgl = state->hpgl;
   int count = ParamCount(ins);
   if (count < 4) {
+    hpgl.scalingOn = false;
     hpgl.scaleType = 2;
     SetUnitFactors(hpgl, kPlotterUnitsPerDot, kPlotterUnitsPerDot);
     return 1;
@@ -139,6 +239,8 @@ static int SetScale(PclInterpreter* state, const HpglInstruction* ins) {
   }
   int32_t type = ToInt32(Param(ins, 4));
   hpgl.scaleType = type;
+  hpgl.scaleLeft = count >= 6 ? std::clamp(Param(ins, 5), 0.0, 100.0) : 50;
+  hpgl.scaleBottom = count >= 7 ? std::clamp(Param(ins, 6), 0.0, 100.0) : 50;
   if (type == 2)
     hpgl.scalingOn = !(xmax == 0 || ymax == 0);
   else
@@ -159,11 +261,13 @@ static int SetScale(PclInterpreter* state, const HpglInstruction* ins) {
 static int SetInputPoints(PclInterpreter* state, const HpglInstruction* ins) {
   HpglState& hpgl = state->hpgl;
   int count = ParamCount(ins);
+  hpgl.pointsFromPlotSize = false;
   if (count < 2) {
     hpgl.scaleP1 = HpglPoint(0, 0);
     hpgl.scaleP2 = HpglPoint(400, 400);
     hpgl.scaleMin.x = 0;
     hpgl.scaleMin.y = 0;
+    ApplyPlotSizeDefaults(state);
     return 1;
   }
   hpgl.scaleP1 = HpglPoint(Param(ins, 0), Param(ins, 1));
@@ -176,6 +280,7 @@ static int SetInputPointsInFrame(PclInterpreter* state, const HpglInstruction* i
   HpglState& hpgl = state->hpgl;
   const double width = state->frameWidth, height = state->frameHeight;
   int count = ParamCount(ins);
+  hpgl.pointsFromPlotSize = false;
   if (count < 2) {
     hpgl.scaleP1 = HpglPoint(0, 0);
     hpgl.scaleP2 = HpglPoint(width, height);

@@ -116,6 +116,9 @@ struct PclInterpreter : PclSequence {
   bool stopRequested;      // code 1 or a PJL end of job
   bool viaPjl;             // a PJL section was left
   bool probedPlot;  // the probe's verdict: the file starts as a plot file
+  // ... or it opens in HP-GL/2 and returns to PCL for its page (a roll-plotter
+  // job): a PCL job from its first byte.
+  bool probedPclAfterPlot;
   // No PCL command seen yet, or PJL entered HP-GL/2: the job is a plot, its
   // HP-GL/2 is not embedded, and bytes outside sequences are not text.
   bool plotJob;
