@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/records/Records.h"
+#include "writers/LineStyle.h"
 #include "writers/WriterOutput.h"
 
 struct HpglWriterContext {
@@ -13,6 +14,7 @@ struct HpglWriterContext {
   uint32_t pen1Colour = 0;  // pen 1 as PC last set it (black at the start)
   int currentLineType;  // pen style last written as LT, -1 none yet
   int currentFillType;  // FT value last written, -1 none yet
+  WrittenLineStyle lineStyle;
   double originX, originY;
   // Texts as labels instead of traced outlines, and the label state last
   // written (IN's defaults at the start of a page).
