@@ -143,9 +143,9 @@ int WriteHpglAttributes(HpglWriterContext* context, const PenRecord* pen,
     result = WriteFormatted(&context->out, "SP%d;", penNumber);
     if (result != 1) return result;
   }
-  // Plotter units per drawing unit, 40 to the mm.
   if (result == 1) result = WriteLineEnds(&context->out, &context->lineStyle, *pen);
   if (result == 1 && HasOwnDashes(*pen)) {
+    // Plotter units per drawing unit, 40 to the mm.
     result = WriteOwnDashes(&context->out, &context->lineStyle, &context->currentLineType, *pen,
                             context->scale / 40);
   } else if (result == 1 && static_cast<int>(logPen.lopnStyle) != context->currentLineType) {
@@ -157,6 +157,7 @@ int WriteHpglAttributes(HpglWriterContext* context, const PenRecord* pen,
   }
   // The fill type is written whenever it changes, also under an unchanged line type.
   if (result != 1 || !brush) return result;
+  // Hatch spacings in plotter units: the file has no scaling.
   return WriteFillType(&context->out, &context->lineStyle, &context->currentFillType, *brush,
                        logBrush, context->scale);
 }

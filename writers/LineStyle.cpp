@@ -56,6 +56,7 @@ int WriteOwn(WriterOutput* out, char* last, size_t size, int* current, const cha
 }  // namespace
 
 int WriteLineEnds(WriterOutput* out, WrittenLineStyle* written, const PenRecord& pen) {
+  if (pen.style == kPenNull) return 1;
   char text[48] = "";
   if (pen.cap != written->cap) {
     // LA 1: butt, square, (triangular,) round.
@@ -83,6 +84,7 @@ int WriteLineEnds(WriterOutput* out, WrittenLineStyle* written, const PenRecord&
 }
 
 bool HasOwnDashes(const PenRecord& pen) {
+  if (pen.style == kPenNull) return false;
   const int count = pen.dashCount & ~kDashAdaptive;
   if (count < 1 || count > kMaxWrittenGaps) return false;
   if (!std::isfinite(pen.dashUnit) || !(pen.dashUnit > 0)) return false;
@@ -122,7 +124,7 @@ int WriteOwnDashes(WriterOutput* out, WrittenLineStyle* written, int* currentLin
   } else if (type == 8 && written->userPattern) {
     Append(text, sizeof text, "UL8;");
   }
-  FormatNumber(number, sizeof number, std::min(pen.dashUnit * sum * mmPerUnit, 1e6));
+  FormatNumber(number, sizeof number, std::clamp(pen.dashUnit * sum * mmPerUnit, 0.001, 1e6));
   char piece[64];
   std::snprintf(piece, sizeof piece, "LT%s%d,%s,1;", pen.dashCount & kDashAdaptive ? "-" : "",
                 type, number);

@@ -25,11 +25,13 @@ struct WrittenLineStyle {
   char fillType[96] = {};      // FT last written for a hatch of its own
 };
 
-// LA with what of `pen`'s ends, join and miter limit differs from the last.
+// LA with what of `pen`'s ends, join and miter limit differs from the last;
+// nothing for a null pen, which draws no line (a fill's pen keeps the line
+// style in force, dashes too).
 int WriteLineEnds(WriterOutput* out, WrittenLineStyle* written, const PenRecord& pen);
 
-// Whether the pen's dashes can go out as a line type: up to 20 entries with
-// some length.
+// Whether the pen's dashes can go out as a line type: a visible pen, up to
+// 20 entries with some length.
 bool HasOwnDashes(const PenRecord& pen);
 // The pen's dashes as LT (a fixed type whose pattern they are, otherwise
 // UL 8's), adaptive when the pen says so, the pattern's length in mm

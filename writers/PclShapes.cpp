@@ -46,9 +46,9 @@ int WritePclAttributes(PclWriterContext* context, const PenRecord* pen, const Br
     if (logBrush.lbStyle != kBrushHollow) result = WriteFormatted(&context->out, "SP1;");
     if (result != 1) return result;
   }
-  // Dots per drawing unit, 300 to the inch.
   result = WriteLineEnds(&context->out, &context->lineStyle, *pen);
   if (result == 1 && HasOwnDashes(*pen)) {
+    // Dots per drawing unit, 300 to the inch.
     result = WriteOwnDashes(&context->out, &context->lineStyle, &context->currentLineType, *pen,
                             context->scaleX * 25.4 / 300);
   } else if (result == 1 && static_cast<int>(logPen.lopnStyle) != context->currentLineType) {
@@ -60,7 +60,7 @@ int WritePclAttributes(PclWriterContext* context, const PenRecord* pen, const Br
   }
   // The fill type is written whenever it changes, also under an unchanged line type.
   if (result != 1 || !brush) return result;
-  // User units are dots.
+  // Hatch spacings in user units, which are dots.
   return WriteFillType(&context->out, &context->lineStyle, &context->currentFillType, *brush,
                        logBrush, context->scaleX);
 }

@@ -3,6 +3,7 @@
 // PCL job, loaded again, keeps its pens' and brushes' fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -172,11 +173,47 @@ TEST_P(LineStyleRoundTrip, PensAndBrushesKeepTheirFields) {
   EXPECT_EQ(round2->pen.miterLimit, 8);
   ExpectSamePen(round->pen, from, round2->pen, to);
   ExpectSamePen(adaptive->pen, from, adaptive2->pen, to);
-  // The star's pen is the plot's default again: ends and dashes reset by LA and LT.
-  EXPECT_EQ(star2->pen.cap, kCapButt);
+  // The star is filled solid, and no dash pattern outlives LT.
+  EXPECT_EQ(star2->brush.style, kBrushSolid);
   EXPECT_EQ(star2->pen.dashCount, 0);
   ExpectSameHatch(back->brush, from, back2->brush, to);
   ExpectSameHatch(cross->brush, from, cross2->brush, to);
+}
+
+// The plot writer's instructions for a run of lines: a fixed pattern as its
+// type, another as UL 8's (and UL 8 given back to its fixed pattern when that
+// is wanted), LA only for what changes, nothing repeated that is in force.
+TEST(LineStyleEmit, PatternsEndsAndJoinsOnlyWhereTheyChange) {
+  auto dashed = [](std::vector<uint8_t> dashes, bool adaptive = false) {
+    PenRecord pen = MakePen(kPenDash);
+    pen.dashCount = static_cast<uint8_t>(dashes.size() | (adaptive ? kDashAdaptive : 0));
+    pen.dashUnit = 0.01f;
+    std::copy(dashes.begin(), dashes.end(), pen.dashes);
+    return pen;
+  };
+  std::vector<LineObject> lines(9, MakeLine(Pt(0, 0), Pt(10, 0)));
+  lines[0].pen = dashed({255, 255});
+  lines[1].pen = dashed({255, 255});
+  lines[2].pen = dashed({255, 128}, true);
+  lines[3].pen = dashed({255, 51, 51, 51, 0, 51});  // fixed type 8's
+  lines[4].pen = MakePen(kPenSolid);
+  lines[5].pen.cap = kCapRound, lines[5].pen.join = kJoinBevel;
+  lines[6].pen = lines[5].pen, lines[6].pen.miterLimit = 9;
+  // A null pen (a fill's) with the dashes and ends in force writes neither.
+  lines[8].pen = dashed({255, 255}), lines[8].pen.style = kPenNull, lines[8].pen.cap = kCapRound;
+  std::vector<const ObjectHeader*> objects;
+  for (const LineObject& line : lines) objects.push_back(&line.header);
+  // 40 plotter units per drawing unit: a drawing unit is a millimetre.
+  EXPECT_EQ(EmitHpgl(objects, 40).bytes,
+            "SP1;LT2,5.1,1;PU0,0;PD400,0;"
+            "PU0,0;PD400,0;"
+            "UL8,66.58,33.42;LT-8,3.83,1;PU0,0;PD400,0;"
+            "UL8;LT8,4.59,1;PU0,0;PD400,0;"
+            "LT;PU0,0;PD400,0;"
+            "LA1,4,2,5;PU0,0;PD400,0;"
+            "LA3,9;PU0,0;PD400,0;"
+            "LA1,1,2,1,3,5;PU0,0;PD400,0;"
+            "LT;PU0,0;PD400,0;");
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, LineStyleRoundTrip, ::testing::Values(137, 251),
