@@ -39,10 +39,9 @@ void FormatNumber(char* buffer, size_t size, double value) {
   if (std::strcmp(buffer, "-0") == 0) std::strcpy(buffer, "0");
 }
 
-int Append(char* text, size_t size, const char* piece) {
+void Append(char* text, size_t size, const char* piece) {
   const size_t used = std::strlen(text);
   std::snprintf(text + used, size - used, "%s", piece);
-  return 1;
 }
 
 // Writes `text` unless it is what was last written under `current`.
@@ -110,7 +109,14 @@ int WriteOwnDashes(WriterOutput* out, WrittenLineStyle* written, int* currentLin
     Normalised(pattern.gaps, pattern.count, theirs);
     if (std::equal(own, own + count, theirs)) type = k + 1, fixed = true;
   }
-  char text[192] = "";
+  if (fixed && type == 8 && written->userPattern) {
+    // UL 8 back to its fixed pattern, and LT again under it.
+    written->userPattern = false;
+    written->lineType[0] = 0;
+    const int result = WriteFormatted(out, "UL8;");
+    if (result != 1) return result;
+  }
+  char text[sizeof written->lineType] = "";
   char number[32];
   if (!fixed) {
     // UL 8 in percent of the pattern.
@@ -121,17 +127,14 @@ int WriteOwnDashes(WriterOutput* out, WrittenLineStyle* written, int* currentLin
       Append(text, sizeof text, number);
     }
     Append(text, sizeof text, ";");
-  } else if (type == 8 && written->userPattern) {
-    Append(text, sizeof text, "UL8;");
+    written->userPattern = true;
   }
   FormatNumber(number, sizeof number, std::clamp(pen.dashUnit * sum * mmPerUnit, 0.001, 1e6));
   char piece[64];
   std::snprintf(piece, sizeof piece, "LT%s%d,%s,1;", pen.dashCount & kDashAdaptive ? "-" : "",
                 type, number);
   Append(text, sizeof text, piece);
-  const int result = WriteOwn(out, written->lineType, sizeof written->lineType, currentLineType, text);
-  if (type == 8) written->userPattern = !fixed;
-  return result;
+  return WriteOwn(out, written->lineType, sizeof written->lineType, currentLineType, text);
 }
 
 bool HasOwnFill(const BrushRecord& brush) {

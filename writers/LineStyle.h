@@ -21,7 +21,7 @@ struct WrittenLineStyle {
   uint8_t join = kJoinMiter;
   uint8_t miterLimit = 0;      // the pen record's code: 0 for 5
   bool userPattern = false;    // UL8 holds a pattern of a pen's
-  char lineType[192] = {};     // UL and LT last written for a pen's dashes
+  char lineType[256] = {};     // UL and LT last written for a pen's dashes
   char fillType[96] = {};      // FT last written for a hatch of its own
 };
 

@@ -1,6 +1,7 @@
 // Line ends, joins, dash patterns, the non-zero rule and hatch spacing go out
 // with each writer and come back: a small plot saved as a plot file and as a
-// PCL job, loaded again, keeps its pens' and brushes' fields.
+// PCL job, loaded again, keeps its pens' and brushes' fields. Then the plot
+// writer's instructions for them, and their bounds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -191,16 +192,19 @@ TEST(LineStyleEmit, PatternsEndsAndJoinsOnlyWhereTheyChange) {
     std::copy(dashes.begin(), dashes.end(), pen.dashes);
     return pen;
   };
-  std::vector<LineObject> lines(9, MakeLine(Pt(0, 0), Pt(10, 0)));
-  lines[0].pen = dashed({255, 255});
-  lines[1].pen = dashed({255, 255});
-  lines[2].pen = dashed({255, 128}, true);
-  lines[3].pen = dashed({255, 51, 51, 51, 0, 51});  // fixed type 8's
-  lines[4].pen = MakePen(kPenSolid);
-  lines[5].pen.cap = kCapRound, lines[5].pen.join = kJoinBevel;
-  lines[6].pen = lines[5].pen, lines[6].pen.miterLimit = 9;
+  PenRecord ends = MakePen(kPenSolid);
+  ends.cap = kCapRound, ends.join = kJoinBevel;
+  PenRecord limited = ends;
+  limited.miterLimit = 9;
   // A null pen (a fill's) with the dashes and ends in force writes neither.
-  lines[8].pen = dashed({255, 255}), lines[8].pen.style = kPenNull, lines[8].pen.cap = kCapRound;
+  PenRecord null = dashed({255, 255});
+  null.style = kPenNull, null.cap = kCapRound;
+  const PenRecord fixed8 = dashed({255, 51, 51, 51, 0, 51});
+  const std::vector<PenRecord> pens = {
+      dashed({255, 255}), dashed({255, 255}), dashed({255, 128}, true), fixed8, fixed8,
+      MakePen(kPenSolid), ends, limited, MakePen(kPenSolid), null};
+  std::vector<LineObject> lines(pens.size(), MakeLine(Pt(0, 0), Pt(10, 0)));
+  for (size_t i = 0; i < pens.size(); ++i) lines[i].pen = pens[i];
   std::vector<const ObjectHeader*> objects;
   for (const LineObject& line : lines) objects.push_back(&line.header);
   // 40 plotter units per drawing unit: a drawing unit is a millimetre.
@@ -209,11 +213,36 @@ TEST(LineStyleEmit, PatternsEndsAndJoinsOnlyWhereTheyChange) {
             "PU0,0;PD400,0;"
             "UL8,66.58,33.42;LT-8,3.83,1;PU0,0;PD400,0;"
             "UL8;LT8,4.59,1;PU0,0;PD400,0;"
+            "PU0,0;PD400,0;"
             "LT;PU0,0;PD400,0;"
             "LA1,4,2,5;PU0,0;PD400,0;"
             "LA3,9;PU0,0;PD400,0;"
             "LA1,1,2,1,3,5;PU0,0;PD400,0;"
             "LT;PU0,0;PD400,0;");
+}
+
+// Lengths out of any page's reach are held to what a reader takes; a spacing
+// or unit that is no number leaves the plain fill type or line type.
+TEST(LineStyleEmit, LengthsStayWithinBounds) {
+  auto rectangle = MakeObject<RectangleObject>(kKindRectangle);
+  rectangle.opposite = Pt(1, 1);
+  rectangle.pen = MakePen(kPenDash);
+  rectangle.pen.dashCount = 2, rectangle.pen.dashes[0] = rectangle.pen.dashes[1] = 255;
+  rectangle.brush = MakeBrush(kBrushHatched, 0, kHatchBackwardDiagonal);
+  struct Case {
+    float dashUnit, spacing, angle;
+    const char* bytes;
+  } cases[] = {
+      {1e30f, 1e30f, 0, "SP1;LT2,1000000,1;FT3,1000000000,0;PU0,0;RA40,40;"},
+      {1e-30f, 1e-30f, 725, "SP1;LT2,0.001,1;FT3,0.001,5;PU0,0;RA40,40;"},
+      {NAN, NAN, 0, "SP1;LT2;FT3;PU0,0;RA40,40;"},
+      {1, 1, NAN, "SP1;LT2,510,1;FT3;PU0,0;RA40,40;"},
+  };
+  for (const Case& c : cases) {
+    rectangle.pen.dashUnit = c.dashUnit;
+    rectangle.brush.hatchSpacing = c.spacing, rectangle.brush.hatchAngle = c.angle;
+    EXPECT_EQ(EmitHpgl({&rectangle.header}, 40).bytes, c.bytes) << c.dashUnit;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, LineStyleRoundTrip, ::testing::Values(137, 251),
