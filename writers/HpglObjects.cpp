@@ -143,7 +143,7 @@ int WriteHpglAttributes(HpglWriterContext* context, const PenRecord* pen,
     result = WriteFormatted(&context->out, "SP%d;", penNumber);
     if (result != 1) return result;
   }
-  if (result == 1) result = WriteLineEnds(&context->out, &context->lineStyle, *pen);
+  result = WriteLineEnds(&context->out, &context->lineStyle, *pen);
   if (result == 1 && HasOwnDashes(*pen)) {
     // Plotter units per drawing unit, 40 to the mm.
     result = WriteOwnDashes(&context->out, &context->lineStyle, &context->currentLineType, *pen,
@@ -251,7 +251,8 @@ int WriteHpglObject(VecDrawing* drawing, const ObjectHeader* object, void* userD
         if (result == 1) result = WriteFormatted(&context->out, "PM0;");
         if (result == 1) result = WriteHpglPath(context, &outline, &path->pen);
         if (result == 1)
-          result = WriteFormatted(&context->out, path->brush.nonZero ? "PU;PM2;FP1;" : "PU;PM2;FP;");
+          result =
+              WriteFormatted(&context->out, path->brush.nonZero ? "PU;PM2;FP1;" : "PU;PM2;FP;");
         if (result != 1 || path->pen.style == kPenNull) return result;
       }
       // Otherwise the pen alone decides, whatever the header says.

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/kernel/Numbers.h"
 #include "writers/WriterRules.h"
 
 namespace {

@@ -126,7 +126,8 @@ int WritePclObject(VecDrawing*, const ObjectHeader* object, void* userData) {
       if (IsWrittenFill(path->brush) && HasOwnFill(path->brush)) {
         const PathRecord outline{path->count, path->points, path->types};
         int result = WritePclAttributes(context, &path->pen, &path->brush);
-        if (result == 1) result = WritePclFilledPath(context, &outline, &path->pen, path->brush.nonZero);
+        if (result == 1)
+          result = WritePclFilledPath(context, &outline, &path->pen, path->brush.nonZero);
         if (result != 1 || path->pen.style == kPenNull) return result;
       }
       return WritePclPathOutline(path, context);

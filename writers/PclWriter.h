@@ -17,9 +17,9 @@ struct PclWriterContext {
   WriterOutput out;
   double scaleX, scaleY;    // output units per drawing unit
   double pageHeight;        // dots; PCL cursor rows count down from it
-  int currentLineType;      // pen style last written as LT, -1 none yet
-  int currentFillType;      // FT value last written, -1 none yet
-  WrittenLineStyle lineStyle;
+  int currentLineType;      // pen style last written as LT, -1 none yet (or kOwnStyleWritten)
+  int currentFillType;      // FT value last written, -1 none yet (or kOwnStyleWritten)
+  WrittenLineStyle lineStyle;  // ends, joins, own dashes and hatches written
   uint32_t penColour = 0;   // colour of pen 1 (PC), black until a coloured shape
   double originX, originY;  // minimum corner of the drawing's bounds
   int keepText;

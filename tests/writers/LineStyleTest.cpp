@@ -124,8 +124,10 @@ void ExpectSamePen(const PenRecord& a, double scaleA, const PenRecord& b, double
   EXPECT_EQ(a.join, b.join);
   EXPECT_EQ(a.miterLimit, b.miterLimit);
   EXPECT_EQ(a.dashCount, b.dashCount);
-  for (int i = 0; i < (a.dashCount & ~kDashAdaptive); ++i) EXPECT_EQ(a.dashes[i], b.dashes[i]) << i;
-  EXPECT_NEAR(PatternLength(b) / scaleB, PatternLength(a) / scaleA, PatternLength(a) / scaleA * 0.01);
+  for (int i = 0; i < (a.dashCount & ~kDashAdaptive); ++i)
+    EXPECT_EQ(a.dashes[i], b.dashes[i]) << i;
+  const double length = PatternLength(a) / scaleA;
+  EXPECT_NEAR(PatternLength(b) / scaleB, length, length * 0.01);
 }
 
 void ExpectSameHatch(const BrushRecord& a, double scaleA, const BrushRecord& b, double scaleB) {
