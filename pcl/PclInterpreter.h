@@ -89,7 +89,7 @@ struct PclInterpreter {
 
   // Page geometry and the cursor.
   double unitScale;        // PCL units per dot
-  int32_t printDirection;  // degrees
+  int32_t printDirection;  // degrees: 0, 90, 180 or 270, counter-clockwise from the orientation
   int32_t fontControl;     // as reset; nothing reads it
   double frameAnchorX;     // picture frame, dots
   double frameAnchorY;
@@ -97,7 +97,11 @@ struct PclInterpreter {
   double frameHeight;
   double topMargin;        // dots from the logical page's top; PCL's y = 0 lies there
   double leftMargin;       // dots from the paper's left edge (carriage returns go there)
-  double cursorX;          // dots, y grows down the page
+  // The two margins nothing sets: they become the top or left margin when
+  // the print direction turns. Dots from the logical page's edges.
+  double rightMargin;
+  double bottomMargin;
+  double cursorX;          // dots, y grows down the page; in the print direction's frame
   double cursorY;
   int32_t perforationSkip; // as received; nothing reads it
   int32_t orientation;
@@ -196,6 +200,14 @@ void ComputePageGeometry(PclInterpreter* state);
 void MoveToFirstLine(PclInterpreter* state);
 // A PCL job that selects no paper prints on Letter.
 void SelectDefaultPaper(PclInterpreter* state);
+// Where a point of the print direction's frame (cursor coordinates) lies on
+// the page (dots, y down), and back. Direction 0 is the identity.
+struct PagePlace {
+  double x;
+  double y;
+};
+PagePlace PlaceOnPage(const PclInterpreter* state, double x, double y);
+PagePlace PlaceInFrame(const PclInterpreter* state, double x, double y);
 [[nodiscard]] int CursorCommand(PclInterpreter* state, InputStream* stream);         // ESC & a
 [[nodiscard]] int UnitPositionCommand(PclInterpreter* state, InputStream* stream);   // ESC * p
 [[nodiscard]] int MacroCommand(PclInterpreter* state, InputStream* stream);          // ESC & f

@@ -46,6 +46,8 @@ void ResetPclCore(PclInterpreter* state, ResetKind kind) {
   // of a line below it, at the logical page's left edge.
   state->topMargin = 150;
   state->leftMargin = state->leftOffset;
+  state->rightMargin = 0;
+  state->bottomMargin = 150;  // the default text length ends half an inch above the bottom
   MoveToFirstLine(state);
   if (state->pclLevel == 0) state->pclLevel = 5;
 }

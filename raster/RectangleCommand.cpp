@@ -101,9 +101,12 @@ int FillRectangle(PclInterpreter* state, int32_t patternType) {
   std::memset(&object, 0, sizeof object);
   object.header.size = sizeof object;
   object.header.kind = kKindRectangle;
+  // The rectangle spans from the cursor along the print direction's axes.
   const double x = state->cursorX, y = state->cursorY, page = state->pageHeightDots;
-  object.corner = {x, page - y, 0, 0};
-  object.opposite = {x + state->rectWidth, page - (y + state->rectHeight), 0, 0};
+  const PagePlace from = PlaceOnPage(state, x, y);
+  const PagePlace to = PlaceOnPage(state, x + state->rectWidth, y + state->rectHeight);
+  object.corner = {std::min(from.x, to.x), page - std::min(from.y, to.y), 0, 0};
+  object.opposite = {std::max(from.x, to.x), page - std::max(from.y, to.y), 0, 0};
   object.pen.size = sizeof(PenRecord);
   object.pen.style = kPenSolid;
   // A pattern's edge is drawn in the colour its ink has.
