@@ -17,3 +17,9 @@ void ReleaseHpglState(PclInterpreter* state);
 // Gives back a pattern bitmap the HP-GL/2 fill owns (FT 22); the fill is then
 // solid. Whatever replaces a fill calls this first.
 void ReleaseHpglFill(PclInterpreter* state);
+// ESC % # B: the plot about to run starts its pen at the PCL cursor when #
+// is 1; the cursor is kept for the return.
+void EnterHpglMode(PclInterpreter* state, int32_t mode);
+// ESC % # A after a plot: the PCL cursor goes to the pen when # is 1, else
+// back to where it stood when the plot began.
+void ReturnToPcl(PclInterpreter* state, int32_t mode);

@@ -49,6 +49,25 @@ int InterpretHpgl(PclInterpreter* state, const char* text) {
   return result;
 }
 
+void EnterHpglMode(PclInterpreter* state, int32_t mode) {
+  state->hpglEntryMode = mode;
+  if (state->hpglCursorSaved) return;  // a second entry before the return keeps the first place
+  state->hpglCursorSaved = true;
+  state->hpglCursorX = state->cursorX;
+  state->hpglCursorY = state->cursorY;
+}
+
+void ReturnToPcl(PclInterpreter* state, int32_t mode) {
+  if (!state->hpglCursorSaved) return;  // no plot ran: nothing to return from
+  state->hpglCursorSaved = false;
+  if (mode == 1 && IsEmbeddedHpgl(state)) {
+    CursorFromPenPosition(state);
+    return;
+  }
+  state->cursorX = state->hpglCursorX;
+  state->cursorY = state->hpglCursorY;
+}
+
 void ReleaseHpglState(PclInterpreter* state) {
   HpglState& hpgl = state->hpgl;
   KernelFree(hpgl.pointBuffer);

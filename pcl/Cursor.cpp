@@ -34,7 +34,7 @@ struct LogicalPage {
 };
 
 LogicalPage LogicalPageOf(const PclInterpreter* state) {
-  return {state->leftOffset, state->topOffset, state->pageWidthDots - 2 * kDefaultLeftOffset,
+  return {state->leftOffset, state->topOffset, state->pageWidthDots - 2 * DefaultLeftOffset(state),
           state->pageHeightDots};
 }
 

@@ -91,10 +91,13 @@ struct PclInterpreter {
   double unitScale;        // PCL units per dot
   int32_t printDirection;  // degrees: 0, 90, 180 or 270, counter-clockwise from the orientation
   int32_t fontControl;     // as reset; nothing reads it
-  double frameAnchorX;     // picture frame, dots
+  double frameAnchorX;     // picture frame, dots on the page, y down
   double frameAnchorY;
-  double frameWidth;       // decipoints as received
+  bool frameAnchored;      // ESC * c 0 T since the frame was last defaulted
+  double frameWidth;       // decipoints as received; 0 = the default
   double frameHeight;
+  double plotWidth;        // HP-GL/2 plot size, plotter units; 0 = the frame's
+  double plotHeight;
   double topMargin;        // dots from the logical page's top; PCL's y = 0 lies there
   double leftMargin;       // dots from the paper's left edge (carriage returns go there)
   // The two margins nothing sets: they become the top or left margin when
@@ -178,6 +181,10 @@ struct PclInterpreter {
   HpglState hpgl;
   int32_t hpglTextLength;
   bool hpglEntered;
+  int32_t hpglEntryMode;   // the # of ESC % # B: 1 starts the pen at the PCL cursor
+  bool hpglCursorSaved;    // the PCL cursor at entry, for the return to PCL
+  double hpglCursorX;
+  double hpglCursorY;
 };
 
 // Interprets the open file (the probe has run) for the requested page.
@@ -196,6 +203,8 @@ void CleanUpState(PclInterpreter* state);
 [[nodiscard]] int PageSetupCommand(PclInterpreter* state, InputStream* stream);      // ESC & l
 [[nodiscard]] int UnitOfMeasureCommand(PclInterpreter* state, InputStream* stream);  // ESC & u
 void ComputePageGeometry(PclInterpreter* state);
+// The HP-GL/2 picture frame and plot size back to the logical page's.
+void DefaultPictureFrame(PclInterpreter* state);
 // The cursor to the first line's baseline at the left margin.
 void MoveToFirstLine(PclInterpreter* state);
 // A PCL job that selects no paper prints on Letter.
