@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"ResetEjects", E + "&l2a1OOne" + E + "E" + E + "&l2ATwo", 1, 3300, 2550, 1, 60,
                 187.5},
         // The inset follows an orientation sent after a registration shift.
-        BoxCase{"LandscapeKeepsTheShift", E + "&l72U" + E + "&l1OHi", 1, 3300, 2550, 1, 90, 187.5},
+        BoxCase{"LandscapeKeepsTheShift", E + "&l72U" + E + "&l1O\rHi", 1, 3300, 2550, 1, 90, 187.5},
         BoxCase{"BlankPage", E + "&l3A\f" + E + "E", 1, 2550, 4200, 0, 0, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
