@@ -36,6 +36,10 @@ printf '\033E\033*v6W\000\003\010\010\010\010\033*r4S\033*r1A\033*b5m9W\000\000\
 printf '\033E\033*r3U\033%%0BIN;NP16;SP9;PC9,10,200,30;PU0,0;PD500,500;PC9;SP2;PD900,100;PC;NP300;PC99,1,2,3;\033%%0A\014' > "$SEEDS/pcl/colour-pens.pcl"
 printf 'IN;SP3;PC3,0,0,255;PU0,0;PD400,400;PC3;PD800,0;' > "$SEEDS/hpgl/pen-colours.hpgl"
 printf 'IN;SD1,14,2,1,4,12.0,5,0,6,0,7,16602;DI0,1;LBA\r\nB\bC\016D\017\003SI0.5,1;LO5;LBE\n\n\003SD4,;SR2,3;LBF\003' > "$SEEDS/hpgl/labels.hpgl"
+# Print direction with text, a rectangle and an image; picture frames, plot
+# sizes and the pen handed to and from the PCL cursor; Y offsets in images.
+printf '\033E\033&a90P\033*p300x300YAB\033*t75R\033*r1A\033*b2W\377\377\033*b3Y\033*b2W\360\000\033*rB\033&a180P\033*c75a30b0P\033&a270PC\033&a45P\033&a0P\014' > "$SEEDS/pcl/direction.pcl"
+printf '\033E\033*p600x900Y\033*c3600x2880Y\033*c0T\033*c10k2L\033%%1BSP1;PD1016,0;SC0,10,0,10;PD10,10;\033%%1A\033*c0K\033*c-5L\033%%0BIN;PU5,5;\033%%0AX\014' > "$SEEDS/pcl/frame.pcl"
 printf '\033%%-12345X@PJL SET PAPER=LEGAL\r\n@PJL SET ORIENTATION=LANDSCAPE\r\n@PJL ENTER LANGUAGE=PCL\r\n\033EHi\033E\033&l26a0EHo\f\033E' > "$SEEDS/pcl/paper.pcl"
 
 run() {
