@@ -44,9 +44,9 @@ void Interpret(benchmark::State& run, int64_t perInstruction) {
     state->pageWidthDots = 2480;
     state->pageHeightDots = 3507;
     state->hpgl.unitsPerDotX = state->hpgl.unitsPerDotY = 3.386;
-    state->hpglTextLength = static_cast<int32_t>(text.size()) + 1;
+    const int32_t length = static_cast<int32_t>(text.size()) + 1;
     run.ResumeTiming();
-    benchmark::DoNotOptimize(InterpretHpgl(state, text.c_str()));
+    benchmark::DoNotOptimize(InterpretHpgl(state, text.c_str(), length));
     run.PauseTiming();
     ReleaseHpglState(state);
     VecFreeDrawing(&drawing);

@@ -37,7 +37,7 @@ PclInterpreter* NewState(VecDrawing* drawing, const std::string& text) {
   state->requestedPage = 1;
   state->plainHpglFile = 1;
   PrinterReset(state, nullptr);  // the defaults a load starts from
-  state->hpglTextLength = static_cast<int32_t>(text.size()) + 1;
+  state->hpgl.textLength = static_cast<int32_t>(text.size()) + 1;
   return state;
 }
 

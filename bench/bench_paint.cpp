@@ -1,6 +1,7 @@
 // Painting pages into kernel bitmaps: an A4 page of 10,000 line segments (at
 // 300, 150 and 75 dpi), one holding a full-page 1-bit raster at 300 dpi, and
-// a page of 5,000 text objects (at 300 and 150 dpi).
+// a page of 5,000 text objects (at 300 and 150 dpi, and at 150 with characters
+// from stand-in faces).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -79,6 +80,8 @@ void FullPageRaster(benchmark::State& run) {
 }
 BENCHMARK(FullPageRaster)->Unit(benchmark::kMillisecond);
 
+// Text objects in CG Times; with a second argument of 1 each holds characters
+// the face lacks, drawn from stand-in faces.
 void TextPage(benchmark::State& run) {
   Page page;
   TextObject text{};
@@ -91,7 +94,8 @@ void TextPage(benchmark::State& run) {
   const char16_t face[] = u"CG Times";
   std::memcpy(text.font.logFont.lfFaceName, face, sizeof(face));
   char16_t words[] = u"The quick brown fox";
-  text.text = words;
+  char16_t standIns[] = u"The \u27E8quick\u27E9 \u2211 fox";
+  text.text = run.range(1) ? standIns : words;
   for (int i = 0; i < 5000; ++i) {
     text.position = PointRecord{60.0 + (i % 5) * 480, 3400.0 - (i / 5) * 3.3, 0, 0};
     VecAddObject(&page.drawing, 0, kKindText, &text, nullptr);
@@ -99,6 +103,6 @@ void TextPage(benchmark::State& run) {
   const int dpi = static_cast<int>(run.range(0));
   Paint(run, &page.drawing, 2480 * dpi / 300, 3508 * dpi / 300);
 }
-BENCHMARK(TextPage)->Arg(300)->Arg(150)->Unit(benchmark::kMillisecond);
+BENCHMARK(TextPage)->Args({300, 0})->Args({150, 0})->Args({150, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace

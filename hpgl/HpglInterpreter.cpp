@@ -13,7 +13,7 @@ namespace {
 constexpr uint32_t kParamArrayTag = 0xaa55aa55;
 
 int RunInstructions(PclInterpreter* state, const char* text, HpglInstruction* ins) {
-  const int32_t length = state->hpglTextLength;
+  const int32_t length = state->hpgl.textLength;
   int32_t position = 0;
   state->hpgl.labelTerminator = kEtx;
   while (position < length && !state->hpgl.pageDone) {
@@ -32,8 +32,9 @@ int RunInstructions(PclInterpreter* state, const char* text, HpglInstruction* in
 
 }  // namespace
 
-int InterpretHpgl(PclInterpreter* state, const char* text) {
-  const int32_t length = state->hpglTextLength > 0 ? state->hpglTextLength : 0;
+int InterpretHpgl(PclInterpreter* state, const char* text, int32_t textLength) {
+  state->hpgl.textLength = textLength;
+  const int32_t length = textLength > 0 ? textLength : 0;
   KernelBlock<char> labelText = AllocKernelBlock<char>(static_cast<size_t>(length) + 1);
   if (!labelText) return kNoMemory;
   std::memset(labelText.get(), 0, static_cast<size_t>(length) + 1);
@@ -42,7 +43,7 @@ int InterpretHpgl(PclInterpreter* state, const char* text) {
   int result = VecArrayInit(&ins.params, sizeof(double), 1024, kParamArrayTag);
   if (result == 1) {
     ResetHpgl(state, ResetKind::kHpglEntry);
-    state->hpglEntered = 1;
+    state->hpgl.entered = true;
     result = RunInstructions(state, text, &ins);
     VecArrayFree(&ins.params);
   }
@@ -50,22 +51,22 @@ int InterpretHpgl(PclInterpreter* state, const char* text) {
 }
 
 void EnterHpglMode(PclInterpreter* state, int32_t mode) {
-  state->hpglEntryMode = mode;
-  if (state->hpglCursorSaved) return;  // a second entry before the return keeps the first place
-  state->hpglCursorSaved = true;
-  state->hpglCursorX = state->cursorX;
-  state->hpglCursorY = state->cursorY;
+  state->hpgl.entryMode = mode;
+  if (state->hpgl.returnSaved) return;  // a second entry before the return keeps the first place
+  state->hpgl.returnSaved = true;
+  state->hpgl.returnX = state->cursorX;
+  state->hpgl.returnY = state->cursorY;
 }
 
 void ReturnToPcl(PclInterpreter* state, int32_t mode) {
-  if (!state->hpglCursorSaved) return;  // no plot ran: nothing to return from
-  state->hpglCursorSaved = false;
+  if (!state->hpgl.returnSaved) return;  // no plot ran: nothing to return from
+  state->hpgl.returnSaved = false;
   if (mode == 1 && IsEmbeddedHpgl(state)) {
     CursorFromPenPosition(state);
     return;
   }
-  state->cursorX = state->hpglCursorX;
-  state->cursorY = state->hpglCursorY;
+  state->cursorX = state->hpgl.returnX;
+  state->cursorY = state->hpgl.returnY;
 }
 
 void ReleaseHpglState(PclInterpreter* state) {
@@ -74,15 +75,8 @@ void ReleaseHpglState(PclInterpreter* state) {
   hpgl.pointBuffer = nullptr;
   hpgl.pointCapacity = 0;
   ReleasePolygon(state);
-  ReleaseHpglFill(state);
+  ReleaseHpglFill(state->hpgl);
   hpgl.fillKind = kBrushHollow;
   hpgl.fillHatch = 0;
 }
 
-void ReleaseHpglFill(PclInterpreter* state) {
-  HpglState& hpgl = state->hpgl;
-  if (hpgl.fillKind != kBrushPattern) return;
-  if (hpgl.fillHatch != 0) DeleteObject(hpgl.fillHatch);
-  hpgl.fillKind = kBrushSolid;
-  hpgl.fillHatch = 0;
-}

@@ -9,6 +9,7 @@
 #include "host/win/Win.h"
 #include "hpgl/HpglInternal.h"
 #include "pcl/PclInterpreter.h"
+#include "text/SymbolSetTables.h"
 #include "text/Text.h"
 
 namespace {
@@ -86,7 +87,7 @@ int AddLabelRun(PclInterpreter* state, char16_t* wide, bool wanted, double* widt
   if (result != 1) return result;
   MovePen(state, &hpgl.penPosition, *width, 0);
   if (hpgl.charFillOnce) {
-    hpgl.charFillOnce = 0;
+    hpgl.charFillOnce = false;
     label.flags |= kTextAfterCharFill;
   }
   if (!wanted) return 1;
@@ -110,8 +111,14 @@ struct LabelRun {
 int DrawRun(PclInterpreter* state, LabelRun run, bool wanted, char16_t* wide,
             double* lastCharWidth) {
   if (run.length == 0) return 1;
-  const int count = MultiByteToWideChar(CP_ACP, 0, run.begin, static_cast<int>(run.length),
-                                        wide, static_cast<int>(run.length));
+  // A label is whole in its instruction: a UTF-8 sequence cut short ends with it.
+  const int32_t symbolSet = state->hpgl.labelSymbolSet;
+  const int count =
+      symbolSet != 0
+          ? DecodeSymbolSetText(symbolSet, reinterpret_cast<const uint8_t*>(run.begin),
+                                static_cast<int32_t>(run.length), wide, nullptr)
+          : MultiByteToWideChar(CP_ACP, 0, run.begin, static_cast<int>(run.length), wide,
+                                static_cast<int>(run.length));
   if (count <= 0) return 1;
   wide[count] = 0;
   double width = 0;
@@ -220,10 +227,12 @@ bool SdField(const char* begin, const char* end, double* value) {
 // for a fixed-spaced font without one, the pitch (kind 3, characters per
 // inch: a 10-pitch font is 12 points) sizes the labels. A pair with a field
 // that is not a number, and a last kind without its value, are ignored.
-// Typeface (kind 7), weight (6) and posture (5) choose the face.
+// Typeface (kind 7), weight (6) and posture (5) choose the face; the symbol
+// set (kind 1, its ID: 14 is 0N, 590 is 18N UTF-8) decodes the text.
 int HandleSD(PclInterpreter* state, const HpglInstruction* ins) {
   double pair[2] = {};
   double points = 0, pitch = 0, spacing = 0, posture = 0, weight = 0, typeface = 0;
+  double symbolSet = 0;
   bool valid = true;
   size_t index = 0;
   for (const char* field = ins->text;; ++index) {
@@ -231,6 +240,7 @@ int HandleSD(PclInterpreter* state, const HpglInstruction* ins) {
     if (!end) end = field + std::strlen(field);
     valid = SdField(field, end, &pair[index % 2]) && (valid || index % 2 == 0);
     if (index % 2 == 1 && valid) {
+      if (pair[0] == 1) symbolSet = pair[1];
       if (pair[0] == 2) spacing = pair[1];
       if (pair[0] == 3) pitch = pair[1];
       if (pair[0] == 4) points = pair[1];
@@ -247,8 +257,9 @@ int HandleSD(PclInterpreter* state, const HpglInstruction* ins) {
     state->hpgl.labelCharHeight = points * kDotsPerPoint;
     state->hpgl.labelSizing = kLabelEm;
   }
-  // Typeface, weight and posture: as given, or the defaults again.
+  // Symbol set, typeface, weight and posture: as given, or the defaults again.
   HpglState& hpgl = state->hpgl;
+  hpgl.labelSymbolSet = symbolSet >= 1 && symbolSet < 32768 ? static_cast<int32_t>(symbolSet) : 0;
   hpgl.labelTypeface = typeface >= 1 && typeface < 65536 ? static_cast<int32_t>(typeface) : 0;
   hpgl.labelWeight = weight >= -7 && weight <= 7 ? static_cast<int32_t>(weight) : 0;
   hpgl.labelItalic = posture >= 1 && posture <= 2;
@@ -273,7 +284,7 @@ int HandleLO(PclInterpreter* state, const HpglInstruction* ins) {
 }
 
 int HandleCF(PclInterpreter* state) {
-  state->hpgl.charFillOnce = 1;
+  state->hpgl.charFillOnce = true;
   return 1;
 }
 

@@ -170,7 +170,7 @@ int ParseHpglInstruction(PclInterpreter* state, const char* position,
                          HpglInstruction* ins, int32_t index) {
   ins->params.count = 0;
   ins->code = HpglCode::kNone;
-  Cursor in{reinterpret_cast<const uint8_t*>(position), state->hpglTextLength - index};
+  Cursor in{reinterpret_cast<const uint8_t*>(position), state->hpgl.textLength - index};
   if (in.At(0) == 0) return 0;
 
   HpglCode code = LookUpMnemonic(in.At(0), in.At(1));

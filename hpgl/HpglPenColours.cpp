@@ -6,6 +6,7 @@
 #include "host/kernel/Numbers.h"
 #include "hpgl/HpglInternal.h"
 #include "pcl/PclInterpreter.h"
+#include "raster/Colour.h"
 
 namespace {
 
@@ -43,28 +44,23 @@ int HandleNP(PclInterpreter* state, const HpglInstruction* ins) {
   if (count < 2 || count > 256) return kOk;  // out of range: ignored
   int32_t bits = 1;
   while ((1 << bits) < count) ++bits;
-  ColourState& c = state->colour;
-  c.colourJob = 1;
-  c.palette.bits = bits;
-  for (int32_t i = 0; i < (1 << kMaxPaletteBits); ++i) c.palette.entries[i] = DefaultPenColour(i);
+  SetPaletteBits(state, bits);
+  for (int32_t i = 0; i < (1 << kMaxPaletteBits); ++i) SetPaletteColour(state, i, DefaultPenColour(i));
   return kOk;
 }
 
 // PC pen,red,green,blue inside PCL: sets that palette entry (components
 // 0-255); PC pen alone gives the pen its default colour, PC alone all pens.
 int SetEmbeddedPenColour(PclInterpreter* state, const HpglInstruction* ins) {
-  ColourState& c = state->colour;
   const int count = ParamCount(ins);
   if (count == 0) {
-    for (int32_t i = 0; i < PaletteSize(state); ++i) c.palette.entries[i] = DefaultPenColour(i);
-    c.colourJob = 1;
+    for (int32_t i = 0; i < PaletteSize(state); ++i) SetPaletteColour(state, i, DefaultPenColour(i));
     return kOk;
   }
   const int32_t pen = ToInt32(Param(ins, 0));
   if (pen < 0 || pen >= PaletteSize(state) || (count != 1 && count != 4)) return kOk;
-  c.colourJob = 1;
-  c.palette.entries[pen] = count == 1 ? DefaultPenColour(pen)
-                                      : Component(Param(ins, 1)) | Component(Param(ins, 2)) << 8 |
-                                            static_cast<uint32_t>(Component(Param(ins, 3))) << 16;
+  SetPaletteColour(state, pen, count == 1 ? DefaultPenColour(pen)
+                                          : Component(Param(ins, 1)) | Component(Param(ins, 2)) << 8 |
+                                                static_cast<uint32_t>(Component(Param(ins, 3))) << 16);
   return kOk;
 }

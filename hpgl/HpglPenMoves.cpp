@@ -89,7 +89,7 @@ int EmitHpglPolyline(PclInterpreter* state, int32_t count) {
 
 int HandlePU(PclInterpreter* state, const HpglInstruction* ins) {
   HpglState& hpgl = state->hpgl;
-  hpgl.penDown = 0;
+  hpgl.penDown = false;
   for (int k = 0, n = PairCount(ins); k < n; ++k) {
     PointRecord pair = Pair(ins, k);
     if (hpgl.relativeMode) {
@@ -103,7 +103,7 @@ int HandlePU(PclInterpreter* state, const HpglInstruction* ins) {
 }
 
 int HandlePD(PclInterpreter* state, const HpglInstruction* ins) {
-  state->hpgl.penDown = 1;
+  state->hpgl.penDown = true;
   if (PairCount(ins) == 0) return 1;
   int result = GatherPolyline(state, ins, state->hpgl.relativeMode);
   if (result != 1) return result;
@@ -111,7 +111,7 @@ int HandlePD(PclInterpreter* state, const HpglInstruction* ins) {
 }
 
 int HandlePA(PclInterpreter* state, const HpglInstruction* ins) {
-  state->hpgl.relativeMode = 0;
+  state->hpgl.relativeMode = false;
   if (PairCount(ins) == 0) return 1;
   int result = GatherPolyline(state, ins, 0);
   if (result != 1 || !state->hpgl.penDown) return result;
@@ -121,7 +121,7 @@ int HandlePA(PclInterpreter* state, const HpglInstruction* ins) {
 // PR is the one instruction that moves the PCL cursor along with the pen.
 int HandlePR(PclInterpreter* state, const HpglInstruction* ins) {
   HpglState& hpgl = state->hpgl;
-  hpgl.relativeMode = 1;
+  hpgl.relativeMode = true;
   if (PairCount(ins) == 0) return 1;
   int result = GatherPolyline(state, ins, 1);
   if (result != 1) return result;

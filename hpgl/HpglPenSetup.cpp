@@ -12,17 +12,17 @@ namespace {
 
 void ApplyEntryDefaults(PclInterpreter* state, ResetKind kind) {
   HpglState& hpgl = state->hpgl;
-  hpgl.penDown = 0;
+  hpgl.penDown = false;
   hpgl.selectedPen = 1;
   hpgl.penWidth = 1;
   std::memset(hpgl.penWidths, 0, sizeof hpgl.penWidths);
-  hpgl.widthRelative = 0;
+  hpgl.widthRelative = false;
   hpgl.penColor = 0;
   // The default fill type is solid in the selected pen.
-  ReleaseHpglFill(state);
+  ReleaseHpglFill(state->hpgl);
   hpgl.fillKind = kBrushSolid;
   hpgl.fillColor = 0xFFFFFF;
-  hpgl.fillFromPen = 1;
+  hpgl.fillFromPen = true;
   ClearPolygon(state);
   if (hpgl.labelCharWidth == 0) hpgl.labelCharWidth = 40;
   if (hpgl.labelCharHeight == 0) hpgl.labelCharHeight = 40;
@@ -32,7 +32,7 @@ void ApplyEntryDefaults(PclInterpreter* state, ResetKind kind) {
   // where the last plot left it.
   if (kind == ResetKind::kHpglIN)
     hpgl.penPosition = HpglPoint(0, 0);
-  else if (state->hpglEntryMode == 1)
+  else if (state->hpgl.entryMode == 1)
     PenPositionFromCursor(state);
 }
 
@@ -42,11 +42,11 @@ void ApplyDF(PclInterpreter* state) {
   hpgl.penWidth = 1;
   hpgl.penReserved = 0;
   hpgl.penColor = 0;
-  ReleaseHpglFill(state);
+  ReleaseHpglFill(state->hpgl);
   hpgl.fillKind = kBrushSolid;
   hpgl.fillColor = 0;
   hpgl.fillHatch = 0;
-  hpgl.fillFromPen = 1;
+  hpgl.fillFromPen = true;
 }
 
 }  // namespace
@@ -62,6 +62,7 @@ void ResetHpgl(PclInterpreter* state, ResetKind kind) {
       hpgl.unitsPerDotX = kPlotterUnitsPerDot;
       hpgl.unitsPerDotY = kPlotterUnitsPerDot;
       hpgl.penPosition = HpglPoint(0, 0);
+      hpgl.returnSaved = false;
       break;
     case ResetKind::kHpglEntry:
       ApplyEntryDefaults(state, kind);
@@ -88,7 +89,7 @@ int HandleDF(PclInterpreter* state) {
 
 // PG ends a plain plot file; inside PCL (or behind PJL) the page is PCL's.
 int HandlePG(PclInterpreter* state) {
-  if (state->plainHpglFile && !state->raster.viaPjl) state->hpgl.pageDone = 1;
+  if (state->plainHpglFile && !state->viaPjl) state->hpgl.pageDone = true;
   return 1;
 }
 

@@ -51,7 +51,7 @@ bool SameXY(const PointRecord& a, const PointRecord& b) { return a.x == b.x && a
 // is down.
 void CloseFigure(HpglState& hpgl) {
   if (hpgl.polygonCount > 0 && hpgl.penDown) hpgl.polygonTypes[hpgl.polygonCount - 1] |= kPathCloseFigure;
-  hpgl.polygonFigureOpen = 0;
+  hpgl.polygonFigureOpen = false;
 }
 
 // Emits the buffer as one path: filled without an edge, or edged unfilled.
@@ -81,7 +81,7 @@ int EmitPolygon(PclInterpreter* state, bool fill) {
 
 }  // namespace
 
-bool InPolygonMode(const PclInterpreter* state) { return state->hpgl.polygonMode != 0; }
+bool InPolygonMode(const PclInterpreter* state) { return state->hpgl.polygonMode; }
 
 int AddPolygonPoints(PclInterpreter* state, const PointRecord* points, int32_t count,
                      uint8_t type, bool closed) {
@@ -104,7 +104,7 @@ int AddPolygonPoints(PclInterpreter* state, const PointRecord* points, int32_t c
   for (int32_t i = 0; i < count - first; ++i) types[i] = type;
   if (!joins) types[0] = kPathMoveTo;
   hpgl.polygonCount += count - first;
-  hpgl.polygonFigureOpen = closed ? 0 : 1;
+  hpgl.polygonFigureOpen = !closed;
   if (closed) hpgl.polygonTypes[hpgl.polygonCount - 1] |= kPathCloseFigure;
   return 1;
 }
@@ -132,9 +132,9 @@ int AddPolygonArc(PclInterpreter* state, PointRecord centre, PointRecord start, 
 
 void ClearPolygon(PclInterpreter* state) {
   HpglState& hpgl = state->hpgl;
-  hpgl.polygonMode = 0;
+  hpgl.polygonMode = false;
   hpgl.polygonCount = 0;
-  hpgl.polygonFigureOpen = 0;
+  hpgl.polygonFigureOpen = false;
 }
 
 void ReleasePolygon(PclInterpreter* state) {
@@ -156,13 +156,13 @@ int HandlePM(PclInterpreter* state, const HpglInstruction* ins) {
     case 0:
       if (hpgl.polygonMode) return 1;
       ClearPolygon(state);
-      hpgl.polygonMode = 1;
+      hpgl.polygonMode = true;
       return 1;
     case 1:
     case 2:
       if (!hpgl.polygonMode) return 1;
       CloseFigure(hpgl);
-      if (mode == 2) hpgl.polygonMode = 0;
+      if (mode == 2) hpgl.polygonMode = false;
       return 1;
     default:
       return 1;

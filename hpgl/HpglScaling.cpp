@@ -25,7 +25,7 @@ double Bounded(double value) {
   return value;
 }
 
-bool UserMappingOn(const HpglState& hpgl) { return hpgl.scalingOn == 1 && hpgl.scaleType != 2; }
+bool UserMappingOn(const HpglState& hpgl) { return hpgl.scalingOn && hpgl.scaleType != 2; }
 
 // What plotter units land on, per axis: the dots that user units span by
 // default, the share of that per plotter unit, and the plot size's scale on
@@ -72,7 +72,7 @@ double ScaleYLinear(const PclInterpreter* state, double y) {
 }
 
 bool Flipped(const PclInterpreter* state) {
-  return IsEmbeddedHpgl(state) && state->hpgl.flipY == 1;
+  return IsEmbeddedHpgl(state) && state->hpgl.flipY;
 }
 
 // Drawing y (up) of the y origin: a plain plot's page bottom; inside PCL
@@ -166,11 +166,11 @@ static int SetScale(PclInterpreter* state, const HpglInstruction* ins) {
   if (count == 4) {
     // User units may be fractions: only an empty range turns scaling off.
     if (xmin != xmax && ymin != ymax) {
-      hpgl.scalingOn = 1;
+      hpgl.scalingOn = true;
       hpgl.scaleType = 0;
       SetUnitFactors(hpgl, 1.0, 1.0);
     } else {
-      hpgl.scalingOn = 0;
+      hpgl.scalingOn = false;
       hpgl.scaleType = 2;
       SetUnitFactors(hpgl, kPlotterUnitsPerDot, kPlotterUnitsPerDot);
     }

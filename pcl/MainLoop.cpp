@@ -56,7 +56,7 @@ void PjlStep(Loop* loop, uint8_t ch) {
     return;
   }
   if (!OpenTextBuffer(&loop->pjl)) loop->result = kNoMemory;
-  state->raster.viaPjl = 1;
+  state->viaPjl = true;
   loop->mode = Mode::kPcl;
 }
 
@@ -78,15 +78,15 @@ void WholeFileHpgl(Loop* loop) {
   KernelSeekFile(handle, 0, kSeekSet);
   const int got = KernelReadFile(handle, text.get(), static_cast<int>(size));
   (void)got;  // a short read leaves zeros, which end the text
-  state->hpglTextLength = static_cast<int32_t>(strnlen(text.get(), static_cast<size_t>(size))) + 1;
-  const int interpreted = InterpretHpgl(state, text.get());
+  const int32_t length = static_cast<int32_t>(strnlen(text.get(), static_cast<size_t>(size))) + 1;
+  const int interpreted = InterpretHpgl(state, text.get(), length);
   loop->result = interpreted == kNoMemory ? kNoMemory : kEndOfStream;
   loop->mode = Mode::kPcl;
 }
 
 void HpglStep(Loop* loop, uint8_t ch) {
   PclInterpreter* state = loop->state;
-  if (state->plainHpglFile == 1 && state->raster.viaPjl == 0) {
+  if (state->plainHpglFile == 1 && !state->viaPjl) {
     WholeFileHpgl(loop);
     return;
   }
@@ -96,8 +96,8 @@ void HpglStep(Loop* loop, uint8_t ch) {
   }
   UnreadByte(&loop->stream);
   const char* text = reinterpret_cast<const char*>(loop->hpgl.bytes);
-  state->hpglTextLength = static_cast<int32_t>(strnlen(text, static_cast<size_t>(loop->hpgl.capacity))) + 1;
-  loop->result = InterpretHpgl(state, text);
+  const int32_t length = static_cast<int32_t>(strnlen(text, static_cast<size_t>(loop->hpgl.capacity))) + 1;
+  loop->result = InterpretHpgl(state, text, length);
   FreeTextBuffer(&loop->hpgl);
   if (!OpenTextBuffer(&loop->hpgl) && loop->result == 1) loop->result = kNoMemory;
   loop->mode = Mode::kPcl;

@@ -35,7 +35,7 @@ int AppendPageObject(PclInterpreter* state, const VecObjectRef* reference, int32
   if (!node) return kNoMemory;
   node->objectRef = *reference;
   node->kind = kind;
-  node->opaque = state->patternTransparent;
+  node->opaque = state->raster.patternTransparent;
   node->colour = colour;
   node->next = nullptr;
   if (state->pageObjectsTail) state->pageObjectsTail->next = node;
@@ -49,7 +49,7 @@ int AppendPageObject(PclInterpreter* state, const VecObjectRef* reference, int32
 // images go lowest, black and coloured rectangles and text over them, and
 // white ones vanish; opaque objects keep their order and come last.
 int ReorderPageObjects(PclInterpreter* state) {
-  if (state->sourceTransparent == 1 && state->softGlyphDrawn == 1) {
+  if (state->raster.sourceTransparent && state->softGlyphDrawn) {
     ReleasePageObjects(state);
     return 1;
   }

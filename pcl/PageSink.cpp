@@ -16,7 +16,7 @@ int AddToPage(PclInterpreter* state, int32_t kind, const void* object, uint32_t 
   if (result == kOk) result = VecAddObject(state->drawing, 0, kind, object, reference);
   if (result != kOk) return result;
   // Images and glyphs change how the page's transparency is reproduced.
-  if (kind == kKindRaster) state->softGlyphDrawn = 1;
+  if (kind == kKindRaster) state->softGlyphDrawn = true;
   return AppendPageObject(state, reference, kind, colour);
 }
 

@@ -73,6 +73,9 @@ struct PclInterpreter {
   bool countAllPages;
   bool pageBreakArmed;
   bool pageHasContent;    // written by the page sink only
+  // A raster object (image or glyph) was added since the load began; the
+  // page sink's, read by the transparency ordering.
+  bool softGlyphDrawn;
 
   // The last escape sequence (the tokenizer's).
   bool twoCharCommand;
@@ -106,6 +109,7 @@ struct PclInterpreter {
   double bottomMargin;
   double cursorX;          // dots, y grows down the page; in the print direction's frame
   double cursorY;
+  double lastTextWidth;    // dots of the last character printed, what a backspace undoes
   int32_t perforationSkip; // as received; nothing reads it
   int32_t orientation;
   double pageWidthDots;
@@ -127,6 +131,7 @@ struct PclInterpreter {
   int32_t pjlOrientation;  // what a reset returns to: 0, or 1 after PJL ORIENTATION=LANDSCAPE
   bool pclXlJob;           // PJL entered PCL XL: refused like a PostScript job
   bool stopRequested;      // code 1 or a PJL end of job
+  bool viaPjl;             // a PJL section was left
   // 1: no PCL seen yet, so the file is a plot file (also the probe's
   // verdict on entry); -1 only as a test's marker.
   int32_t plainHpglFile;
@@ -152,39 +157,10 @@ struct PclInterpreter {
   void* pageHandlerData;
   bool pageWalkStopped;  // the handler asked to stop
 
-  // --- Text (text/); the tokenizer stores symbol set designations -------
-  SoftFontState softFont;
-  FontState font;
-  int32_t currentFontId;
-  double lastTextWidth;
-  int32_t primarySymbolSet;
-  int32_t secondarySymbolSet;
-  bool symbolSetSecondaryFlag;
-  bool crAlsoLf;
-  bool lfAlsoCr;
-
-  // --- Raster images, rectangles and patterns (raster/) -----------------
-  RasterState raster;  // holds viaPjl
-  ColourState colour;
-  double rectWidth;
-  double rectHeight;
-  int32_t patternId;
-  bool sourceTransparent;
-  bool patternTransparent;
-  int32_t patternType;
-  PclPatternBrush pclPattern;
-  int32_t userPatternCount;
-  UserPattern* userPatterns;
-  bool softGlyphDrawn;  // a raster object (image or glyph) is on the page; set by the page sink
-
-  // --- HP-GL/2 (hpgl/) ---------------------------------------------------
-  HpglState hpgl;
-  int32_t hpglTextLength;
-  bool hpglEntered;
-  int32_t hpglEntryMode;   // the # of ESC % # B: 1 starts the pen at the PCL cursor
-  bool hpglCursorSaved;    // the PCL cursor at entry, for the return to PCL
-  double hpglCursorX;
-  double hpglCursorY;
+  TextState text;      // text/
+  RasterState raster;  // raster/
+  ColourState colour;  // raster/
+  HpglState hpgl;      // hpgl/
 };
 
 // Interprets the open file (the probe has run) for the requested page.

@@ -47,7 +47,6 @@ void ResetPclCore(PclInterpreter* state, ResetKind kind) {
   state->topMargin = 150;
   state->leftMargin = state->leftOffset;
   DefaultPictureFrame(state);
-  state->hpglCursorSaved = false;
   state->rightMargin = 0;
   state->bottomMargin = 150;  // the default text length ends half an inch above the bottom
   MoveToFirstLine(state);

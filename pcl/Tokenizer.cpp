@@ -128,9 +128,7 @@ bool ReadSymbolSetDesignation(PclInterpreter* state, InputStream* stream, uint8_
     // Font selection by ID: the number is read again as a parameter.
     for (int i = 0; i < digits; ++i) UnreadByte(stream);
   } else {
-    const int32_t identifier = 32 * number + (t - 64);
-    if (state->symbolSetSecondaryFlag == 1) state->secondarySymbolSet = identifier;
-    else state->primarySymbolSet = identifier;
+    DesignateSymbolSet(state->text, 32 * number + (t - 64));
   }
   UnreadByte(stream);
   return true;
@@ -229,7 +227,7 @@ int TokenizeEscape(PclInterpreter* state, InputStream* stream) {
   state->twoCharCommand = 0;
   state->groupChar = 0;
   state->paramCount = 0;
-  if (c == '(' || c == ')') state->symbolSetSecondaryFlag = c == ')' ? 1 : 0;
+  if (c == '(' || c == ')') AddressFont(state->text, c == ')');
   uint8_t g = 0;
   if (ReadByte(stream, &g) != 1) return kCmdEndInSequence;
   if (g >= 0x60 && g <= 0x7E) {

@@ -1,5 +1,5 @@
 // PCL colour: the palette, the foreground colour and colour raster rows
-// (raster/ only, and the command handlers that set the model).
+// (raster/, the command handlers that set the model and HP-GL/2 palettes).
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,10 @@ void ConfigureColour(PclInterpreter* state, const uint8_t* data, int32_t length)
 void SetColourComponent(PclInterpreter* state, int32_t which, double value);
 void AssignPaletteEntry(PclInterpreter* state, int32_t index);
 void SelectForeground(PclInterpreter* state, int32_t index);
+// HP-GL/2's NP and PC: a palette of 2^bits entries, an entry's colour; each
+// makes the job a colour job.
+void SetPaletteBits(PclInterpreter* state, int32_t bits);
+void SetPaletteColour(PclInterpreter* state, int32_t index, uint32_t colour);
 // ESC * p # P: 0 pushes the palette, 1 pops it.
 void PushPopPalette(PclInterpreter* state, int32_t operation);
 // The foreground colour (black unless a colour job chose another).

@@ -41,7 +41,7 @@ void DefaultPalette(ColourState& c, int32_t bits) {
 void NewModel(PclInterpreter* state, int32_t cmy, int32_t encoding, int32_t bits, int32_t planes,
               int32_t kcmy) {
   ColourState& c = state->colour;
-  c.colourJob = 1;
+  c.colourJob = true;
   c.cmy = cmy;
   c.encoding = encoding;
   c.planes = planes;
@@ -113,6 +113,16 @@ void SelectForeground(PclInterpreter* state, int32_t index) {
   if (index >= 0 && index < (1 << c.palette.bits)) c.foreground = c.palette.entries[index];
 }
 
+void SetPaletteBits(PclInterpreter* state, int32_t bits) {
+  state->colour.colourJob = true;
+  state->colour.palette.bits = bits;
+}
+
+void SetPaletteColour(PclInterpreter* state, int32_t index, uint32_t colour) {
+  state->colour.colourJob = true;
+  state->colour.palette.entries[index] = colour;
+}
+
 void PushPopPalette(PclInterpreter* state, int32_t operation) {
   ColourState& c = state->colour;
   if (operation == 0 && c.stackDepth < kPaletteStackDepth) {
@@ -138,7 +148,7 @@ void ResetColour(PclInterpreter* state, ResetKind kind) {
   if (kind != ResetKind::kPrinter) return;
   ColourState& c = state->colour;
   ReleaseColourPlanes(state);
-  c.colourJob = 0;
+  c.colourJob = false;
   c.cmy = 0;
   c.encoding = kIndexedByPlane;
   c.planes = 1;

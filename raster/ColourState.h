@@ -24,7 +24,7 @@ struct ColourPalette {
 };
 
 struct ColourState {
-  int32_t colourJob;     // 1 once a colour command changed the model
+  bool colourJob;        // 1 once a colour command changed the model
   int32_t cmy;           // colour space: 0 RGB, 1 CMY (components are ink)
   int32_t encoding;      // ColourEncoding
   int32_t bitsPerPrimary;

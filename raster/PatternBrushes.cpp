@@ -50,7 +50,7 @@ double ShadingBlackShare(int32_t level) {
 }
 
 int MakeShadingBrush(PclInterpreter* state) {
-  const ShadingRange& range = RangeOf(state->patternId);
+  const ShadingRange& range = RangeOf(state->raster.patternId);
   const int32_t side = range.side;
   // DIB rows are whole 32-bit words; index 0 is black, so ink is a clear bit.
   uint8_t bits[16 * 4];
@@ -66,7 +66,7 @@ int MakeShadingBrush(PclInterpreter* state) {
   PatternBitmap made(CreateDIBitmap(dc, &info.bmiHeader, CBM_INIT, bits, &info, DIB_RGB_COLORS));
   ReleaseDC(nullptr, dc);
   if (!made) return kNoMemory;
-  state->pclPattern = {kBrushPattern, 0, made.release()};
+  state->raster.pclPattern = {kBrushPattern, 0, made.release()};
   return 1;
 }
 
@@ -74,10 +74,10 @@ void MakeHatchBrush(PclInterpreter* state) {
   static constexpr uint32_t kHatchOfPattern[] = {kHatchHorizontal,       kHatchVertical,
                                                  kHatchBackwardDiagonal, kHatchForwardDiagonal,
                                                  kHatchCross,            kHatchDiagonalCross};
-  state->pclPattern.kind = kBrushHatched;
-  state->pclPattern.colour = ForegroundColour(state);
-  if (state->patternId >= 1 && state->patternId <= 6)
-    state->pclPattern.handle = kHatchOfPattern[state->patternId - 1];
+  state->raster.pclPattern.kind = kBrushHatched;
+  state->raster.pclPattern.colour = ForegroundColour(state);
+  if (state->raster.patternId >= 1 && state->raster.patternId <= 6)
+    state->raster.pclPattern.handle = kHatchOfPattern[state->raster.patternId - 1];
 }
 
 // Pattern data: byte 0 format (0, or 20 with a resolution), bytes 4-5 height,
@@ -85,8 +85,8 @@ void MakeHatchBrush(PclInterpreter* state) {
 // first; bytes 8-11 of format 20 give the resolution.
 int MakeUserPatternBrush(PclInterpreter* state, int32_t id, uint32_t brush[3]) {
   const UserPattern* pattern = nullptr;
-  for (int32_t i = 0; i < state->userPatternCount; ++i)
-    if (state->userPatterns[i].identifier == id) pattern = &state->userPatterns[i];
+  for (int32_t i = 0; i < state->raster.userPatternCount; ++i)
+    if (state->raster.userPatterns[i].identifier == id) pattern = &state->raster.userPatterns[i];
   if (!pattern || pattern->length < 8) return 1;
   const uint8_t* data = pattern->data;
   const int32_t height = (data[4] << 8) | data[5];
@@ -119,26 +119,19 @@ int MakeUserPatternBrush(PclInterpreter* state, int32_t id, uint32_t brush[3]) {
 }
 
 void ReleasePatternBitmaps(PclInterpreter* state) {
-  PclPatternBrush& pattern = state->pclPattern;
+  PclPatternBrush& pattern = state->raster.pclPattern;
   if (pattern.kind == kBrushPattern && pattern.handle) {
     DeleteObject(pattern.handle);
     pattern.kind = kBrushSolid;
     pattern.handle = 0;
   }
-  // The HP-GL/2 fill's bitmap goes too, as hpgl/'s ReleaseHpglFill does it
-  // (raster/ may not call into hpgl/).
-  HpglState& hpgl = state->hpgl;
-  if (hpgl.fillKind == kBrushPattern) {
-    if (hpgl.fillHatch != 0) DeleteObject(hpgl.fillHatch);
-    hpgl.fillKind = kBrushSolid;
-    hpgl.fillHatch = 0;
-  }
+  ReleaseHpglFill(state->hpgl);
 }
 
 void ReleasePatterns(PclInterpreter* state) {
-  for (int32_t i = 0; i < state->userPatternCount; ++i) KernelFree(state->userPatterns[i].data);
-  KernelFree(state->userPatterns);
-  state->userPatterns = nullptr;
-  state->userPatternCount = 0;
+  for (int32_t i = 0; i < state->raster.userPatternCount; ++i) KernelFree(state->raster.userPatterns[i].data);
+  KernelFree(state->raster.userPatterns);
+  state->raster.userPatterns = nullptr;
+  state->raster.userPatternCount = 0;
   ReleasePatternBitmaps(state);
 }

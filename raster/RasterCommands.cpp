@@ -19,10 +19,10 @@ int StartRaster(PclInterpreter* state) {
   const int result = FlushRaster(state);  // also releases the rows
   r.rasterOriginX = state->cursorX;
   r.rasterOriginY = state->cursorY;
-  r.rasterActive = 1;
+  r.rasterActive = true;
   // Counts belong to the new image (an announced height stays announced).
   r.rasterRows = 0;
-  r.rowsUnstored = 0;
+  r.rowsUnstored = false;
   if (r.rasterHeight < 0) r.rasterHeight = -1;
   return result;
 }

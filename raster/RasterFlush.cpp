@@ -134,12 +134,12 @@ int AddRasterObject(PclInterpreter* state) {
 int FlushRaster(PclInterpreter* state) {
   RasterState& r = state->raster;
   if (r.rasterDataLength == 0 && !r.rowsUnstored) return 1;  // an active image without rows stays active
-  r.rasterActive = 0;
+  r.rasterActive = false;
   int result = 1;
   if (OfferToPage(state) && r.rasterDataLength > 0) result = AddRasterObject(state);
   ReleaseRasterData(state);
   r.rasterHeight = -1;
   r.rasterRows = 0;
-  r.rowsUnstored = 0;
+  r.rowsUnstored = false;
   return result;
 }

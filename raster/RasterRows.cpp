@@ -41,7 +41,7 @@ int AppendRasterRow(PclInterpreter* state, bool seeded, uint8_t** row) {
   if (r.rasterDataLength == 0)
     r.rowStride = r.pixelBytes ? ColourRowStride(r.rasterWidth) : RasterRowStride(r.rasterWidth);
   if (!wanted || !KeepsRows(state)) {
-    r.rowsUnstored = 1;
+    r.rowsUnstored = true;
     return 1;
   }
   const int32_t stride = r.rowStride;

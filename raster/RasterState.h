@@ -3,24 +3,6 @@
 
 #include <cstdint>
 
-struct RasterState {
-  double rasterOriginX;      // dots, cursor at the start of the image
-  double rasterOriginY;
-  int32_t viaPjl;            // owned by the main loop; 1 once a PJL section was left
-  int32_t rasterActive;      // 1 from the start of an image until it is flushed
-  uint8_t* rasterData;       // collected rows, rowStride bytes each, top row first
-  int32_t rasterDataLength;
-  int32_t rasterDataCapacity;
-  double rasterRows;         // rows received
-  double rasterHeight;       // announced rows; negative = none announced
-  double rasterWidth;        // source width in pixels
-  int32_t rasterResolution;  // dots per inch
-  int32_t compressionMethod;
-  int32_t rowStride;         // bytes per row of the image being collected, fixed at its first row
-  int32_t rowsUnstored;      // 1 when rows were counted but not kept (other page, limits)
-  double rasterBytesUsed;    // rows and bitmaps made by this load, against kMaxRasterBytesPerLoad
-  int32_t pixelBytes;        // 0: 1-bit rows; 3: 24-bit rows of a colour model
-};
 
 // Limits that keep hostile sizes from driving memory and time. A 600-dpi page
 // is the real bound: 16384 pixels is over 27 inches at 600 dpi.
@@ -45,4 +27,32 @@ struct UserPattern {
   int32_t identifier;
   int32_t length;
   uint8_t* data;
+};
+
+struct RasterState {
+  double rasterOriginX;      // dots, cursor at the start of the image
+  double rasterOriginY;
+  bool rasterActive;         // 1 from the start of an image until it is flushed
+  uint8_t* rasterData;       // collected rows, rowStride bytes each, top row first
+  int32_t rasterDataLength;
+  int32_t rasterDataCapacity;
+  double rasterRows;         // rows received
+  double rasterHeight;       // announced rows; negative = none announced
+  double rasterWidth;        // source width in pixels
+  int32_t rasterResolution;  // dots per inch
+  int32_t compressionMethod;
+  int32_t rowStride;         // bytes per row of the image being collected, fixed at its first row
+  bool rowsUnstored;         // 1 when rows were counted but not kept (other page, limits)
+  double rasterBytesUsed;    // rows and bitmaps made by this load, against kMaxRasterBytesPerLoad
+  int32_t pixelBytes;        // 0: 1-bit rows; 3: 24-bit rows of a colour model
+  // Rectangles and patterns.
+  double rectWidth;
+  double rectHeight;
+  int32_t patternId;
+  bool sourceTransparent;
+  bool patternTransparent;
+  int32_t patternType;
+  PclPatternBrush pclPattern;
+  int32_t userPatternCount;
+  UserPattern* userPatterns;
 };

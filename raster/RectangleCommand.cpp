@@ -63,13 +63,13 @@ int ConfigureImageData(PclInterpreter* state, InputStream* stream, int32_t lengt
 
 void ResetRaster(PclInterpreter* state, ResetKind kind) {
   if (kind != ResetKind::kPrinter) return;
-  state->patternTransparent = false;
-  state->patternType = 0;
+  state->raster.patternTransparent = false;
+  state->raster.patternType = 0;
   RasterState& r = state->raster;
   r.rasterResolution = 75;
   r.rasterWidth = 6000;
   r.rasterHeight = -1;
-  r.rasterActive = 0;
+  r.rasterActive = false;
   ResetColour(state, kind);  // back to 1-bit rows
 }
 
@@ -81,7 +81,7 @@ void ReleaseRaster(PclInterpreter* state) {
 int FillRectangle(PclInterpreter* state, int32_t patternType) {
   if (!OfferToPage(state)) return kOk;
   ReleasePatternBitmaps(state);
-  PclPatternBrush& pattern = state->pclPattern;
+  PclPatternBrush& pattern = state->raster.pclPattern;
   int result = 1;
   switch (patternType) {
     case 0: pattern = {kBrushSolid, ForegroundColour(state), 0}; break;
@@ -89,7 +89,7 @@ int FillRectangle(PclInterpreter* state, int32_t patternType) {
     case 3: MakeHatchBrush(state); break;
     case 4: {
       uint32_t brush[3] = {static_cast<uint32_t>(pattern.kind), pattern.colour, pattern.handle};
-      result = MakeUserPatternBrush(state, state->patternId, brush);
+      result = MakeUserPatternBrush(state, state->raster.patternId, brush);
       pattern = {static_cast<int32_t>(brush[0]), brush[1], brush[2]};
       break;
     }
@@ -104,7 +104,7 @@ int FillRectangle(PclInterpreter* state, int32_t patternType) {
   // The rectangle spans from the cursor along the print direction's axes.
   const double x = state->cursorX, y = state->cursorY, page = state->pageHeightDots;
   const PagePlace from = PlaceOnPage(state, x, y);
-  const PagePlace to = PlaceOnPage(state, x + state->rectWidth, y + state->rectHeight);
+  const PagePlace to = PlaceOnPage(state, x + state->raster.rectWidth, y + state->raster.rectHeight);
   object.corner = {std::min(from.x, to.x), page - std::min(from.y, to.y), 0, 0};
   object.opposite = {std::max(from.x, to.x), page - std::max(from.y, to.y), 0, 0};
   object.pen.size = sizeof(PenRecord);
@@ -121,7 +121,7 @@ int FillRectangle(PclInterpreter* state, int32_t patternType) {
 
 int DownloadUserPattern(PclInterpreter* state, InputStream* stream, int32_t length) {
   if (length <= 0) return 1;
-  const int32_t id = state->patternId;
+  const int32_t id = state->raster.patternId;
   if (length > kMaxUserPatternBytes || id < 0 || id > kMaxPatternId) {
     const int64_t end = InputStreamPosition(stream) + length;
     if (end > stream->size) {
@@ -133,8 +133,8 @@ int DownloadUserPattern(PclInterpreter* state, InputStream* stream, int32_t leng
   }
   uint8_t* data = nullptr;
   if (int result = ReadCommandData(stream, length, &data); result != 1) return result;
-  for (int32_t i = 0; i < state->userPatternCount; ++i) {
-    UserPattern& pattern = state->userPatterns[i];
+  for (int32_t i = 0; i < state->raster.userPatternCount; ++i) {
+    UserPattern& pattern = state->raster.userPatterns[i];
     if (pattern.identifier == id) {
       KernelFree(pattern.data);
       pattern.length = length;
@@ -143,19 +143,19 @@ int DownloadUserPattern(PclInterpreter* state, InputStream* stream, int32_t leng
     }
   }
   // The array doubles whenever its count reaches a power of two (from 4).
-  const int32_t count = state->userPatternCount;
+  const int32_t count = state->raster.userPatternCount;
   if (count == 0 || (count >= 4 && (count & (count - 1)) == 0)) {
     const size_t capacity = count == 0 ? 4 : size_t(count) * 2;
     auto* grown = static_cast<UserPattern*>(
-        KernelRealloc(state->userPatterns, capacity * sizeof(UserPattern)));
+        KernelRealloc(state->raster.userPatterns, capacity * sizeof(UserPattern)));
     if (!grown) {
       KernelFree(data);
       return kNoMemory;
     }
-    state->userPatterns = grown;
+    state->raster.userPatterns = grown;
   }
-  state->userPatterns[count] = {id, length, data};
-  state->userPatternCount = count + 1;
+  state->raster.userPatterns[count] = {id, length, data};
+  state->raster.userPatternCount = count + 1;
   return 1;
 }
 
@@ -164,17 +164,13 @@ int RectangleCommand(PclInterpreter* state, InputStream* stream) {
   for (int32_t i = 0; i < state->paramCount && result == 1; ++i) {
     const PclParam& param = state->params[i];
     switch (param.letter) {
-      case 'a': state->rectWidth = RectangleUnits(state, param.value); break;
-      case 'b': state->rectHeight = RectangleUnits(state, param.value); break;
-      case 'h': state->rectWidth = param.value * 300 / 720; break;   // decipoints
-      case 'v': state->rectHeight = param.value * 300 / 720; break;
-      case 'd':
-        state->currentFontId = ToInt32(param.value);
-        state->softFont.softFontSelected = 1;
-        result = SelectFontId(state, stream);
-        break;
+      case 'a': state->raster.rectWidth = RectangleUnits(state, param.value); break;
+      case 'b': state->raster.rectHeight = RectangleUnits(state, param.value); break;
+      case 'h': state->raster.rectWidth = param.value * 300 / 720; break;   // decipoints
+      case 'v': state->raster.rectHeight = param.value * 300 / 720; break;
+      case 'd': result = SelectFontId(state, ToInt32(param.value)); break;
       case 'e': result = SelectCharacterCode(state, stream); break;
-      case 'g': state->patternId = ToInt32(param.value); break;
+      case 'g': state->raster.patternId = ToInt32(param.value); break;
       case 'p': result = FillRectangle(state, ToInt32(param.value)); break;
       case 't':
         if (param.value != 0) break;
@@ -214,10 +210,10 @@ int PatternControlCommand(PclInterpreter* state, InputStream* stream) {
     const PclParam& param = state->params[i];
     switch (param.letter) {
       case 'n':
-        if (param.value == 1) state->sourceTransparent = 1;
+        if (param.value == 1) state->raster.sourceTransparent = true;
         break;
-      case 'o': state->patternTransparent = param.value != 0 ? 1 : 0; break;
-      case 't': state->patternType = ToInt32(param.value); break;
+      case 'o': state->raster.patternTransparent = param.value != 0 ? 1 : 0; break;
+      case 't': state->raster.patternType = ToInt32(param.value); break;
       case 'w': result = ConfigureImageData(state, stream, ToInt32(param.value)); break;
       case 'a': SetColourComponent(state, 0, param.value); break;
       case 'b': SetColourComponent(state, 1, param.value); break;

@@ -44,22 +44,22 @@ int32_t PointSizeHeight(int32_t pointSize) {
 }  // namespace
 
 const FontHeaderEntry* FindFontHeader(const PclInterpreter* state, int32_t fontId) {
-  for (int32_t i = 0; i < state->softFont.fontHeaderCount; ++i)
-    if (state->softFont.fontHeaders[i].fontId == fontId) return &state->softFont.fontHeaders[i];
+  for (int32_t i = 0; i < state->text.softFont.fontHeaderCount; ++i)
+    if (state->text.softFont.fontHeaders[i].fontId == fontId) return &state->text.softFont.fontHeaders[i];
   return nullptr;
 }
 
 // A downloaded header for the current font ID overrides the typeface choice
 // (its face name included); weight, italic and direction are the caller's.
 int SelectFaceName(PclInterpreter* state, LOGFONTW* font) {
-  if (const FontHeaderEntry* header = FindFontHeader(state, state->currentFontId)) {
+  if (const FontHeaderEntry* header = FindFontHeader(state, state->text.currentFontId)) {
     *font = header->logFont;
-    if (font->lfHeight == 0) font->lfHeight = PointSizeHeight(state->font.pointSize);
+    if (font->lfHeight == 0) font->lfHeight = PointSizeHeight(state->text.font.pointSize);
     return 1;
   }
   std::memset(font, 0, sizeof(*font));
-  font->lfHeight = PointSizeHeight(state->font.pointSize);
-  CopyFaceName(LoaderFaceName(state->font.typeface), font);
+  font->lfHeight = PointSizeHeight(state->text.font.pointSize);
+  CopyFaceName(LoaderFaceName(state->text.font.typeface), font);
   return 1;
 }
 

@@ -52,9 +52,9 @@ void BuildHeaderFont(const PclInterpreter* state, const uint8_t* data, int32_t l
 }
 
 int StoreHeader(PclInterpreter* state, const LOGFONTW& font) {
-  SoftFontState& fonts = state->softFont;
+  SoftFontState& fonts = state->text.softFont;
   for (int32_t i = 0; i < fonts.fontHeaderCount; ++i) {
-    if (fonts.fontHeaders[i].fontId == state->currentFontId) {
+    if (fonts.fontHeaders[i].fontId == state->text.currentFontId) {
       fonts.fontHeaders[i].logFont = font;
       return 1;
     }
@@ -63,7 +63,7 @@ int StoreHeader(PclInterpreter* state, const LOGFONTW& font) {
   auto* grown = static_cast<FontHeaderEntry*>(KernelRealloc(fonts.fontHeaders, bytes));
   if (!grown) return kNoMemory;
   fonts.fontHeaders = grown;
-  fonts.fontHeaders[fonts.fontHeaderCount].fontId = state->currentFontId;
+  fonts.fontHeaders[fonts.fontHeaderCount].fontId = state->text.currentFontId;
   fonts.fontHeaders[fonts.fontHeaderCount].logFont = font;
   fonts.fontHeaderCount += 1;
   fonts.fontHeaderCapacity = fonts.fontHeaderCount;

@@ -28,7 +28,7 @@ int32_t StrokeWeightToWindowsWeight(int32_t strokeWeight) {
 // ESC ( s #B #P #S #T #V #W. Stops at the first failing step and returns
 // its result.
 int SelectFontAttributes(PclInterpreter* state, InputStream* stream) {
-  FontState& font = state->font;
+  FontState& font = state->text.font;
   int result = kOk;
   for (int32_t i = 0; i < state->paramCount && result == 1; ++i) {
     const PclParam& param = state->params[i];
@@ -46,10 +46,10 @@ int SelectFontAttributes(PclInterpreter* state, InputStream* stream) {
         font.pointSize = value == font.secondaryTypeface ? font.secondaryPointSize
                                                          : font.primaryPointSize;
         if (value == 0) {
-          state->softFont.softFontSelected = 1;
+          state->text.softFont.softFontSelected = true;
           font.pointSize = 12;
         } else {
-          state->softFont.softFontSelected = 0;
+          state->text.softFont.softFontSelected = false;
         }
         break;
       case 'v':
@@ -75,10 +75,10 @@ int SelectSecondaryFontAttributes(PclInterpreter* state, InputStream* stream) {
     int32_t value = ToInt32(param.value);
     switch (param.letter) {
       case 't':
-        state->font.secondaryTypeface = value;
+        state->text.font.secondaryTypeface = value;
         break;
       case 'v':
-        state->font.secondaryPointSize = PointSize(param.value);
+        state->text.font.secondaryPointSize = PointSize(param.value);
         break;
       case 'w':
         result = DownloadFontHeader(state, stream, value);
@@ -93,6 +93,6 @@ int SelectSecondaryFontAttributes(PclInterpreter* state, InputStream* stream) {
 // ESC & d #D turns underlining on whatever #; ESC & d @ turns it off.
 int SetUnderline(PclInterpreter* state, InputStream* /*stream*/) {
   for (int32_t i = 0; i < state->paramCount; ++i)
-    state->font.underline = state->params[i].letter == 'd' ? 1 : 0;
+    state->text.font.underline = state->params[i].letter == 'd' ? 1 : 0;
   return 1;
 }

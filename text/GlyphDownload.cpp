@@ -51,7 +51,7 @@ int DownloadGlyph(PclInterpreter* state, InputStream* stream, int32_t length) {
   int result = ReadPayload(stream, length, &data);
   if (result != 1) return result;
   // Only complete bitmap descriptors (format 4, no continuation) are kept.
-  SoftFont* font = state->softFont.currentSoftFont;
+  SoftFont* font = state->text.softFont.currentSoftFont;
   if (length >= kDescriptorSize && data[0] == 4 && data[1] == 0 && font && font->currentGlyph)
     StoreGlyph(font->currentGlyph, data, length);
   KernelFree(data);

@@ -10,8 +10,8 @@ int SetLineTermination(PclInterpreter* state, InputStream* /*stream*/) {
     if (param.letter == 'g') {
       // 1: CR also feeds a line; 2: LF also returns; 3: both.
       int32_t mode = ToInt32(param.value);
-      state->crAlsoLf = mode == 1 || mode == 3 ? 1 : 0;
-      state->lfAlsoCr = mode == 2 || mode == 3 ? 1 : 0;
+      state->text.crAlsoLf = mode == 1 || mode == 3 ? 1 : 0;
+      state->text.lfAlsoCr = mode == 2 || mode == 3 ? 1 : 0;
     } else if (param.letter == 'h') {
       state->hmi = param.value * (1.0 / 120.0) * 300.0;  // 1/120 inch to dots
     }

@@ -67,13 +67,13 @@ int PlaceGlyph(PclInterpreter* state, const SoftGlyph& glyph, double extraOffset
 // whichever page is requested; objects are made on the requested page only.
 int DrawSoftFontGlyphs(PclInterpreter* state, uint8_t* segment, int32_t length) {
   if (length <= 0) return 2;
-  const FontHeaderEntry* header = FindFontHeader(state, state->currentFontId);
+  const FontHeaderEntry* header = FindFontHeader(state, state->text.currentFontId);
   int32_t spaceWidth = header ? header->logFont.lfWidth : 0;
   GlyphScale scale = CurrentScale(state);
   double extraOffset = 0;
   bool drawn = false;
   for (int32_t i = 0; i < length && segment[i] != 0; ++i) {
-    SoftFont* font = state->softFont.currentSoftFont;
+    SoftFont* font = state->text.softFont.currentSoftFont;
     if (!font) break;
     SoftGlyph* glyph = FindGlyph(font, segment[i]);
     if (glyph) {

@@ -22,16 +22,17 @@ SoftFont* FindSoftFont(SoftFont* head, int32_t fontId) {
 
 }  // namespace
 
-int SelectFontId(PclInterpreter* state, InputStream* /*stream*/) {
-  SoftFontState& fonts = state->softFont;
-  state->softFont.softFontSelected = 1;
-  if (SoftFont* found = FindSoftFont(fonts.softFonts, state->currentFontId)) {
+int SelectFontId(PclInterpreter* state, int32_t fontId) {
+  SoftFontState& fonts = state->text.softFont;
+  state->text.currentFontId = fontId;
+  state->text.softFont.softFontSelected = true;
+  if (SoftFont* found = FindSoftFont(fonts.softFonts, state->text.currentFontId)) {
     fonts.currentSoftFont = found;
     return 1;
   }
   SoftFont* font = NewZeroed<SoftFont>();
   if (!font) return kNoMemory;
-  font->fontId = state->currentFontId;
+  font->fontId = state->text.currentFontId;
   if (!fonts.softFonts) {
     fonts.softFonts = font;
   } else {
@@ -52,7 +53,7 @@ int SelectCharacterCode(PclInterpreter* state, InputStream* /*stream*/) {
 
 // Codes are taken modulo 256: ESC * c 321 E selects the glyph of 65.
 int SelectCharacterCodeValue(PclInterpreter* state, int32_t code) {
-  SoftFont* font = state->softFont.currentSoftFont;
+  SoftFont* font = state->text.softFont.currentSoftFont;
   if (!font) return 1;
   auto byte = static_cast<uint8_t>(static_cast<uint32_t>(code) & 0xFF);
   SoftGlyph* last = nullptr;
@@ -76,13 +77,13 @@ int SelectCharacterCodeValue(PclInterpreter* state, int32_t code) {
 }
 
 void SelectSoftFontById(PclInterpreter* state, int32_t fontId) {
-  if (SoftFont* found = FindSoftFont(state->softFont.softFonts, fontId))
-    state->softFont.currentSoftFont = found;
-  state->softFont.softFontSelected = 1;
+  if (SoftFont* found = FindSoftFont(state->text.softFont.softFonts, fontId))
+    state->text.softFont.currentSoftFont = found;
+  state->text.softFont.softFontSelected = true;
 }
 
 void ReleaseSoftFonts(PclInterpreter* state) {
-  SoftFont* font = state->softFont.softFonts;
+  SoftFont* font = state->text.softFont.softFonts;
   while (font) {
     SoftGlyph* glyph = font->firstGlyph;
     while (glyph) {
@@ -95,22 +96,23 @@ void ReleaseSoftFonts(PclInterpreter* state) {
     KernelFree(font);
     font = nextFont;
   }
-  state->softFont.softFonts = nullptr;
-  state->softFont.currentSoftFont = nullptr;
+  state->text.softFont.softFonts = nullptr;
+  state->text.softFont.currentSoftFont = nullptr;
 }
 
 void ReleaseFontHeaders(PclInterpreter* state) {
-  KernelFree(state->softFont.fontHeaders);
-  state->softFont.fontHeaders = nullptr;
-  state->softFont.fontHeaderCount = 0;
-  state->softFont.fontHeaderCapacity = 0;
+  KernelFree(state->text.softFont.fontHeaders);
+  state->text.softFont.fontHeaders = nullptr;
+  state->text.softFont.fontHeaderCount = 0;
+  state->text.softFont.fontHeaderCapacity = 0;
 }
 
 void ResetText(PclInterpreter* state, ResetKind kind) {
   if (kind != ResetKind::kPrinter) return;
-  state->currentFontId = 0;
-  state->crAlsoLf = false;
-  state->lfAlsoCr = false;
+  state->text.currentFontId = 0;
+  state->text.crAlsoLf = false;
+  state->text.lfAlsoCr = false;
+  state->text.utf8Pending.count = 0;
   ReleaseFontHeaders(state);
 }
 

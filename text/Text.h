@@ -25,14 +25,15 @@ void SetTypefaceName(int32_t typeface, LOGFONTW* font);
 [[nodiscard]] int OutputText(PclInterpreter* state, InputStream* stream, const uint8_t* bytes, int32_t length);
 // One line segment (no CR or LF) into at most one text object.
 [[nodiscard]] int EmitTextRun(PclInterpreter* state, InputStream* stream, const uint8_t* segment, int32_t length);
-// Fills out[0..count) from the governing symbol set's table; always 1.
-int MapSymbolSet(const PclInterpreter* state, const uint8_t* bytes, int32_t count, char16_t* out);
+// Decodes text bytes in the governing symbol set into `out` (count + 2
+// units); the units written.
+int32_t MapSymbolSet(PclInterpreter* state, const uint8_t* bytes, int32_t count, char16_t* out);
 // Windows weight (100..900) for a PCL stroke weight.
 int32_t StrokeWeightToWindowsWeight(int32_t strokeWeight);
 
 // Downloaded fonts (ESC * c #D/#E, ESC ( s #W, ESC ) s #W).
-// Finds or appends the font for currentFontId (the caller stores the ID).
-[[nodiscard]] int SelectFontId(PclInterpreter* state, InputStream* stream);
+// ESC * c #D: makes `fontId` current, finding or appending its font.
+[[nodiscard]] int SelectFontId(PclInterpreter* state, int32_t fontId);
 // Uses the first E parameter of the current sequence.
 [[nodiscard]] int SelectCharacterCode(PclInterpreter* state, InputStream* stream);
 [[nodiscard]] int SelectCharacterCodeValue(PclInterpreter* state, int32_t code);

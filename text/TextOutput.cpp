@@ -22,7 +22,7 @@ double LineAdvance(const PclInterpreter* state) { return state->vmi == 0 ? 50.0 
 // White text under ESC * v 1 T (white fill), until HP-GL/2 has been
 // entered; otherwise the foreground colour.
 uint32_t TextColour(const PclInterpreter* state) {
-  return state->patternType == 1 && state->hpglEntered == 0 ? kWhite : state->colour.foreground;
+  return state->raster.patternType == 1 && !state->hpgl.entered ? kWhite : state->colour.foreground;
 }
 
 void BuildTextObject(const PclInterpreter* state, const LOGFONTW& font, char16_t* text,
@@ -49,9 +49,9 @@ void BuildTextObject(const PclInterpreter* state, const LOGFONTW& font, char16_t
   logFont = font;
   logFont.lfEscapement = ToInt32(state->printDirection * 10.0);
   logFont.lfOrientation = logFont.lfEscapement;
-  logFont.lfWeight = state->font.weight;
-  if (state->font.style == 1) logFont.lfItalic = 1;
-  logFont.lfUnderline = static_cast<uint8_t>(state->font.underline & 0xFF);
+  logFont.lfWeight = state->text.font.weight;
+  if (state->text.font.style == 1) logFont.lfItalic = 1;
+  logFont.lfUnderline = static_cast<uint8_t>(state->text.font.underline & 0xFF);
   logFont.lfCharSet = 0;
   logFont.lfFaceName[31] = 0;
 }
@@ -96,10 +96,10 @@ int OutputText(PclInterpreter* state, InputStream* stream, const uint8_t* bytes,
     if (end == length) break;
     if (bytes[end] == '\r') {
       state->cursorX = state->leftMargin;
-      if (state->crAlsoLf == 1) state->cursorY += LineAdvance(state);
+      if (state->text.crAlsoLf) state->cursorY += LineAdvance(state);
     } else {
       state->cursorY += LineAdvance(state);
-      if (state->lfAlsoCr == 1) state->cursorX = state->leftMargin;
+      if (state->text.lfAlsoCr) state->cursorX = state->leftMargin;
     }
     position = end + 1;
   }
@@ -109,7 +109,7 @@ int OutputText(PclInterpreter* state, InputStream* stream, const uint8_t* bytes,
 int EmitTextRun(PclInterpreter* state, InputStream* /*stream*/, const uint8_t* segment,
                 int32_t length) {
   if (length <= 0) return 1;
-  if (state->softFont.softFontSelected == 1) {
+  if (state->text.softFont.softFontSelected) {
     // The glyph pass may rewrite a few bytes for the fallback text object.
     KernelBlock<uint8_t> copy = AllocKernelBlock<uint8_t>(static_cast<size_t>(length) + 1);
     if (!copy) return kNoMemory;
@@ -136,14 +136,19 @@ int EmitPlainTextRun(PclInterpreter* state, const uint8_t* segment, int32_t leng
 
   if (!OfferToPage(state)) return kOk;
 
-  KernelBlock<char16_t> text = AllocKernelBlock<char16_t>(2 * static_cast<size_t>(count) + 2);
+  // A symbol set may give up to two units more than bytes (UTF-8 held over).
+  const size_t units = static_cast<size_t>(count) + 3;
+  KernelBlock<char16_t> text = AllocKernelBlock<char16_t>(2 * units);
   if (!text) return kNoMemory;
-  std::memset(text.get(), 0, 2 * static_cast<size_t>(count) + 2);
+  std::memset(text.get(), 0, 2 * units);
   const uint8_t* bytes = segment + start;
   MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(bytes), count, text.get(), count);
-  if (state->primarySymbolSet != 0 || state->secondarySymbolSet != 0 ||
-      std::memcmp(font.lfFaceName, "Webdings", 8) == 0)
-    MapSymbolSet(state, bytes, count, text.get());
+  if (state->text.primarySymbolSet != 0 || state->text.secondarySymbolSet != 0 ||
+      std::memcmp(font.lfFaceName, "Webdings", 8) == 0) {
+    const int32_t decoded = MapSymbolSet(state, bytes, count, text.get());
+    text.get()[decoded] = 0;
+    if (decoded == 0) return 1;  // only the start of a sequence the next run finishes
+  }
 
   uint32_t colour = TextColour(state);
   TextObject object;

@@ -47,5 +47,32 @@ struct SoftFontState {
   FontHeaderEntry* fontHeaders;
   int32_t fontHeaderCount;
   int32_t fontHeaderCapacity;
-  int32_t softFontSelected;   // 1: text runs go through the downloaded font first
+  bool softFontSelected;      // 1: text runs go through the downloaded font first
 };
+
+// The first bytes of a UTF-8 sequence that a text run ended inside.
+struct Utf8Pending {
+  uint8_t bytes[4];
+  int32_t count;
+};
+
+// The text group of the interpreter state.
+struct TextState {
+  SoftFontState softFont;
+  FontState font;
+  int32_t currentFontId;
+  int32_t primarySymbolSet;
+  int32_t secondarySymbolSet;
+  Utf8Pending utf8Pending;      // a UTF-8 sequence a command cut in two
+  bool symbolSetSecondaryFlag;  // the last ESC ( or ESC ) was ESC )
+  bool crAlsoLf;
+  bool lfAlsoCr;
+};
+
+// The tokenizer's ESC ( / ESC ): which font the sequence addresses.
+inline void AddressFont(TextState& text, bool secondary) { text.symbolSetSecondaryFlag = secondary; }
+// A symbol set designation (ESC ( 8U) for the addressed font.
+inline void DesignateSymbolSet(TextState& text, int32_t identifier) {
+  if (text.symbolSetSecondaryFlag) text.secondarySymbolSet = identifier;
+  else text.primarySymbolSet = identifier;
+}

@@ -8,12 +8,15 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <unordered_map>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -101,6 +104,7 @@ struct Match {
   std::string file;
   int index = 0;
   std::string family;
+  bool bold = false, italic = false;  // as asked
   bool synthBold = false, synthItalic = false;
 };
 
@@ -141,6 +145,8 @@ bool MatchFont(const char* faceName, bool bold, bool italic, Match* out) {
       out->family = reinterpret_cast<const char*>(family);
     FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
     FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+    out->bold = bold;
+    out->italic = italic;
     out->synthBold = bold && weight < FC_WEIGHT_DEMIBOLD;
     out->synthItalic = italic && slant == FC_SLANT_ROMAN;
   }
@@ -210,6 +216,9 @@ VecFont* LoadFont(const Match& match) {
     return nullptr;
   }
   ReadMetrics(face, font);
+  std::strncpy(font->family, match.family.c_str(), sizeof(font->family) - 1);
+  font->bold = match.bold;
+  font->italic = match.italic;
   font->face = cairo_ft_font_face_create_for_ft_face(face, 0);
   if (cairo_font_face_set_user_data(font->face, &kFaceKey, face, DoneFace) !=
       CAIRO_STATUS_SUCCESS) {
@@ -239,7 +248,134 @@ VecFont* LoadFont(const Match& match) {
   return font;
 }
 
+// The loaded font of a match, loading it on first use (under gLock).
+VecFont* LoadMatch(const Match& match) {
+  if (!gFonts) gFonts = new std::map<std::string, VecFont*>();
+  const std::string fileKey = match.file + "#" + std::to_string(match.index) +
+                              (match.synthBold ? "b" : "") + (match.synthItalic ? "i" : "");
+  auto loaded = gFonts->find(fileKey);
+  if (loaded != gFonts->end()) return loaded->second;
+  VecFont* font = LoadFont(match);
+  if (font) (*gFonts)[fileKey] = font;
+  return font;
+}
+
+// Stand-ins for the characters a face lacks: the installed faces ranked once
+// for its family and style, and for each block of 128 characters that was
+// asked about, which of them has each character.
+constexpr uint32_t kBlockBits = 7;
+constexpr int16_t kNone = -1;
+constexpr size_t kMaxFallbackBlocks = 4096;  // all faces together
+struct Fallbacks {
+  FcFontSet* ranked = nullptr;
+  std::vector<VecFont*> loaded;  // by rank, loaded on first use
+  std::map<uint32_t, std::array<int16_t, 1u << kBlockBits>> blocks;
+};
+std::map<const VecFont*, Fallbacks>* gFallbacks = nullptr;
+size_t gFallbackBlocks = 0;
+
+FcFontSet* RankFaces(const VecFont* base) {
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) return nullptr;
+  if (base->family[0])
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(base->family));
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFallbackFamily));
+  FcPatternAddInteger(pattern, FC_WEIGHT, base->bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, base->italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcFontSet* set = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+  FcPatternDestroy(pattern);
+  return set;
+}
+
+// Which ranked face has each character of a block (kNone when none has).
+void ResolveBlock(const FcFontSet* ranked, uint32_t block,
+                  std::array<int16_t, 1u << kBlockBits>* out) {
+  const int faces = ranked ? std::min(ranked->nfont, 32767) : 0;
+  for (uint32_t i = 0; i < out->size(); ++i) {
+    const uint32_t c = (block << kBlockBits) | i;
+    (*out)[i] = kNone;
+    for (int f = 0; f < faces; ++f) {
+      FcCharSet* charset = nullptr;
+      FcBool scalable = FcFalse;
+      if (FcPatternGetCharSet(ranked->fonts[f], FC_CHARSET, 0, &charset) != FcResultMatch ||
+          !FcCharSetHasChar(charset, c))
+        continue;
+      if (FcPatternGetBool(ranked->fonts[f], FC_SCALABLE, 0, &scalable) == FcResultMatch &&
+          !scalable)
+        continue;
+      (*out)[i] = static_cast<int16_t>(f);
+      break;
+    }
+  }
+}
+
+VecFont* FindFallback(const VecFont* base, uint32_t c) {
+  if (!gFallbacks) gFallbacks = new std::map<const VecFont*, Fallbacks>();
+  Fallbacks& fallbacks = (*gFallbacks)[base];
+  if (!fallbacks.ranked) {
+    fallbacks.ranked = RankFaces(base);
+    if (!fallbacks.ranked) return nullptr;
+    fallbacks.loaded.assign(static_cast<size_t>(fallbacks.ranked->nfont), nullptr);
+  }
+  const uint32_t block = c >> kBlockBits;
+  auto found = fallbacks.blocks.find(block);
+  if (found == fallbacks.blocks.end()) {
+    if (gFallbackBlocks >= kMaxFallbackBlocks) return nullptr;
+    ++gFallbackBlocks;
+    found = fallbacks.blocks.emplace(block, std::array<int16_t, 1u << kBlockBits>{}).first;
+    ResolveBlock(fallbacks.ranked, block, &found->second);
+  }
+  const int16_t rank = found->second[c & ((1u << kBlockBits) - 1)];
+  if (rank < 0) return nullptr;
+  VecFont*& font = fallbacks.loaded[static_cast<size_t>(rank)];
+  if (!font) {
+    FcPattern* face = fallbacks.ranked->fonts[rank];
+    FcChar8* file = nullptr;
+    FcChar8* family = nullptr;
+    Match match;
+    if (FcPatternGetString(face, FC_FILE, 0, &file) != FcResultMatch) return nullptr;
+    match.file = reinterpret_cast<const char*>(file);
+    FcPatternGetInteger(face, FC_INDEX, 0, &match.index);
+    if (FcPatternGetString(face, FC_FAMILY, 0, &family) == FcResultMatch)
+      match.family = reinterpret_cast<const char*>(family);
+    int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+    FcPatternGetInteger(face, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(face, FC_SLANT, 0, &slant);
+    match.bold = base->bold;
+    match.italic = base->italic;
+    match.synthBold = base->bold && weight < FC_WEIGHT_DEMIBOLD;
+    match.synthItalic = base->italic && slant == FC_SLANT_ROMAN;
+    font = LoadMatch(match);
+  }
+  return font;
+}
+
 }  // namespace
+
+const VecFont* VecFallbackFont(const VecFont* base, uint32_t c) {
+  if (!base || c > 0x10FFFF) return nullptr;
+  try {
+    // As with faces: each painting thread remembers the shared answers.
+    thread_local std::map<std::pair<const VecFont*, uint32_t>, const VecFont*> known;
+    const std::pair<const VecFont*, uint32_t> key(base, c);
+    const auto mine = known.find(key);
+    if (mine != known.end()) return mine->second;
+    const VecFont* font = nullptr;
+    {
+      std::lock_guard<std::mutex> hold(gLock);
+      font = FindFallback(base, c);
+    }
+    if (known.size() >= 16384) known.clear();
+    known.emplace(key, font);
+    return font;
+  } catch (...) {
+    return nullptr;
+  }
+}
 
 void VecFaceNameToUtf8(const char16_t* faceName, char* out, int capacity) {
   if (capacity <= 0) return;
@@ -286,27 +422,16 @@ const VecFont* VecFindFont(const LOGFONTW* logFont) {
     const auto mine = known.find(key);
     if (mine != known.end()) return mine->second;
     std::lock_guard<std::mutex> hold(gLock);
-    if (!gFonts) gFonts = new std::map<std::string, VecFont*>();
     if (!gNames) gNames = new std::map<std::string, VecFont*>();
     auto found = gNames->find(key);
     if (found != gNames->end()) {
       known.emplace(key, found->second);
       return found->second;
     }
-    // The loaded font of a match, loading it on first use.
-    const auto load = [](const Match& match) -> VecFont* {
-      const std::string fileKey = match.file + "#" + std::to_string(match.index) +
-                                  (match.synthBold ? "b" : "") + (match.synthItalic ? "i" : "");
-      auto loaded = gFonts->find(fileKey);
-      if (loaded != gFonts->end()) return loaded->second;
-      VecFont* font = LoadFont(match);
-      if (font) (*gFonts)[fileKey] = font;
-      return font;
-    };
     Match match;
     VecFont* font = nullptr;
-    if (MatchFont(name, bold, italic, &match)) font = load(match);
-    if (!font && MatchFont(kFallbackFamily, bold, italic, &match)) font = load(match);
+    if (MatchFont(name, bold, italic, &match)) font = LoadMatch(match);
+    if (!font && MatchFont(kFallbackFamily, bold, italic, &match)) font = LoadMatch(match);
     if (font && gNames->size() < kMaxRememberedNames) (*gNames)[key] = font;
     return font;
   } catch (...) {

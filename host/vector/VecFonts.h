@@ -16,6 +16,9 @@ struct VecFont {
   double underlinePosition, underlineThickness;  // position below the baseline
   double strikePosition, strikeThickness;        // position above the baseline
   double capHeight;  // the top of "H" above the baseline
+  // What a face that stands in for missing characters is chosen by.
+  char family[64];
+  bool bold, italic;
 };
 
 inline constexpr double kVecReferenceEm = 1000;
@@ -23,6 +26,12 @@ inline constexpr double kVecReferenceEm = 1000;
 // The font for a face name, weight and italic byte; null only when no font
 // at all can be loaded.
 const VecFont* VecFindFont(const LOGFONTW* logFont);
+
+// The font that draws character `c` when `base` has no glyph for it: the
+// first face fontconfig ranks for the base's family and style that has one;
+// null when no installed face has it. Cached per base face and block of
+// characters.
+const VecFont* VecFallbackFont(const VecFont* base, uint32_t c);
 
 // Entries of the process-wide cache: loaded faces and remembered names (for
 // leak and bound checks in tests).

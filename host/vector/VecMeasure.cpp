@@ -9,7 +9,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// UTF-16 to UTF-8 in a kernel block; lone surrogates become U+FFFD.
+// UTF-16 to UTF-8 in a kernel block; lone surrogates become U+FFFD,
+// noncharacters are left out.
 char* ToUtf8(const char16_t* text, size_t length, int* bytes) {
   auto* out = static_cast<char*>(KernelAlloc(length * 3 + 1));
   if (!out) return nullptr;
@@ -23,6 +24,9 @@ char* ToUtf8(const char16_t* text, size_t length, int* bytes) {
     } else if (c >= 0xD800 && c < 0xE000) {
       c = 0xFFFD;
     }
+    // Noncharacters (the 0xFFFF a symbol set gives a byte without a
+    // character) take neither ink nor room; Cairo would refuse the whole text.
+    if ((c & 0xFFFE) == 0xFFFE || (c >= 0xFDD0 && c <= 0xFDEF)) continue;
     if (c < 0x80) {
       out[n++] = static_cast<char>(c);
     } else if (c < 0x800) {
@@ -44,6 +48,62 @@ char* ToUtf8(const char16_t* text, size_t length, int* bytes) {
   return out;
 }
 
+double GlyphAdvance(const VecFont* font, unsigned long index) {
+  cairo_glyph_t glyph{index, 0, 0};
+  cairo_text_extents_t extents;
+  cairo_scaled_font_glyph_extents(font->reference, &glyph, 1, &extents);
+  return extents.x_advance;
+}
+
+// The next code point of UTF-8 text (well formed: ToUtf8 made it).
+uint32_t NextCodePoint(const char** s) {
+  const auto* p = reinterpret_cast<const uint8_t*>(*s);
+  uint32_t c = p[0];
+  int length = 1;
+  if (c >= 0xF0) c &= 0x07, length = 4;
+  else if (c >= 0xE0) c &= 0x0F, length = 3;
+  else if (c >= 0xC0) c &= 0x1F, length = 2;
+  for (int i = 1; i < length; ++i) c = (c << 6) | (p[i] & 0x3F);
+  *s += length;
+  return c;
+}
+
+// Characters without a glyph in the text's font are taken from a face that
+// has them, and the glyphs after them move by the stand-in's advance. Cairo
+// gives one glyph per character, so glyphs and characters pair up.
+int SubstituteMissing(const VecFont* font, const char* utf8, VecGlyphRun* run) {
+  const char* s = utf8;
+  double shift = 0;
+  for (int i = 0; i < run->count; ++i) {
+    const char* character = s;
+    const uint32_t c = NextCodePoint(&s);
+    cairo_glyph_t& glyph = run->glyphs[i];
+    glyph.x += shift;
+    // Controls are no character: no face will have them.
+    if (glyph.index != 0 || c < 0x20) continue;
+    const VecFont* standIn = VecFallbackFont(font, c);
+    if (!standIn) continue;
+    cairo_glyph_t* found = nullptr;
+    int count = 0;
+    if (cairo_scaled_font_text_to_glyphs(standIn->reference, 0, 0, character,
+                                         static_cast<int>(s - character), &found, &count,
+                                         nullptr, nullptr, nullptr) != CAIRO_STATUS_SUCCESS)
+      continue;
+    const unsigned long index = count == 1 ? found[0].index : 0;
+    cairo_glyph_free(found);
+    if (index == 0) continue;
+    if (!run->fonts) {
+      run->fonts = static_cast<const VecFont**>(KernelAlloc(sizeof(VecFont*) * run->count));
+      if (!run->fonts) return kVecNoMemory;
+      for (int j = 0; j < run->count; ++j) run->fonts[j] = font;
+    }
+    shift += GlyphAdvance(standIn, index) - GlyphAdvance(font, 0);
+    glyph.index = index;
+    run->fonts[i] = standIn;
+  }
+  return kVecOk;
+}
+
 int Shape(const VecFont* font, const char16_t* text, VecGlyphRun* run) {
   std::memset(run, 0, sizeof(*run));
   const size_t length = VecTextLength(text);
@@ -53,19 +113,22 @@ int Shape(const VecFont* font, const char16_t* text, VecGlyphRun* run) {
   if (!utf8) return kVecNoMemory;
   const cairo_status_t status = cairo_scaled_font_text_to_glyphs(
       font->reference, 0, 0, utf8, bytes, &run->glyphs, &run->count, nullptr, nullptr, nullptr);
-  KernelFree(utf8);
   if (status != CAIRO_STATUS_SUCCESS) {
+    KernelFree(utf8);
     run->glyphs = nullptr;
     run->count = 0;
     return status == CAIRO_STATUS_NO_MEMORY ? kVecNoMemory : kVecOk;
   }
+  const int substituted = SubstituteMissing(font, utf8, run);
+  KernelFree(utf8);
+  if (substituted != kVecOk) {
+    VecFreeGlyphRun(run);
+    return substituted;
+  }
   if (run->count > 0) {
-    cairo_glyph_t last = run->glyphs[run->count - 1];
-    const double lastX = last.x;
-    last.x = last.y = 0;
-    cairo_text_extents_t extents;
-    cairo_scaled_font_glyph_extents(font->reference, &last, 1, &extents);
-    run->advance = lastX + extents.x_advance;
+    const int last = run->count - 1;
+    run->advance = run->glyphs[last].x +
+                   GlyphAdvance(run->fonts ? run->fonts[last] : font, run->glyphs[last].index);
   }
   return kVecOk;
 }
@@ -75,7 +138,9 @@ int Shape(const VecFont* font, const char16_t* text, VecGlyphRun* run) {
 void VecFreeGlyphRun(VecGlyphRun* run) {
   if (!run) return;
   cairo_glyph_free(run->glyphs);
+  KernelFree(run->fonts);
   run->glyphs = nullptr;
+  run->fonts = nullptr;
   run->count = 0;
 }
 

@@ -78,7 +78,6 @@ void VecPaintText(VecPainter* p, const TextObject* text) {
       cairo_matrix_t fontMatrix;
       VecPlaceGlyphs(text, layout, run, p->toDevice, glyphs, &fontMatrix);
       cairo_t* cr = p->cr;
-      cairo_set_font_face(cr, layout.font->face);
       cairo_set_font_matrix(cr, &fontMatrix);
       cairo_font_options_t* options = cairo_font_options_create();
       cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
@@ -88,7 +87,10 @@ void VecPaintText(VecPainter* p, const TextObject* text) {
       cairo_set_font_options(cr, options);
       cairo_font_options_destroy(options);
       VecSetColor(cr, text->pen.color);
-      cairo_show_glyphs(cr, glyphs, run.count);
+      VecForEachFontSpan(run, layout.font, [&](const VecFont* font, int first, int count) {
+        cairo_set_font_face(cr, font->face);
+        cairo_show_glyphs(cr, glyphs + first, count);
+      });
       cairo_glyph_free(glyphs);
     }
   }

@@ -40,14 +40,16 @@ int TextOutline(const TextObject* text, VecOutline* o) {
     cairo_matrix_t local, fontMatrix;
     cairo_matrix_init_translate(&local, -text->position.x, -text->position.y);
     VecPlaceGlyphs(text, layout, run, local, glyphs, &fontMatrix);
-    cairo_set_font_face(cr, layout.font->face);
     cairo_set_font_matrix(cr, &fontMatrix);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_set_font_options(cr, options);
     cairo_font_options_destroy(options);
-    if (run.count) cairo_glyph_path(cr, glyphs, run.count);
+    VecForEachFontSpan(run, layout.font, [&](const VecFont* font, int first, int count) {
+      cairo_set_font_face(cr, font->face);
+      cairo_glyph_path(cr, glyphs + first, count);
+    });
     if (text->font.logFont.lfUnderline)
       AddBar(cr, text, layout, -layout.font->underlinePosition, layout.font->underlineThickness);
     if (text->font.logFont.lfStrikeOut)

@@ -30,7 +30,26 @@ struct VecGlyphRun {
   cairo_glyph_t* glyphs;  // cairo's allocation (cairo_glyph_free)
   int count;
   double advance;  // in 1/kVecReferenceEm em
+  // The font of each glyph when some come from faces standing in for
+  // characters the text's font lacks (a kernel block); null when all are the
+  // text's font's.
+  const VecFont** fonts;
 };
+
+// Calls draw(font, first, count) for each stretch of a run's glyphs that one
+// font draws.
+template <typename Draw>
+void VecForEachFontSpan(const VecGlyphRun& run, const VecFont* font, Draw draw) {
+  if (!run.fonts) {
+    if (run.count > 0) draw(font, 0, run.count);
+    return;
+  }
+  for (int first = 0, i = 1; i <= run.count; ++i) {
+    if (i < run.count && run.fonts[i] == run.fonts[first]) continue;
+    draw(run.fonts[first], first, i - first);
+    first = i;
+  }
+}
 
 // Lays a text out; `run` (may be null) receives its glyphs, released with
 // VecFreeGlyphRun. 1, or -1 when out of memory.

@@ -29,8 +29,7 @@ HpglRun::~HpglRun() {
 HpglState& HpglRun::hpgl() { return state_->hpgl; }
 
 int HpglRun::Run(const std::string& text) {
-  state_->hpglTextLength = static_cast<int32_t>(std::strlen(text.c_str())) + 1;
-  return InterpretHpgl(state_, text.c_str());
+  return InterpretHpgl(state_, text.c_str(), static_cast<int32_t>(std::strlen(text.c_str())) + 1);
 }
 
 std::vector<DumpedObject> HpglRun::Objects() { return DumpDrawing(drawing_); }

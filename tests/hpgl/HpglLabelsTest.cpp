@@ -40,7 +40,7 @@ TEST(HpglLabels, AdvanceFollowsTheDirection) {
   HpglRun back(false);
   back.state()->cursorX = 1000;
   back.state()->cursorY = 1000;
-  back.state()->hpglEntryMode = 1;  // the pen starts at the cursor, 925 dots into the frame
+  back.state()->hpgl.entryMode = 1;  // the pen starts at the cursor, 925 dots into the frame
   ASSERT_EQ(back.Run("DI-1,0;LBab\x03" "DI1,0;LBab\x03"), 1);
   objects = back.Objects();
   ASSERT_EQ(objects.size(), 2u);

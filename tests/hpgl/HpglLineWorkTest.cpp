@@ -103,7 +103,7 @@ TEST(HpglLineWork, PenStartsAtThePclCursor) {
   HpglRun run(false);
   run.state()->cursorX = 300;
   run.state()->cursorY = 600;
-  run.state()->hpglEntryMode = 1;
+  run.state()->hpgl.entryMode = 1;
   ASSERT_EQ(run.Run("PD0,0;IN;PD0,0;"), 1);
   // Point factors 0.8465 make 4 units a dot; the negative y range turns y down the page.
   ASSERT_EQ(run.Run("SC0,0.8465,0,-0.8465,2;PR;PD400,0,0,400;"), 1);
@@ -124,7 +124,7 @@ TEST(HpglLineWork, RelativeMovesInsidePclCarryTheCursor) {
   HpglRun run(false);
   run.state()->cursorX = 100;
   run.state()->cursorY = 200;
-  run.state()->hpglEntryMode = 1;
+  run.state()->hpgl.entryMode = 1;
   ASSERT_EQ(run.Run("PR33.86,-67.72;"), 1);  // 10 dots right, 20 dots down the page
   EXPECT_NEAR(run.state()->cursorX, 110, 1e-9);
   EXPECT_NEAR(run.state()->cursorY, 220, 1e-9);

@@ -23,7 +23,7 @@ struct Parsed {
 // the string, which may hold a zero).
 Parsed ParseOnce(const std::string& input, uint8_t terminator = kEtx) {
   PclInterpreter state{};
-  state.hpglTextLength = static_cast<int32_t>(std::strlen(input.c_str())) + 1;
+  state.hpgl.textLength = static_cast<int32_t>(std::strlen(input.c_str())) + 1;
   state.hpgl.labelTerminator = terminator;
   std::vector<char> text(input.size() + 2, 0);
   HpglInstruction ins{};

@@ -21,7 +21,7 @@ TEST(HpglRunLoop, PageEndsAPlainPlotFile) {
   EXPECT_EQ(embedded.Objects().size(), 2u);
 
   HpglRun behindPjl;
-  behindPjl.state()->raster.viaPjl = 1;
+  behindPjl.state()->viaPjl = 1;
   ASSERT_EQ(behindPjl.Run("PD3386,0;PG;PD0,0;"), 1);
   EXPECT_EQ(behindPjl.Objects().size(), 2u);
 }
@@ -30,7 +30,7 @@ TEST(HpglRunLoop, SeparatorsAndUnknownCharactersMakeNothing) {
   HpglRun run;
   EXPECT_EQ(run.Run(";;, ,\r\n\x7f\xff zz 12 ,;"), 1);
   EXPECT_TRUE(run.Objects().empty());
-  EXPECT_EQ(run.state()->hpglEntered, 1);
+  EXPECT_EQ(run.state()->hpgl.entered, 1);
   EXPECT_EQ(run.state()->pageHasContent, 0);
 }
 

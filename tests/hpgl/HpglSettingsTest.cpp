@@ -134,14 +134,14 @@ TEST(HpglSettings, FillTypeReleasesPatternBitmaps) {
   const int before = LivePatternBitmaps();
   run.hpgl().fillKind = kBrushPattern;
   run.hpgl().fillHatch = CreatePatternBitmap(8, 1, 4, bits, 0, 0xFFFFFF);
-  run.state()->pclPattern.kind = kBrushPattern;
-  run.state()->pclPattern.handle = CreatePatternBitmap(8, 1, 4, bits, 0, 0xFFFFFF);
+  run.state()->raster.pclPattern.kind = kBrushPattern;
+  run.state()->raster.pclPattern.handle = CreatePatternBitmap(8, 1, 4, bits, 0, 0xFFFFFF);
   // An undefined user pattern leaves the fill as the release left it: solid.
   EXPECT_EQ(ApplyInstruction(run.state(), HpglCode::FT, {22, 77}), 1);
   EXPECT_EQ(LivePatternBitmaps(), before);
   EXPECT_EQ(run.hpgl().fillKind, kBrushSolid);
   EXPECT_EQ(run.hpgl().fillHatch, 0u);
-  EXPECT_EQ(run.state()->pclPattern.kind, kBrushSolid);
+  EXPECT_EQ(run.state()->raster.pclPattern.kind, kBrushSolid);
 }
 
 // A pattern fill still in force at the end of a load gives its bitmap back.

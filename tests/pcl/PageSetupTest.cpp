@@ -126,8 +126,8 @@ TEST(PrinterReset, RestoresWhatCommandsChanged) {
   EXPECT_EQ(s.printDirection, 0);
   EXPECT_EQ(s.vmi, 50);
   EXPECT_EQ(s.leftMargin, 75);
-  EXPECT_EQ(s.crAlsoLf + s.lfAlsoCr, 0);
-  EXPECT_EQ(s.patternTransparent, 0);
+  EXPECT_EQ(s.text.crAlsoLf + s.text.lfAlsoCr, 0);
+  EXPECT_EQ(s.raster.patternTransparent, 0);
   EXPECT_EQ(s.unitScale, 2.0);  // kept: only an unset scale is reset
 }
 

@@ -121,9 +121,9 @@ TEST(TokenizerSymbolSets, DesignationIdentifiers) {
     StatePtr state = NewState();
     StreamFile file(c.bytes);
     EXPECT_EQ(TokenizeEscape(state.get(), file.stream()), c.code);
-    EXPECT_EQ(state->primarySymbolSet, c.primary);
-    EXPECT_EQ(state->secondarySymbolSet, c.secondary);
-    EXPECT_EQ(state->symbolSetSecondaryFlag, c.bytes[0] == ')' ? 1 : 0);
+    EXPECT_EQ(state->text.primarySymbolSet, c.primary);
+    EXPECT_EQ(state->text.secondarySymbolSet, c.secondary);
+    EXPECT_EQ(state->text.symbolSetSecondaryFlag, c.bytes[0] == ')' ? 1 : 0);
   }
 }
 
@@ -134,7 +134,7 @@ TEST(TokenizerSymbolSets, FontIdIsReadAsAParameter) {
   ASSERT_EQ(state->paramCount, 1);
   EXPECT_EQ(state->params[0].letter, 'x');
   EXPECT_EQ(state->params[0].value, 3.0);
-  EXPECT_EQ(state->primarySymbolSet, 0);
+  EXPECT_EQ(state->text.primarySymbolSet, 0);
 }
 
 // A reset after content that another sequence follows starts a new page;

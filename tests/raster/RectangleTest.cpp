@@ -97,9 +97,9 @@ TEST_F(RectangleTest, ShadingSidesAndBlackShareGrowWithTheLevel) {
   } sides[] = {{0, 2}, {25, 2}, {35, 2}, {36, 4}, {55, 4}, {56, 8}, {99, 8}, {100, 16},
                {5000, 16}, {-3, 16}};
   for (const Side& s : sides) {
-    state->patternId = s.level;
+    state->raster.patternId = s.level;
     ASSERT_EQ(MakeShadingBrush(state), 1);
-    const BitmapRecord* bmp = GetPatternBitmap(state->pclPattern.handle);
+    const BitmapRecord* bmp = GetPatternBitmap(state->raster.pclPattern.handle);
     ASSERT_NE(bmp, nullptr);
     EXPECT_EQ(bmp->width, s.side) << s.level;
     EXPECT_EQ(bmp->height, s.side) << s.level;
@@ -108,8 +108,8 @@ TEST_F(RectangleTest, ShadingSidesAndBlackShareGrowWithTheLevel) {
     for (int y = 0; y < bmp->height; ++y)
       for (int x = 0; x < bmp->width; ++x) black += KernelGetPixel(bmp, x, y) == 0;
     EXPECT_DOUBLE_EQ(double(black) / (s.side * s.side), ShadingBlackShare(s.level)) << s.level;
-    DeleteObject(state->pclPattern.handle);
-    state->pclPattern = {};
+    DeleteObject(state->raster.pclPattern.handle);
+    state->raster.pclPattern = {};
   }
   EXPECT_EQ(ShadingBlackShare(0), 0);
   EXPECT_EQ(ShadingBlackShare(100), 1);
@@ -148,8 +148,8 @@ TEST_F(RectangleTest, FillOnAnotherPageOnlyMarksContent) {
   ASSERT_EQ(Command({{'g', 50}, {'p', 2}}), 1);
   EXPECT_EQ(DumpDrawing(&drawing).size(), 1u);
   EXPECT_EQ(state->pageHasContent, 1);
-  EXPECT_EQ(state->pclPattern.kind, kBrushHatched);
-  EXPECT_EQ(state->pclPattern.handle, uint32_t(kHatchBackwardDiagonal));
+  EXPECT_EQ(state->raster.pclPattern.kind, kBrushHatched);
+  EXPECT_EQ(state->raster.pclPattern.handle, uint32_t(kHatchBackwardDiagonal));
 }
 
 TEST_F(RectangleTest, CommandFlushesAPendingImageFirst) {
@@ -169,23 +169,23 @@ TEST_F(RectangleTest, PictureFrameAndPatternIdLetters) {
   EXPECT_EQ(state->frameAnchorY, 22);
   EXPECT_EQ(state->frameWidth, 7200);
   EXPECT_EQ(state->frameHeight, 3600);
-  EXPECT_EQ(state->patternId, 42);
+  EXPECT_EQ(state->raster.patternId, 42);
   EXPECT_TRUE(DumpDrawing(&drawing).empty());
 }
 
 TEST_F(RectangleTest, PatternControlLetters) {
   Params({{'n', 0}, {'o', 5}, {'t', 1}});
   ASSERT_EQ(PatternControlCommand(state, nullptr), 1);
-  EXPECT_EQ(state->sourceTransparent, 0);
-  EXPECT_EQ(state->patternTransparent, 1);
-  EXPECT_EQ(state->patternType, 1);
+  EXPECT_EQ(state->raster.sourceTransparent, 0);
+  EXPECT_EQ(state->raster.patternTransparent, 1);
+  EXPECT_EQ(state->raster.patternType, 1);
   Params({{'n', 1}, {'o', 0}});
   ASSERT_EQ(PatternControlCommand(state, nullptr), 1);
-  EXPECT_EQ(state->sourceTransparent, 1);
-  EXPECT_EQ(state->patternTransparent, 0);
+  EXPECT_EQ(state->raster.sourceTransparent, 1);
+  EXPECT_EQ(state->raster.patternTransparent, 0);
   Params({{'n', 0}});  // nothing sets it back
   ASSERT_EQ(PatternControlCommand(state, nullptr), 1);
-  EXPECT_EQ(state->sourceTransparent, 1);
+  EXPECT_EQ(state->raster.sourceTransparent, 1);
 }
 
 }  // namespace

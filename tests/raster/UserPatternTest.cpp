@@ -85,7 +85,7 @@ TEST_F(UserPatternTest, SecondDownloadReplacesAndOthersAppend) {
   ASSERT_EQ(Download(3, Pattern(0, 8, 1, "\xFF"s)), 1);
   ASSERT_EQ(Download(3, Pattern(0, 8, 2, "\x0F\xF0"s)), 1);
   for (int id = 10; id < 30; ++id) ASSERT_EQ(Download(id, Pattern(0, 8, 1, "\x01"s)), 1);
-  EXPECT_EQ(state->userPatternCount, 21);
+  EXPECT_EQ(state->raster.userPatternCount, 21);
   uint32_t brush[3] = {};
   const BitmapRecord* bmp = Brush(3, brush);
   ASSERT_NE(bmp, nullptr);
@@ -112,8 +112,8 @@ TEST_F(UserPatternTest, FillWithUserPattern) {
   ASSERT_EQ(Download(5, Pattern(0, 8, 8, std::string(8, '\xAA'))), 1);
   Params({{'g', 5}, {'a', 30}, {'b', 30}, {'p', 4}});
   ASSERT_EQ(RectangleCommand(state, nullptr), 1);
-  EXPECT_EQ(state->pclPattern.kind, kBrushPattern);
-  EXPECT_NE(GetPatternBitmap(state->pclPattern.handle), nullptr);
+  EXPECT_EQ(state->raster.pclPattern.kind, kBrushPattern);
+  EXPECT_NE(GetPatternBitmap(state->raster.pclPattern.handle), nullptr);
 }
 
 TEST_F(UserPatternTest, OversizedOrOutOfRangeDownloadsAreSkippedInStep) {
@@ -124,28 +124,28 @@ TEST_F(UserPatternTest, OversizedOrOutOfRangeDownloadsAreSkippedInStep) {
   uint8_t next = 0;
   ASSERT_EQ(ReadByte(&stream, &next), 1);
   EXPECT_EQ(next, 'Z');
-  EXPECT_EQ(state->userPatternCount, 0);
+  EXPECT_EQ(state->raster.userPatternCount, 0);
 
   Open(Pattern(0, 8, 1, "\xFF"s) + "Q");
   Params({{'g', 40000}, {'w', 9}});
   ASSERT_EQ(RectangleCommand(state, &stream), 1);
   ASSERT_EQ(ReadByte(&stream, &next), 1);
   EXPECT_EQ(next, 'Q');
-  EXPECT_EQ(state->userPatternCount, 0);
+  EXPECT_EQ(state->raster.userPatternCount, 0);
 }
 
 TEST_F(UserPatternTest, ShortReadAndOutOfMemory) {
   Open("\x00\x00"s);
   Params({{'g', 1}, {'w', 9}});
   EXPECT_EQ(RectangleCommand(state, &stream), kEndOfStream);
-  EXPECT_EQ(state->userPatternCount, 0);
+  EXPECT_EQ(state->raster.userPatternCount, 0);
 
   Open(Pattern(0, 8, 1, "\xFF"s));
   Params({{'g', 1}, {'w', 9}});
   KernelFailAllocationAfter(1);
   EXPECT_EQ(RectangleCommand(state, &stream), -1);
   KernelFailAllocationAfter(0);
-  EXPECT_EQ(state->userPatternCount, 0);
+  EXPECT_EQ(state->raster.userPatternCount, 0);
 }
 
 // Each rectangle keeps its own pattern to the end of the page, where the

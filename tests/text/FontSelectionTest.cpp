@@ -27,7 +27,7 @@ TEST(FontSelectionTest, StrokeWeightTable) {
   TextTestState s;
   s.SetParams({{'b', -2.7}});  // truncated toward zero: -2
   (void)SelectFontAttributes(s.get(), nullptr);
-  EXPECT_EQ(s->font.weight, 300);
+  EXPECT_EQ(s->text.font.weight, 300);
 }
 
 TEST(FontSelectionTest, NoFontCommandGivesCourierNewAt45) {
@@ -71,42 +71,42 @@ TEST(FontSelectionTest, SecondaryTypefaceLendsItsSize) {
   EXPECT_EQ(SelectSecondaryFontAttributes(s.get(), nullptr), 1);
   s.SetParams({{'v', 10}, {'t', 4148}});
   (void)SelectFontAttributes(s.get(), nullptr);
-  EXPECT_EQ(s->font.pointSize, 12);
+  EXPECT_EQ(s->text.font.pointSize, 12);
   s.SetParams({{'t', 4101}});
   (void)SelectFontAttributes(s.get(), nullptr);
-  EXPECT_EQ(s->font.pointSize, 10);
+  EXPECT_EQ(s->text.font.pointSize, 10);
 }
 
 TEST(FontSelectionTest, TypefaceZeroSwitchesSoftFontsOn) {
   TextTestState s;
   s.SetParams({{'v', 20}, {'t', 0}});
   (void)SelectFontAttributes(s.get(), nullptr);
-  EXPECT_EQ(s->softFont.softFontSelected, 1);
-  EXPECT_EQ(s->font.pointSize, 12);
+  EXPECT_EQ(s->text.softFont.softFontSelected, 1);
+  EXPECT_EQ(s->text.font.pointSize, 12);
   s.SetParams({{'t', 4101}});
   (void)SelectFontAttributes(s.get(), nullptr);
-  EXPECT_EQ(s->softFont.softFontSelected, 0);
+  EXPECT_EQ(s->text.softFont.softFontSelected, 0);
 }
 
 TEST(FontSelectionTest, StyleAndSpacing) {
   TextTestState s;
   s.SetParams({{'p', 1}, {'s', 1}, {'h', 10}, {'q', 2}});
   EXPECT_EQ(SelectFontAttributes(s.get(), nullptr), 1);
-  EXPECT_EQ(s->font.style, 1);
-  EXPECT_EQ(s->font.pointSize, 0);
+  EXPECT_EQ(s->text.font.style, 1);
+  EXPECT_EQ(s->text.font.pointSize, 0);
 }
 
 TEST(FontSelectionTest, UnderlineOnWithAnyValueOffWithAt) {
   TextTestState s;
   s.SetParams({{'d', 0}});
   (void)SetUnderline(s.get(), nullptr);
-  EXPECT_EQ(s->font.underline, 1);
+  EXPECT_EQ(s->text.font.underline, 1);
   s.SetParams({{'`', 0}});  // '@' folded
   (void)SetUnderline(s.get(), nullptr);
-  EXPECT_EQ(s->font.underline, 0);
+  EXPECT_EQ(s->text.font.underline, 0);
   s.SetParams({{'d', 3}});
   (void)SetUnderline(s.get(), nullptr);
-  EXPECT_EQ(s->font.underline, 1);
+  EXPECT_EQ(s->text.font.underline, 1);
 }
 
 TEST(FontSelectionTest, WriterTableKeepsItsOrderAndSpellings) {

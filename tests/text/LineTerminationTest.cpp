@@ -22,11 +22,11 @@ TEST(LineTerminationTest, ModesSetBothFlags) {
   } cases[] = {{0, 0, 0}, {1, 1, 0}, {2, 0, 1}, {3, 1, 1}, {4, 0, 0}, {-1, 0, 0}, {2.9, 0, 1}};
   for (auto c : cases) {
     TextTestState s;
-    s->crAlsoLf = s->lfAlsoCr = 7;
+    s->text.crAlsoLf = s->text.lfAlsoCr = 7;
     s.SetParams({{'g', c.value}});
     EXPECT_EQ(SetLineTermination(s.get(), nullptr), 1);
-    EXPECT_EQ(s->crAlsoLf, c.crAlsoLf) << c.value;
-    EXPECT_EQ(s->lfAlsoCr, c.lfAlsoCr) << c.value;
+    EXPECT_EQ(s->text.crAlsoLf, c.crAlsoLf) << c.value;
+    EXPECT_EQ(s->text.lfAlsoCr, c.lfAlsoCr) << c.value;
   }
   TextTestState s;
   s.SetParams({{'h', 12}});
@@ -81,7 +81,7 @@ TEST(LineTerminationTest, SpacesAdvanceByHalfTheHeight) {
   for (const auto& c : cases) {
     TextTestState s;
     s->requestedPage = 2;
-    s->font.pointSize = static_cast<int32_t>(c.points);
+    s->text.font.pointSize = static_cast<int32_t>(c.points);
     s->cursorX = 100;
     OutputBytes(s.get(), c.bytes);
     EXPECT_DOUBLE_EQ(s->cursorX, 100 + c.advance) << c.bytes;

@@ -17,11 +17,11 @@ int Download(PclInterpreter* state, const std::string& bytes) {
 }
 
 void SelectFont(PclInterpreter* state, int id) {
-  state->currentFontId = id;
-  ASSERT_EQ(SelectFontId(state, nullptr), 1);
+  state->text.currentFontId = id;
+  ASSERT_EQ(SelectFontId(state, state->text.currentFontId), 1);
 }
 
-SoftGlyph* CurrentGlyph(PclInterpreter* state) { return state->softFont.currentSoftFont->currentGlyph; }
+SoftGlyph* CurrentGlyph(PclInterpreter* state) { return state->text.softFont.currentSoftFont->currentGlyph; }
 
 struct SoftFontTest : testing::Test {
   TextTestState s;
@@ -35,11 +35,11 @@ TEST_F(SoftFontTest, FontsAndCodesAreFoundOrAppended) {
   SelectFont(s.get(), 5);
   SelectFont(s.get(), 6);
   SelectFont(s.get(), 5);
-  EXPECT_EQ(s->softFont.softFonts->fontId, 5);
-  EXPECT_EQ(s->softFont.softFonts->next->fontId, 6);
-  EXPECT_EQ(s->softFont.softFonts->next->next, nullptr);
-  EXPECT_EQ(s->softFont.currentSoftFont, s->softFont.softFonts);
-  EXPECT_EQ(s->softFont.softFontSelected, 1);
+  EXPECT_EQ(s->text.softFont.softFonts->fontId, 5);
+  EXPECT_EQ(s->text.softFont.softFonts->next->fontId, 6);
+  EXPECT_EQ(s->text.softFont.softFonts->next->next, nullptr);
+  EXPECT_EQ(s->text.softFont.currentSoftFont, s->text.softFont.softFonts);
+  EXPECT_EQ(s->text.softFont.softFontSelected, 1);
 
   s.SetParams({{'e', 65}});
   (void)SelectCharacterCode(s.get(), nullptr);
@@ -53,7 +53,7 @@ TEST_F(SoftFontTest, FontsAndCodesAreFoundOrAppended) {
 
 TEST_F(SoftFontTest, CharacterCodeWithoutFontDoesNothing) {
   EXPECT_EQ(SelectCharacterCodeValue(s.get(), 65), 1);
-  EXPECT_EQ(s->softFont.softFonts, nullptr);
+  EXPECT_EQ(s->text.softFont.softFonts, nullptr);
   EXPECT_EQ(Download(s.get(), GlyphDescriptor(0, 8, 8, 8, 32, &kRowsA)), 1);
 }
 
@@ -119,19 +119,19 @@ TEST_F(SoftFontTest, PayloadBeyondTheFileIsNotAllocated) {
   TestStream empty("");
   EXPECT_EQ(DownloadGlyph(s.get(), empty.get(), -5), 1);
   EXPECT_EQ(DownloadFontHeader(s.get(), empty.get(), 0), 1);
-  EXPECT_EQ(s->softFont.fontHeaderCount, 0);
+  EXPECT_EQ(s->text.softFont.fontHeaderCount, 0);
 }
 
 TEST_F(SoftFontTest, OutOfMemoryLeavesTheListsAsTheyWere) {
   SelectFont(s.get(), 5);
   KernelFailAllocationAfter(1);
-  s->currentFontId = 6;
-  EXPECT_EQ(SelectFontId(s.get(), nullptr), -1);
+  s->text.currentFontId = 6;
+  EXPECT_EQ(SelectFontId(s.get(), s->text.currentFontId), -1);
   KernelFailAllocationAfter(1);
   EXPECT_EQ(SelectCharacterCodeValue(s.get(), 65), -1);
   KernelFailAllocationAfter(0);
-  EXPECT_EQ(s->softFont.softFonts->next, nullptr);
-  EXPECT_EQ(s->softFont.softFonts->firstGlyph, nullptr);
+  EXPECT_EQ(s->text.softFont.softFonts->next, nullptr);
+  EXPECT_EQ(s->text.softFont.softFonts->firstGlyph, nullptr);
 }
 
 LOGFONTW HeaderFont(PclInterpreter* state, const std::string& header) {
@@ -143,7 +143,7 @@ LOGFONTW HeaderFont(PclInterpreter* state, const std::string& header) {
 }
 
 TEST_F(SoftFontTest, HeaderGivesHeightWidthAndSingleByteName) {
-  s->currentFontId = 5;
+  s->text.currentFontId = 5;
   LOGFONTW font = HeaderFont(s.get(), FontHeader(0, 30, 200, "Helv12"));
   EXPECT_EQ(font.lfHeight, 50);  // 200 quarter dots
   EXPECT_EQ(font.lfWidth, 30);
@@ -154,15 +154,15 @@ TEST_F(SoftFontTest, HeaderGivesHeightWidthAndSingleByteName) {
   (void)SelectFontAttributes(s.get(), nullptr);
   SelectFaceName(s.get(), &font);
   EXPECT_EQ(std::memcmp(font.lfFaceName, "Helv12", 7), 0);
-  s->currentFontId = 6;
+  s->text.currentFontId = 6;
   SelectFaceName(s.get(), &font);
   EXPECT_EQ(std::u16string(font.lfFaceName), u"CG Times");
 
   // Same ID again: replaced, not appended.
-  s->currentFontId = 5;
+  s->text.currentFontId = 5;
   font = HeaderFont(s.get(), FontHeader(0, 30, 400, "Other"));
   EXPECT_EQ(font.lfHeight, 100);
-  EXPECT_EQ(s->softFont.fontHeaderCount, 1);
+  EXPECT_EQ(s->text.softFont.fontHeaderCount, 1);
 }
 
 TEST_F(SoftFontTest, HeaderHeightByFormatAndUnit) {
@@ -181,8 +181,8 @@ TEST_F(SoftFontTest, HeaderHeightByFormatAndUnit) {
   for (auto c : cases) {
     TextTestState t;
     t->unitScale = c.unitScale;
-    t->font.pointSize = 30;
-    t->currentFontId = 1;
+    t->text.font.pointSize = 30;
+    t->text.currentFontId = 1;
     LOGFONTW font = HeaderFont(t.get(), FontHeader(c.format, 30, c.quarterDots, "X"));
     EXPECT_EQ(font.lfHeight, c.height) << c.format;
     EXPECT_EQ(font.lfWidth, c.width) << c.format;
@@ -199,7 +199,7 @@ TEST_F(SoftFontTest, HeaderHeightByFormatAndUnit) {
 TEST_F(SoftFontTest, ShortHeaderIsRefused) {
   TestStream stream(std::string(19, '\x01'));
   EXPECT_EQ(DownloadFontHeader(s.get(), stream.get(), 19), 1);
-  EXPECT_EQ(s->softFont.fontHeaderCount, 0);
+  EXPECT_EQ(s->text.softFont.fontHeaderCount, 0);
   // A header cut short before its name still gives its height, and no
   // byte past the payload is read.
   LOGFONTW font = HeaderFont(s.get(), FontHeader(0, 10, 100, "NAME").substr(0, 50));

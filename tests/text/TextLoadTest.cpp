@@ -73,6 +73,31 @@ TEST(TextLoadTest, FontsSizesWeightsAndSymbolSets) {
   EXPECT_EQ(texts[4].text, "\xCE\xB1\xCE\xB2");   // alpha, beta
 }
 
+// groff -Tlj4 output of "fi", an em dash, angle brackets and quotes: it
+// switches to Desktop (7J) for the ligature and PS Math (5M) for the brackets.
+TEST(TextLoadTest, GroffSymbolSetsGiveTheirCharacters) {
+  alignas(8) uint8_t block[kVecDrawingSize] = {};
+  auto* drawing = reinterpret_cast<VecDrawing*>(block);
+  VecInitDrawing(drawing);
+  const std::string path = std::string(PCLFILTER_FIXTURE_DIR) + "/groff-lj4-symbols.pcl";
+  ASSERT_EQ(LoadIntoDrawing(path, 1, drawing), 1);
+  const std::vector<std::string> texts = Texts(DumpDrawing(drawing));
+  VecFreeDrawing(drawing);
+  const std::vector<std::string> expected = {"\xEF\xAC\x81", "nd", "\xE2\x80\x94", "\xE2\x9F\xA8",
+                                             "x", "\xE2\x9F\xA9", "\xE2\x80\x9C", "q\xE2\x80\x9D"};
+  EXPECT_EQ(texts, expected);
+}
+
+// UTF-8 text, with a sequence cut in two by a command between the runs; then
+// a set without a table, which reads as Roman-8.
+TEST(TextLoadTest, Utf8TextAcrossCommands) {
+  const std::string job = E + "E" + E + "(18N" + E + "*p300x300Y" + "caf\xC3" + E + "&d@" +
+                          "\xA9 \xE2\x80\x94\xFF!" + E + "(4Q" + E + "*p300x400Y" + "\xC5" + E + "E";
+  const std::vector<std::string> texts = Texts(Load(job));
+  const std::vector<std::string> expected = {"caf", "\xC3\xA9 \xE2\x80\x94\xEF\xBF\xBD!", "\xC3\xA9"};
+  EXPECT_EQ(texts, expected);
+}
+
 TEST(TextLoadTest, DownloadedFontDrawsGlyphs) {
   const std::string job = E + "E" + SoftFontA(5) + E + "(5X" + E + "*p300x300Y" + "AA" + E +
                           "*p300x400Y" + "zz" + E + "E";

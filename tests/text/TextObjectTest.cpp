@@ -129,8 +129,8 @@ TEST_F(TextObjectTest, TextIsConvertedOrMapped) {
   for (const auto& c : cases) {
     TextTestState t;
     t->drawing = drawing;
-    t->primarySymbolSet = c.primary;
-    t->secondarySymbolSet = c.secondary;
+    t->text.primarySymbolSet = c.primary;
+    t->text.secondarySymbolSet = c.secondary;
     size_t before = Texts().size();
     EXPECT_EQ(OutputText(t.get(), nullptr, reinterpret_cast<const uint8_t*>(c.bytes.data()),
                          static_cast<int32_t>(c.bytes.size())),
@@ -145,7 +145,7 @@ TEST_F(TextObjectTest, TextIsConvertedOrMapped) {
 TEST_F(TextObjectTest, SegmentsAtCarriageReturnAndSpaces) {
   s->cursorX = 100;
   s->cursorY = 500;
-  s->font.pointSize = 12;  // height 50
+  s->text.font.pointSize = 12;  // height 50
   Output("   AB  \rC");
   auto texts = Texts();
   ASSERT_EQ(texts.size(), 2u);
@@ -157,9 +157,9 @@ TEST_F(TextObjectTest, SegmentsAtCarriageReturnAndSpaces) {
 }
 
 TEST_F(TextObjectTest, WhiteUnderWhiteFillUntilHpglWasEntered) {
-  s->patternType = 1;
+  s->raster.patternType = 1;
   Output("a");
-  s->hpglEntered = 1;
+  s->hpgl.entered = 1;
   Output("b");
   auto texts = Texts();
   ASSERT_EQ(texts.size(), 2u);
@@ -176,8 +176,8 @@ struct SoftFontObjectTest : TextObjectTest {
     ASSERT_EQ(DownloadGlyph(s.get(), stream.get(), static_cast<int32_t>(descriptor.size())), 1);
   }
   void SetUp() override {
-    s->currentFontId = 5;
-    ASSERT_EQ(SelectFontId(s.get(), nullptr), 1);
+    s->text.currentFontId = 5;
+    ASSERT_EQ(SelectFontId(s.get(), s->text.currentFontId), 1);
   }
 };
 
@@ -278,9 +278,9 @@ TEST_F(TextObjectTest, CourierAdvancesAtItsPitch) {
     double perCharacter;
   } cases[] = {{12, 30.0}, {24, 60.0}};
   for (const auto& c : cases) {
-    s->font.typeface = 4099;
-    s->font.pointSize = c.points;
-    s->font.primaryPointSize = c.points;
+    s->text.font.typeface = 4099;
+    s->text.font.pointSize = c.points;
+    s->text.font.primaryPointSize = c.points;
     s->cursorX = 300;
     s->cursorY = 400;
     Output("ABCDEFGHIJ");

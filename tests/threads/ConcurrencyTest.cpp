@@ -20,9 +20,9 @@ namespace {
 const std::string kFixtures = PCLFILTER_FIXTURE_DIR;
 
 // Files that reach the shared tables: patterns and fills, fonts and text,
-// a downloaded soft font, raster, and a plot.
-const char* const kFiles[] = {"fills.pcl", "text.pcl", "soft-font.pcl", "raster.pcl", "plot.hpgl",
-                              "hpgl-in-pcl.pcl"};
+// characters from stand-in faces, a downloaded soft font, raster, and a plot.
+const char* const kFiles[] = {"fills.pcl", "text.pcl",  "groff-lj4-symbols.pcl", "soft-font.pcl",
+                              "raster.pcl", "plot.hpgl", "hpgl-in-pcl.pcl"};
 
 // Runs `a` and `b` at the same time, several rounds so that they overlap.
 void Together(const std::function<void()>& a, const std::function<void()>& b) {

@@ -8,6 +8,7 @@
 
 #include "DrawingDump.h"
 #include "VectorTestSupport.h"
+#include "host/vector/VecText.h"
 #include "host/win/Win.h"
 
 namespace {
@@ -247,6 +248,69 @@ TEST(VectorFonts, UnknownNamesShareTheFallbackFont) {
     if (!first) first = found;
     EXPECT_EQ(found, first) << i;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A character the face lacks (Courier has no mathematical angle bracket) is
+// taken from a face that has it: real ink, not a box, and the width the
+// stand-in's glyph gives, so what follows starts where it should.
+TEST(TextFallbackTest, MissingCharactersComeFromAFaceThatHasThem) {
+  auto text = MakeText(u"a\u27E8b", 20, 100, -100, u"Courier");
+  VecTextLayout layout;
+  VecGlyphRun run;
+  ASSERT_EQ(VecLayoutText(&text, &layout, &run), 1);
+  ASSERT_EQ(run.count, 3);
+  ASSERT_NE(run.fonts, nullptr);
+  EXPECT_EQ(run.fonts[0], layout.font);
+  EXPECT_NE(run.fonts[1], layout.font);
+  EXPECT_EQ(run.fonts[2], layout.font);
+  for (int i = 0; i < 3; ++i) EXPECT_NE(run.glyphs[i].index, 0u) << i;
+  // Courier's advance is 600/1000 em; the bracket's is its own face's.
+  const double bracket = run.glyphs[2].x - run.glyphs[1].x;
+  EXPECT_GT(bracket, 0);
+  EXPECT_NEAR(run.glyphs[1].x, 600, 1);
+  EXPECT_NEAR(run.advance, 600 + bracket + 600, 1);
+  VecFreeGlyphRun(&run);
+  // Painted, the bracket inks between the letters; measured, the same width.
+  const Ink ink = InkOf(text);
+  EXPECT_GT(ink.pixels, 0);
+  EXPECT_NEAR(Measure(text), (1200 + bracket) / 10, 0.5);
+
+  // Text the face covers keeps its plain run.
+  auto plain = MakeText(u"ab", 20, 100, -100, u"Courier");
+  ASSERT_EQ(VecLayoutText(&plain, &layout, &run), 1);
+  EXPECT_EQ(run.fonts, nullptr);
+  VecFreeGlyphRun(&run);
+}
+
+// A symbol set's mark for a byte without a character takes neither ink nor
+// room, and the rest of the text is drawn (it used to vanish whole).
+TEST(TextFallbackTest, BytesWithoutACharacterAreLeftOut) {
+  auto marked = MakeText(u"A\uFFFF\uFFFFB\uFDD0", 20, 100, -100, u"Courier");
+  auto plain = MakeText(u"AB", 20, 100, -100, u"Courier");
+  EXPECT_DOUBLE_EQ(Measure(marked), Measure(plain));
+  EXPECT_GT(Measure(plain), 0);
+  const Ink a = InkOf(marked), b = InkOf(plain);
+  EXPECT_EQ(a.pixels, b.pixels);
+  EXPECT_EQ(a.left, b.left);
+  EXPECT_EQ(a.right, b.right);
+}
+
+// Text spread over many blocks of characters: measured, and the faces
+// loaded for it stay few.
+TEST(TextFallbackTest, CharactersNoFaceHasAndManyBlocks) {
+  std::u16string many;
+  for (char16_t c = 0x3400; c < 0xD000; c += 97) many += c;
+  auto text = MakeText(many.c_str(), 20, 100, -10, u"Courier");
+  double width = 0;
+  EXPECT_EQ(VecMeasureText(nullptr, &text, &width), 1);
+  EXPECT_GT(width, 0);
+  int faces = 0, names = 0;
+  VecFontCacheCounts(&faces, &names);
+  EXPECT_LT(faces, 200);
 }
 
 }  // namespace
