@@ -103,10 +103,12 @@ int HandleCI(PclInterpreter* state, const HpglInstruction* ins) {
   return VecAddObject(state->drawing, 0, kKindCircle, &circle, nullptr);
 }
 
-// WG / EW radius,start,sweep: a pie about the current position, filled (WG)
-// or outlined (EW). A chord tolerance makes the instruction ignored.
+// WG / EW radius,start,sweep[,chord]: a pie about the current position,
+// filled (WG) or outlined (EW), drawn smooth whatever the chord angle.
+// Ignored in polygon mode.
 int HandleWedge(PclInterpreter* state, const HpglInstruction* ins, int edgeOnly) {
-  if (ParamCount(ins) != 3) return 1;
+  const int count = ParamCount(ins);
+  if (count < 3 || count > 4 || InPolygonMode(state)) return 1;
   bool wanted = false;
   int result = BeginHpglObject(state, &wanted);
   if (result != 1 || !wanted) return result;

@@ -10,6 +10,9 @@ int DispatchHpglInstruction(PclInterpreter* state, const HpglInstruction* ins) {
     case HpglCode::PG: return HandlePG(state);
     case HpglCode::SP: return HandleSP(state, ins);
     case HpglCode::LT: return HandleLT(state, ins);
+    case HpglCode::LA: return HandleLA(state, ins);
+    case HpglCode::UL: return HandleUL(state, ins);
+    case HpglCode::RF: return HandleRF(state, ins);
     case HpglCode::PC: return HandlePC(state, ins);
     case HpglCode::NP: return HandleNP(state, ins);
     case HpglCode::RO: return HandleRO(state, ins);

@@ -1,4 +1,5 @@
 // Steps every HP-GL/2 drawing instruction shares when it makes an object.
+#include <cmath>
 #include <cstring>
 
 #include "hpgl/HpglInternal.h"
@@ -29,6 +30,7 @@ void SetHpglPen(const PclInterpreter* state, PenRecord* pen) {
   pen->width = set > 0 ? set : state->hpgl.penWidth;
   pen->reserved = state->hpgl.penReserved;
   pen->color = state->hpgl.penColor;
+  SetHpglLineStyle(state, pen);
   // Inside PCL pen 0 is the white pen: producers draw with it what must not
   // show (measuring passes for labels).
   if (IsEmbeddedHpgl(state) && state->hpgl.selectedPen == 0) pen->color = 0xFFFFFF;
@@ -44,6 +46,23 @@ void SetHpglBrush(const PclInterpreter* state, BrushRecord* brush) {
   // Solid fills take the pen's colour from the palette.
   if (UsesPclPalette(state) && brush->style == kBrushSolid)
     brush->color = PclPaletteColour(state, state->hpgl.selectedPen);
+  const HpglStyleState& style = state->hpgl.style;
+  if (brush->style == kBrushHatched && style.hatchSpacing > 0) {
+    PenRecord pen;
+    SetHpglPen(state, &pen);
+    brush->hatchSpacing = static_cast<float>(style.hatchSpacing);
+    brush->hatchAngle = static_cast<float>(style.hatchAngle);
+    brush->hatchWidth = static_cast<float>(pen.width);
+  }
+  const double white = style.shadeWhite;
+  if (white > 0 && brush->style == kBrushSolid) {
+    uint32_t mixed = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const double channel = (brush->color >> shift) & 0xFF;
+      mixed |= static_cast<uint32_t>(std::lround(channel + (255 - channel) * white)) << shift;
+    }
+    brush->color = mixed;
+  }
 }
 
 uint32_t HpglPenColor(const PclInterpreter* state) {

@@ -105,6 +105,16 @@ int EmitEncodedPath(PclInterpreter* state, EncodedPath* path) {
   return result;
 }
 
+// In polygon mode the path's segments go to the polygon buffer, joining
+// the figure where they meet it.
+int AddEncodedPathToPolygon(PclInterpreter* state, const EncodedPath* path) {
+  for (int32_t i = 0; i + 1 < path->count; i += 2) {
+    const int result = AddPolygonPoints(state, state->hpgl.pointBuffer + i, 2, kPathLineTo, false);
+    if (result != 1) return result;
+  }
+  return 1;
+}
+
 }  // namespace
 
 // Returns 1 with the value and the characters used, or 0 (invalid, value 0)
@@ -194,7 +204,9 @@ int HandlePE(PclInterpreter* state, const HpglInstruction* ins) {
     result = AddSegment(state, &path, target);
   }
   if (result == 1) {
-    if (path.count > 2)
+    if (path.count > 2 && InPolygonMode(state))
+      result = AddEncodedPathToPolygon(state, &path);
+    else if (path.count > 2)
       result = EmitEncodedPath(state, &path);
     else if (path.count == 2)
       result = EmitHpglPolyline(state, 2);

@@ -14,7 +14,7 @@ enum class HpglCode : int32_t {
   kNone = 0,
   AA, AR, BR, BZ, CF, CI, CP, DF, DI, DR, DT, EA, ER, EW, FT, IN, IP, IR,
   LB, LO, LT, NP, PA, PC, PD, PE, PG, PR, PU, RA, RO, RR, SC, SD, SI, SP, SR, TR, WG,
-  EP, FP, PM, PW, WU,
+  EP, FP, PM, PW, WU, LA, UL, RF,
 };
 
 // One parse result, reused for every instruction of a run.
@@ -110,6 +110,18 @@ void ReleasePolygon(PclInterpreter* state);
 [[nodiscard]] int HandlePG(PclInterpreter* state);
 [[nodiscard]] int HandleSP(PclInterpreter* state, const HpglInstruction* ins);
 [[nodiscard]] int HandleLT(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleLA(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleUL(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleRF(PclInterpreter* state, const HpglInstruction* ins);
+// Line types, ends and joins back to their defaults (IN, DF, the first entry).
+void ResetHpglLines(PclInterpreter* state);
+// The pen record's ends, joins and dashes for the current line type.
+void SetHpglLineStyle(const PclInterpreter* state, PenRecord* pen);
+// The P1-P2 diagonal in drawing units, which relative widths and pattern
+// lengths are percentages of.
+double HpglDiagonalDots(const PclInterpreter* state);
+// Gives back the RF patterns.
+void ReleaseRasterFills(PclInterpreter* state);
 [[nodiscard]] int HandlePC(PclInterpreter* state, const HpglInstruction* ins);
 [[nodiscard]] int HandlePW(PclInterpreter* state, const HpglInstruction* ins);
 [[nodiscard]] int HandleWU(PclInterpreter* state, const HpglInstruction* ins);
@@ -139,6 +151,9 @@ uint32_t PclPaletteColour(const PclInterpreter* state, int32_t pen);
 [[nodiscard]] int HandleRectangle(PclInterpreter* state, const HpglInstruction* ins, int relative,
                     int edgeOnly);  // RA, RR, EA, ER
 [[nodiscard]] int HandleFT(PclInterpreter* state, const HpglInstruction* ins);
+// FT 11: the RF pattern `index` as the fill, in its pens' colours or (with
+// `inPen`) the selected pen's.
+[[nodiscard]] int SetRasterFill(PclInterpreter* state, int32_t index, bool inPen);
 [[nodiscard]] int HandleTR(PclInterpreter* state, const HpglInstruction* ins);
 
 [[nodiscard]] int HandlePM(PclInterpreter* state, const HpglInstruction* ins);

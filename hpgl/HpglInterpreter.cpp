@@ -75,6 +75,7 @@ void ReleaseHpglState(PclInterpreter* state) {
   hpgl.pointBuffer = nullptr;
   hpgl.pointCapacity = 0;
   ReleasePolygon(state);
+  ReleaseRasterFills(state);
   ReleaseHpglFill(state->hpgl);
   hpgl.fillKind = kBrushHollow;
   hpgl.fillHatch = 0;

@@ -22,6 +22,7 @@ constexpr MnemonicEntry kMnemonics[] = {
     {"SD", HpglCode::SD}, {"SI", HpglCode::SI}, {"SP", HpglCode::SP}, {"SR", HpglCode::SR},
     {"TR", HpglCode::TR}, {"WG", HpglCode::WG}, {"EP", HpglCode::EP}, {"FP", HpglCode::FP},
     {"PM", HpglCode::PM}, {"PW", HpglCode::PW}, {"WU", HpglCode::WU},
+    {"LA", HpglCode::LA}, {"UL", HpglCode::UL}, {"RF", HpglCode::RF},
 };
 
 // 26 x 26 letter index, built once at compile time.

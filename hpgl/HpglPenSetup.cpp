@@ -1,4 +1,4 @@
-// Instructions that only change state: IN, DF, PG, SP, LT, PC, RO.
+// Instructions that only change state: IN, DF, PG, SP, PC, RO, PW, WU.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -66,13 +66,17 @@ void ResetHpgl(PclInterpreter* state, ResetKind kind) {
       break;
     case ResetKind::kHpglEntry:
       ApplyEntryDefaults(state, kind);
+      if (!state->hpgl.entered) ResetHpglLines(state);
       break;
     case ResetKind::kHpglIN:
+      // IN keeps the line type (as DF does not).
       ApplyEntryDefaults(state, kind);
       hpgl.labelTerminator = kEtx;
       break;
     case ResetKind::kHpglDF:
       ApplyDF(state);
+      ResetHpglLines(state);
+      ReleaseRasterFills(state);
       break;
   }
 }
@@ -109,26 +113,6 @@ int HandleSP(PclInterpreter* state, const HpglInstruction* ins) {
   int32_t pen = ToInt32(Param(ins, 0));
   if (pen == 8) pen = 7;
   state->hpgl.selectedPen = pen >= 0 && pen <= 7 ? pen : 1;
-  return 1;
-}
-
-// LT pattern number to the library's pen styles.
-int HandleLT(PclInterpreter* state, const HpglInstruction* ins) {
-  int count = ParamCount(ins);
-  int32_t style = kPenSolid;
-  if (count >= 1 && count <= 6) {
-    switch (ToInt32(Param(ins, 0))) {
-      case 0: style = kPenNull; break;
-      case 1: style = kPenDot; break;
-      case 2:
-      case 3: style = kPenDash; break;
-      case 4:
-      case 5: style = kPenDashDot; break;
-      case 6: style = kPenDashDotDot; break;
-      default: break;
-    }
-  }
-  state->hpgl.penStyle = style;
   return 1;
 }
 
@@ -174,8 +158,7 @@ int HandlePW(PclInterpreter* state, const HpglInstruction* ins) {
     const double width = Param(ins, 0);
     if (!std::isfinite(width) || width < 0) return 1;
     if (hpgl.widthRelative) {
-      const double diagonal = std::hypot(hpgl.scaleP2.x - hpgl.scaleP1.x, hpgl.scaleP2.y - hpgl.scaleP1.y);
-      dots = width / 100 * diagonal / kPlotterUnitsPerDot;
+      dots = width / 100 * HpglDiagonalDots(state);
     } else {
       dots = width * kDotsPerMm;
     }

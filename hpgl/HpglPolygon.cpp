@@ -54,8 +54,9 @@ void CloseFigure(HpglState& hpgl) {
   hpgl.polygonFigureOpen = false;
 }
 
-// Emits the buffer as one path: filled without an edge, or edged unfilled.
-int EmitPolygon(PclInterpreter* state, bool fill) {
+// Emits the buffer as one path: filled without an edge (by the non-zero
+// winding rule when `nonZero`), or edged unfilled.
+int EmitPolygon(PclInterpreter* state, bool fill, bool nonZero = false) {
   HpglState& hpgl = state->hpgl;
   if (hpgl.polygonMode || hpgl.polygonCount < 2) return 1;
   bool wanted = false;
@@ -72,6 +73,7 @@ int EmitPolygon(PclInterpreter* state, bool fill) {
   if (fill) {
     path.pen.style = kPenNull;
     SetHpglBrush(state, &path.brush);
+    path.brush.nonZero = nonZero ? 1 : 0;
   } else {
     path.brush.size = sizeof(BrushRecord);
     path.brush.style = kBrushHollow;
@@ -169,11 +171,10 @@ int HandlePM(PclInterpreter* state, const HpglInstruction* ins) {
   }
 }
 
-// FP [rule]: fills the buffer in the current fill type. The painter fills
-// even-odd; FP1's non-zero rule is read but not yet painted.
+// FP [rule]: fills the buffer in the current fill type, by the even-odd
+// rule (0, the default) or the non-zero winding rule (1).
 int HandleFP(PclInterpreter* state, const HpglInstruction* ins) {
-  (void)ins;
-  return EmitPolygon(state, true);
+  return EmitPolygon(state, true, ParamCount(ins) >= 1 && ToInt32(Param(ins, 0)) == 1);
 }
 
 // EP: strokes the buffer with the current pen.

@@ -1,4 +1,7 @@
 // RA, RR (filled rectangles), EA, ER (outlined), FT (fill type), TR.
+#include <algorithm>
+#include <cmath>
+
 #include "host/kernel/Numbers.h"
 #include "host/win/Win.h"
 #include "hpgl/HpglInternal.h"
@@ -10,28 +13,15 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 
-// FT 10 shading level (percent) to a grey; above 100 no fill.
-void SetShading(HpglState& hpgl, int32_t level) {
-  if (level > 100) {
-    hpgl.fillKind = kBrushHollow;
-    return;
-  }
-  hpgl.fillKind = kBrushSolid;
-  if (level <= 20) hpgl.fillColor = 0xFFFFFF;
-  else if (level <= 40) hpgl.fillColor = 0xC0C0C0;
-  else if (level <= 60) hpgl.fillColor = 0x808080;
-  else if (level <= 80) hpgl.fillColor = 0x404040;
-  else hpgl.fillColor = 0x000000;
-}
-
 }  // namespace
 
 // RA / RR / EA / ER x,y: from the current position to the opposite corner,
-// given absolutely (RA, EA) or relative to the position (RR, ER).
+// given absolutely (RA, EA) or relative to the position (RR, ER). Parameters
+// past the first two are ignored; in polygon mode the instruction is.
 int HandleRectangle(PclInterpreter* state, const HpglInstruction* ins, int relative,
                     int edgeOnly) {
   HpglState& hpgl = state->hpgl;
-  if (ParamCount(ins) != 2) return 1;
+  if (ParamCount(ins) < 2 || InPolygonMode(state)) return 1;
   PointRecord corner = HpglPoint(Param(ins, 0), Param(ins, 1));
   if (relative) {
     corner.x += hpgl.penPosition.x;
@@ -54,7 +44,6 @@ int HandleRectangle(PclInterpreter* state, const HpglInstruction* ins, int relat
     // A white table pen would leave the outline invisible: draw it black.
     const uint32_t colour = SelectedPenTableColor(state);
     rect.pen.color = colour == kWhite ? 0 : colour;
-    rect.brush.color = colour;
   }
   rect.corner = HpglPoint(hpgl.penPosition.x, hpgl.penPosition.y);
   rect.opposite = corner;
@@ -64,12 +53,16 @@ int HandleRectangle(PclInterpreter* state, const HpglInstruction* ins, int relat
   return VecAddObject(state->drawing, 0, kKindRectangle, &rect, nullptr);
 }
 
-// FT type[,option[,angle]]: 1, 2 solid; 3, 4 hatched; 10 shading; 22 a PCL
-// user pattern; anything else no fill.
+// FT [type[,option[,angle]]]: 1, 2 (and FT alone) solid; 3, 4 hatched;
+// 10 a shade of the pen's colour (option: percent; none 0 %, above 100 no
+// fill); 11 the RF pattern `option`; 21 a PCL shading level; 22 a PCL user
+// pattern; anything else no fill. Solid, hatched and shaded fills take the
+// selected pen's colour when they are drawn.
 int HandleFT(PclInterpreter* state, const HpglInstruction* ins) {
   HpglState& hpgl = state->hpgl;
   const int count = ParamCount(ins);
-  const int32_t type = count >= 1 && count <= 3 ? ToInt32(Param(ins, 0)) : 0;
+  const int32_t type = count == 0 ? 1 : count <= 3 ? ToInt32(Param(ins, 0)) : 0;
+  const int32_t option = count >= 2 ? ToInt32(Param(ins, 1)) : 0;
   // The bitmaps of the PCL pattern and of the fill go whenever a fill is chosen.
   ReleasePatternBitmaps(state);
   hpgl.fillFromPen = type >= 1 && type <= 4;
@@ -82,16 +75,36 @@ int HandleFT(PclInterpreter* state, const HpglInstruction* ins) {
     case 4:
       hpgl.fillKind = kBrushHatched;
       hpgl.fillHatch = type == 3 ? kHatchBackwardDiagonal : kHatchCross;
+      hpgl.style.hatchSpacing = 0;
+      // A spacing (current units; 0 for 1 % of the P1-P2 diagonal) or an
+      // angle gives lines as plotters draw them; without, the library's.
+      if (count >= 2) {
+        const double spacing = Param(ins, 1) > 0 ? ScaleHpglLength(state, Param(ins, 1)) : 0;
+        const double angle = count >= 3 ? Param(ins, 2) : 0;
+        hpgl.style.hatchSpacing = std::isfinite(spacing) && spacing > 0 ? spacing : HpglDiagonalDots(state) / 100;
+        hpgl.style.hatchAngle = std::isfinite(angle) ? std::fmod(angle, 360) : 0;
+      }
       return 1;
     case 10:
-      // A missing level reads as 0 % (white).
-      SetShading(hpgl, count >= 2 ? ToInt32(Param(ins, 1)) : 0);
+    case 21: {
+      const double level = count >= 2 && std::isfinite(Param(ins, 1)) ? Param(ins, 1) : 0;
+      if (level > 100 && type == 10) {
+        hpgl.fillKind = kBrushHollow;
+        return 1;
+      }
+      hpgl.fillKind = kBrushSolid;
+      hpgl.fillFromPen = 1;
+      hpgl.style.shadeWhite =
+          type == 10 ? 1 - std::clamp(level, 0.0, 100.0) / 100 : 1 - ShadingBlackShare(option);
       return 1;
+    }
+    case 11:
+      return SetRasterFill(state, count >= 2 ? option : 0, count >= 3 && ToInt32(Param(ins, 2)) == 1);
     case 22: {
       // Without an identifier there is no pattern to look up.
       if (count < 2) return 1;
       uint32_t brush[3] = {static_cast<uint32_t>(hpgl.fillKind), hpgl.fillColor, hpgl.fillHatch};
-      int result = MakeUserPatternBrush(state, ToInt32(Param(ins, 1)), brush);
+      int result = MakeUserPatternBrush(state, option, brush);
       hpgl.fillKind = static_cast<int32_t>(brush[0]);
       hpgl.fillColor = brush[1];
       hpgl.fillHatch = brush[2];

@@ -6,6 +6,7 @@
 
 #include "host/records/Records.h"
 #include "host/win/Win.h"
+#include "hpgl/HpglStyle.h"
 
 // Label heights: the cell (the default), the capitals (SI, SR) or the em (SD).
 enum : int32_t { kLabelCell = 0, kLabelCap = 1, kLabelEm = 2 };
@@ -62,11 +63,13 @@ struct HpglState {
   bool returnSaved;    // the PCL cursor at entry, for the return to PCL
   double returnX;
   double returnY;
+  HpglStyleState style;
 };
 
 // Gives back a pattern bitmap the fill owns (FT 22); the fill is then solid.
 // Whatever replaces a fill calls this first, PCL's pattern fills included.
 inline void ReleaseHpglFill(HpglState& hpgl) {
+  hpgl.style.shadeWhite = 0;
   if (hpgl.fillKind != kBrushPattern) return;
   if (hpgl.fillHatch != 0) DeleteObject(hpgl.fillHatch);
   hpgl.fillKind = kBrushSolid;

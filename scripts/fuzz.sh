@@ -29,6 +29,8 @@ printf 'IN;SP1;PU0,0;PD100,100,200,0;CI50;LBHello\003;' > "$SEEDS/hpgl/basic.hpg
 printf 'IN;PE<=_p4O?3;EA100,100;FT3,10,45;RR50,50;WG40,0,90;' > "$SEEDS/hpgl/fills.hpgl"
 printf 'IN;PA0,0;PM0;PD10,0,0,10;PM1;CI5;AA0,0,90;BZ1,1,2,2,3,3;PM0;PM2;FP1;EP;LBa\003;PA5,5;XX1,"q;";PM2;FP;' > "$SEEDS/hpgl/polygon.hpgl"
 printf 'IN;WU1;PW0.1,2;SP2;PD5,5;WU0;PW;PW-1;PW99999999999;PW0.35,9;PD9,9;' > "$SEEDS/hpgl/widths.hpgl"
+printf 'IN;LA1,4,2,5,3,99;LT-3,0.0000001,1;PD9,9,0,9;UL2,1,0,3,5;LT2,1;PD0,0;LT;LT99;UL;LA;LT8,1000000000;PE<=A?A?;' > "$SEEDS/hpgl/lines.hpgl"
+printf 'IN;RF1,3,2,0,1,2,3,0,1;FT11,1;RA9,9;FT11,1,1;FT10,55;WG5,0,90,5;FT21,40;PM0;RA1,1;PE=AA?A?;PM2;FP1;FT;EP;FT4,0,30;RR5,5;FT3,-1,1e9;RR5,5;RF;DF;' > "$SEEDS/hpgl/fill-types.hpgl"
 # Colour jobs: planes in methods 9 and 2, palette entries, foreground, the
 # palette stack; direct pixels in methods 5 and 3; pens from the palette.
 printf '\033E\033*r-4U\033*r16S\033*r1A\033*b9m2V\000\200\033*b2V\001\377\033*b0V\033*b3W\200\017\000\033*b2m2W\001\360\033*rC\033*v255a0b128c5I\033*v5S\033*p0P\033*c90a90b0P\033*p1PAB\033&p1C\014' > "$SEEDS/pcl/colour-planes.pcl"

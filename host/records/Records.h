@@ -150,13 +150,34 @@ struct PointRecord {  // 28 bytes
   int32_t trailing;
 };
 
+// Line ends and joins of a pen (zero: butt ends, mitered joins).
+PCLF_ENUM(uint8_t) {
+  kCapButt = 0,
+  kCapSquare = 1,
+  kCapRound = 2,
+  kJoinMiter = 0,
+  kJoinBevel = 1,
+  kJoinRound = 2,
+};
+// kDashAdaptive in a pen's dash count: each line of a figure holds a whole
+// number of patterns, starting and ending with a full dash.
+PCLF_ENUM(int) { kDashAdaptive = 0x80, kMaxPenDashes = 32 };
+
 struct PenRecord {  // 64 bytes
   int32_t size;     // 64
   int32_t style;
   int32_t width;    // drawing units, 0 = thinnest visible
   int32_t reserved;
   uint32_t color;   // 0x00BBGGRR
-  uint8_t unused[44];
+  // Beyond the style (all zero: butt ends, mitered joins with limit 5, the
+  // style's own dashes).
+  uint8_t cap;          // 20
+  uint8_t join;         // 21
+  uint8_t miterLimit;   // 22: 0 for 5
+  uint8_t dashCount;    // 23: entries of `dashes` (dash, gap, ...), | kDashAdaptive
+  float dashUnit;       // 24: drawing units per dash entry unit
+  uint8_t dashes[32];   // 28: lengths in dashUnit (kMaxPenDashes)
+  uint8_t unused[4];
 };
 
 struct BrushRecord {  // 172 bytes
@@ -165,7 +186,16 @@ struct BrushRecord {  // 172 bytes
   int32_t style;
   uint32_t color;
   uint32_t hatch;     // hatch code (style 2) or pattern handle (style 3)
-  uint8_t unused[152];
+  uint8_t nonZero;    // 20: fills by the non-zero winding rule (0: even-odd)
+  uint8_t pad[3];
+  // Hatches of style 2 with a spacing: lines `hatchAngle` degrees counter-
+  // clockwise (and at right angles to them for the two cross codes),
+  // `hatchSpacing` apart, `hatchWidth` wide (0: the thinnest); zero
+  // spacing: the library's own hatches for the code.
+  float hatchSpacing;  // 24: drawing units
+  float hatchAngle;    // 28
+  float hatchWidth;    // 32: drawing units
+  uint8_t unused[136];
 };
 
 struct FontRecord {  // 96 bytes
@@ -446,10 +476,12 @@ static_assert(sizeof(LOGBRUSH) == 12);
 static_assert(sizeof(PointRecord) == 28);
 static_assert(sizeof(PenRecord) == 64);
 static_assert(offsetof(PenRecord, color) == 16);
+static_assert(offsetof(PenRecord, dashes) == 28);
 static_assert(sizeof(BrushRecord) == 172);
 static_assert(offsetof(BrushRecord, style) == 8);
 static_assert(offsetof(BrushRecord, color) == 12);
 static_assert(offsetof(BrushRecord, hatch) == 16);
+static_assert(offsetof(BrushRecord, hatchSpacing) == 24);
 static_assert(sizeof(FontRecord) == 96);
 static_assert(offsetof(FontRecord, logFont) + offsetof(LOGFONTW, lfWeight) == 20);
 static_assert(offsetof(FontRecord, logFont) + offsetof(LOGFONTW, lfItalic) == 24);

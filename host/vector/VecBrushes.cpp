@@ -36,6 +36,30 @@ void HatchFamily(cairo_t* cr, const double box[4], double dx, double dy, double 
   }
 }
 
+// Hatch lines of a brush's own spacing and angle (which a crossing code
+// doubles at right angles), at least a device pixel apart.
+void OwnHatches(VecPainter* p, const BrushRecord* brush, const double box[4], double ax, double ay) {
+  const double period = std::fmax(brush->hatchSpacing * p->scale, 1);
+  const bool cross = brush->hatch == kHatchCross || brush->hatch == kHatchDiagonalCross;
+  for (int family = 0; family < (cross ? 2 : 1); ++family) {
+    // Device y grows downward: a line at angle a has the normal (sin a, cos a).
+    const double angle = (brush->hatchAngle + 90.0 * family) * 3.14159265358979323846 / 180;
+    const double dx = std::sin(angle), dy = std::cos(angle);
+    HatchFamily(p->cr, box, dx, dy, ax * dx + ay * dy, period);
+  }
+}
+
+// The library's hatches for a hatch code.
+void CodeHatches(cairo_t* cr, int hatch, const double box[4], double ax, double ay, double period) {
+  if (hatch == kHatchHorizontal || hatch == kHatchCross) HatchFamily(cr, box, 0, 1, ay, period);
+  if (hatch == kHatchVertical || hatch == kHatchCross) HatchFamily(cr, box, 1, 0, ax, period);
+  // Device y grows downward: "forward" (\) lines fall to the right, "backward" (/) rise.
+  if (hatch == kHatchForwardDiagonal || hatch == kHatchDiagonalCross)
+    HatchFamily(cr, box, 1, -1, ax - ay, period);
+  if (hatch == kHatchBackwardDiagonal || hatch == kHatchDiagonalCross || hatch < 0 || hatch > 5)
+    HatchFamily(cr, box, 1, 1, ax + ay, period);
+}
+
 void FillHatched(VecPainter* p, const BrushRecord* brush) {
   cairo_t* cr = p->cr;
   cairo_save(cr);
@@ -44,17 +68,18 @@ void FillHatched(VecPainter* p, const BrushRecord* brush) {
   cairo_clip_extents(cr, &box[0], &box[1], &box[2], &box[3]);
   double ax = p->anchorX, ay = p->anchorY;
   cairo_matrix_transform_point(&p->toDevice, &ax, &ay);
-  const double width = std::fmax(p->minLineWidth, 1.5 * p->scale);
-  const double period = std::fmax(kHatchSpacing * p->scale, 6 * width);
-  const int hatch = static_cast<int>(brush->hatch);
+  const bool own = std::isfinite(brush->hatchSpacing) && brush->hatchSpacing > 0 &&
+                   std::isfinite(brush->hatchAngle);
+  double width = std::fmax(p->minLineWidth, 1.5 * p->scale);
   cairo_new_path(cr);
-  if (hatch == kHatchHorizontal || hatch == kHatchCross) HatchFamily(cr, box, 0, 1, ay, period);
-  if (hatch == kHatchVertical || hatch == kHatchCross) HatchFamily(cr, box, 1, 0, ax, period);
-  // Device y grows downward: "forward" (\) lines fall to the right, "backward" (/) rise.
-  if (hatch == kHatchForwardDiagonal || hatch == kHatchDiagonalCross)
-    HatchFamily(cr, box, 1, -1, ax - ay, period);
-  if (hatch == kHatchBackwardDiagonal || hatch == kHatchDiagonalCross || hatch < 0 || hatch > 5)
-    HatchFamily(cr, box, 1, 1, ax + ay, period);
+  if (own) {
+    const double ownWidth = std::isfinite(brush->hatchWidth) ? brush->hatchWidth * p->scale : 0;
+    width = std::fmin(std::fmax(p->minLineWidth, ownWidth), kVecFarDevice / 10);
+    OwnHatches(p, brush, box, ax, ay);
+  } else {
+    CodeHatches(cr, static_cast<int>(brush->hatch), box, ax, ay,
+                std::fmax(kHatchSpacing * p->scale, 6 * width));
+  }
   cairo_set_line_width(cr, width);
   cairo_set_dash(cr, nullptr, 0, 0);
   VecSetColor(cr, brush->color);
@@ -123,19 +148,23 @@ void FillPattern(VecPainter* p, int index) {
 }  // namespace
 
 void VecFillWithBrush(VecPainter* p, const BrushRecord* brush, int pattern) {
+  cairo_set_fill_rule(p->cr, brush->nonZero ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
   switch (brush->style) {
     case kBrushHollow:
       cairo_new_path(p->cr);
-      return;
+      break;
     case kBrushHatched:
       FillHatched(p, brush);
-      return;
+      break;
     case kBrushPattern:
       FillPattern(p, pattern);
-      return;
+      break;
+    default:
+      VecSetColor(p->cr, brush->color);
+      cairo_fill(p->cr);
+      break;
   }
-  VecSetColor(p->cr, brush->color);
-  cairo_fill(p->cr);
+  cairo_set_fill_rule(p->cr, CAIRO_FILL_RULE_EVEN_ODD);
 }
 
 cairo_surface_t* VecSurfaceFromBitmap(const BitmapRecord* bmp, uint8_t** pixels, int* noMemory) {

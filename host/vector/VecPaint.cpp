@@ -93,7 +93,7 @@ void PaintNode(VecPainter* p, const VecNode* node, bool visible) {
 }
 
 // The device rows a node can reach: its extent, widened by its pen (miters
-// reach five half-widths out) and two rows of anti-aliasing; a text by its
+// reach the miter limit's half-widths out) and two rows of anti-aliasing; a text by its
 // own height again (accents, swashes). Curves through points can swing past
 // them, and records without an extent, are painted in every band.
 void NodeRows(const VecPainter* p, const VecNode* node, float rows[2]) {
@@ -113,7 +113,8 @@ void NodeRows(const VecPainter* p, const VecNode* node, float rows[2]) {
   if (node->kind == kKindText) {
     pad += bottom - top;
   } else if (const PenRecord* pen = VecPenOf(node->kind, node->record)) {
-    if (pen->style != kPenNull) pad += 2.5 * VecPenWidth(p, pen);
+    const double miter = pen->join == kJoinMiter && pen->miterLimit > 5 ? pen->miterLimit : 5;
+    if (pen->style != kPenNull) pad += miter / 2 * VecPenWidth(p, pen);
   }
   if (!std::isfinite(top) || !std::isfinite(bottom) || !std::isfinite(pad)) return;
   rows[0] = static_cast<float>(top - pad);

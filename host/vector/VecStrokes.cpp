@@ -4,7 +4,9 @@
 // scan converter pays for every crossing of two edges, so one long path that
 // crosses itself again and again in a small area costs the square of its
 // length, while pieces keep the cost linear.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "host/vector/VecPaint.h"
 
@@ -26,6 +28,13 @@ constexpr double kPi = 3.14159265358979323846;
 // pixel of its box, is painted without antialiasing (see VecAddFillOutline).
 constexpr int32_t kDenseFillPoints = 8192;
 constexpr double kDensePoints = 4;
+// A pen's own dashes are, on average, at least this many device pixels
+// apart, and a stroked piece holds at most this many repeats: finer dashes
+// are grey to the eye, and each costs Cairo as much as a line.
+constexpr double kMinDashSpacing = 2;
+constexpr double kMaxDashRepeats = 1 << 18;
+// Dashes an adaptive pattern lays along one line, at most.
+constexpr int kMaxAdaptiveDashes = 4096;
 
 struct Point {
   double x, y;
@@ -59,10 +68,70 @@ double SegmentLength(Point a, const Segment& s, double scale) {
 }
 
 bool SamePen(const PenRecord& a, const PenRecord& b) {
-  return a.style == b.style && a.width == b.width && a.color == b.color;
+  return a.style == b.style && a.width == b.width && a.color == b.color &&
+         std::memcmp(&a.cap, &b.cap, offsetof(PenRecord, unused) - offsetof(PenRecord, cap)) == 0;
 }
 
-bool Dashed(const PenRecord& pen) { return pen.style != kPenSolid && pen.style != kPenNull; }
+int OwnDashCount(const PenRecord& pen) {
+  return std::min<int>(pen.dashCount & ~kDashAdaptive, kMaxPenDashes);
+}
+
+// The pen's own pattern length in drawing units; 0 when it has none (or
+// one of no length, which strokes solid).
+double OwnDashPeriod(const PenRecord& pen) {
+  double sum = 0;
+  for (int i = 0; i < OwnDashCount(pen); ++i) sum += pen.dashes[i];
+  const double period = sum * pen.dashUnit;
+  return std::isfinite(period) && period > 0 ? period : 0;
+}
+
+bool Adaptive(const PenRecord& pen) {
+  return (pen.dashCount & kDashAdaptive) && OwnDashPeriod(pen) > 0;
+}
+
+// Whether Cairo dashes the pen's lines (adaptive patterns are laid out here).
+bool Dashed(const PenRecord& pen) {
+  if (OwnDashPeriod(pen) > 0) return !Adaptive(pen);
+  return pen.style != kPenSolid && pen.style != kPenNull;
+}
+
+// The device length of the pen's own pattern, held within the bounds above
+// for a piece of `pieceLength` device units.
+double DevicePeriod(const VecPainter* p, const PenRecord& pen, double pieceLength) {
+  const double dashes = std::ceil(OwnDashCount(pen) / 2.0);
+  return std::fmax(std::fmax(OwnDashPeriod(pen) * p->scale, dashes * kMinDashSpacing),
+                   pieceLength / kMaxDashRepeats);
+}
+
+cairo_line_cap_t CapOf(const PenRecord& pen) {
+  switch (pen.cap) {
+    case kCapSquare: return CAIRO_LINE_CAP_SQUARE;
+    case kCapRound: return CAIRO_LINE_CAP_ROUND;
+    default: return CAIRO_LINE_CAP_BUTT;
+  }
+}
+
+cairo_line_join_t JoinOf(const PenRecord& pen) {
+  switch (pen.join) {
+    case kJoinBevel: return CAIRO_LINE_JOIN_BEVEL;
+    case kJoinRound: return CAIRO_LINE_JOIN_ROUND;
+    default: return CAIRO_LINE_JOIN_MITER;
+  }
+}
+
+// The pen's own dash lengths for a pattern of `period` device units. A dash
+// of no length (a dot) is one device pixel long, taken from the gap after it.
+int DeviceDashes(const PenRecord& pen, double period, double dashes[kMaxPenDashes]) {
+  const int count = OwnDashCount(pen);
+  const double unit = period / (OwnDashPeriod(pen) / pen.dashUnit);
+  for (int i = 0; i < count; ++i) dashes[i] = pen.dashes[i] * unit;
+  for (int i = 0; i + 1 < count; i += 2) {
+    const double grow = std::fmin(std::fmax(0, 1 - dashes[i]), dashes[i + 1]);
+    dashes[i] += grow;
+    dashes[i + 1] -= grow;
+  }
+  return count;
+}
 
 // Dash lengths in multiples of the pen's unit, from `phase` along the pattern.
 void SetDash(cairo_t* cr, int style, double unit, double phase) {
@@ -161,6 +230,48 @@ struct Walk {
     cairo_move_to(p->cr, x, y);
   }
 
+  // The line from `from` to `to` as whole patterns of an adaptive pen and
+  // one more dash, stretched to fit (added to Cairo's path when `emit`);
+  // the number of points that takes, alike in every band.
+  int EmitAdaptive(Point from, Point to) {
+    const PenRecord& pen = p->pendingPen;
+    const double length = DeviceDistance(from, to);
+    const double period = DevicePeriod(p, pen, 0);
+    double dashes[kMaxPenDashes];
+    const int count = DeviceDashes(pen, period, dashes);
+    const double repeats = std::fmin(std::round((length - dashes[0]) / period),
+                                     double(kMaxAdaptiveDashes / count));
+    const int n = static_cast<int>(std::fmax(0, repeats));
+    const double stretch = length / (n * period + dashes[0]);
+    if (!(length > 0) || !std::isfinite(stretch)) return 0;
+    const int points = (n * ((count + 1) / 2) + 1) * 2 + 1;
+    if (!emit) return points;
+    double x0, y0, x1, y1;
+    VecToDevice(p, PointRecord{from.x, from.y, 0, 0}, &x0, &y0);
+    VecToDevice(p, PointRecord{to.x, to.y, 0, 0}, &x1, &y1);
+    const double dx = (x1 - x0) / length, dy = (y1 - y0) / length;
+    double t = 0;
+    for (int i = 0; i < n * count + 1; ++i) {
+      const double next = t + dashes[i % count] * stretch;
+      if (i % count % 2 == 0) {
+        cairo_move_to(p->cr, x0 + dx * t, y0 + dy * t);
+        cairo_line_to(p->cr, x0 + dx * next, y0 + dy * next);
+      }
+      t = next;
+    }
+    cairo_move_to(p->cr, x1, y1);
+    return points;
+  }
+
+  // A segment from `from`; lines of an adaptive pen are laid out in dashes.
+  void EmitFrom(Point from, const Segment& s) {
+    if (stroke && s.count == 1 && Adaptive(p->pendingPen)) {
+      Count(EmitAdaptive(from, s.p[0]), 0);
+      return;
+    }
+    Emit(s);
+  }
+
   void Emit(const Segment& s) {
     if (!emit) return;
     double x[3], y[3];
@@ -198,7 +309,7 @@ struct Walk {
       NextPiece(p);
       if (hasLast) {
         EmitMove(lastFrom);
-        Emit(last);
+        EmitFrom(lastFrom, last);
         Extend(lastFrom);
         for (int k = 0; k < last.count; ++k) Extend(last.p[k]);
         Count(1 + last.count, length - lastFromLength);
@@ -211,7 +322,7 @@ struct Walk {
       }
     }
     const double segmentLength = SegmentLength(at, s, p->scale);
-    Emit(s);
+    EmitFrom(at, s);
     for (int k = 0; k < s.count; ++k) Extend(s.p[k]);
     Count(s.count, segmentLength);
     lastFrom = at;
@@ -230,10 +341,10 @@ struct Walk {
   // (undashed) its first segment drawn again for the join where it began.
   void Close() {
     if (!hasAt) return;
-    if (!split) {
+    if (!split && !(stroke && Adaptive(p->pendingPen))) {
       if (emit) cairo_close_path(p->cr);
     } else {
-      Emit(Segment{1, {start}});
+      EmitFrom(at, Segment{1, {start}});
       Extend(start);
       Count(1, DeviceDistance(at, start));
       if (hasFirst && !Dashed(p->pendingPen)) {
@@ -282,12 +393,28 @@ void VecFlushStrokes(VecPainter* p) {
   p->strokesPending = false;
   cairo_t* cr = p->cr;
   const double width = VecPenWidth(p, &p->pendingPen);
+  const PenRecord& pen = p->pendingPen;
   cairo_set_line_width(cr, width);
-  // Dashes scale with the line, but never shrink below 3 dots (1/100 inch).
-  SetDash(cr, p->pendingPen.style, std::fmax(width, std::fmax(3 * p->scale, p->minLineWidth)),
-          p->dashPhase);
-  VecSetColor(cr, p->pendingPen.color);
+  if (OwnDashPeriod(pen) > 0) {
+    if (Adaptive(pen)) cairo_set_dash(cr, nullptr, 0, 0);
+    else {
+      double dashes[kMaxPenDashes];
+      const int count = DeviceDashes(pen, DevicePeriod(p, pen, p->pieceLength), dashes);
+      cairo_set_dash(cr, dashes, count, p->dashPhase);
+    }
+  } else {
+    // Dashes scale with the line, but never shrink below 3 dots (1/100 inch).
+    SetDash(cr, pen.style, std::fmax(width, std::fmax(3 * p->scale, p->minLineWidth)),
+            p->dashPhase);
+  }
+  cairo_set_line_cap(cr, CapOf(pen));
+  cairo_set_line_join(cr, JoinOf(pen));
+  cairo_set_miter_limit(cr, pen.miterLimit ? pen.miterLimit : 5);
+  VecSetColor(cr, pen.color);
   cairo_stroke(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+  cairo_set_miter_limit(cr, 5);
 }
 
 void VecAddToStrokeRun(VecPainter* p, const PenRecord& pen, bool visible) {

@@ -60,6 +60,13 @@ INSTANTIATE_TEST_SUITE_P(
              "PE" + Pair(3386, 0) + "<" + Pair(0, 3386) + Pair(-3386, 0) + ";",
              {std::string("path hdr=32 (0,0) (1000,0) (1000,1000) (0,1000) types=6,2,6,2") +
               kPathPen}},
+        // In polygon mode the figures go to the buffer (joined where they
+        // meet), which FP fills.
+        Case{"PolygonModeCollectsTheFigures",
+             "PM0;PE" + Pair(3386, 0) + Pair(0, 3386) + "<" + Pair(3386, 0) + Pair(3386, 0) +
+                 Pair(0, 3386) + ";PM2;FP;",
+             {"path (0,0) (1000,0) (1000,1000) (2000,1000) (3000,1000) (3000,2000) "
+              "types=6,2,2,6,2,2 pen=null/1/0000FF brush=solid/0000FF"}},
         Case{"AbsoluteFlagAppliesToOnePair",
              "PA3386,3386;PE=" + Pair(0, 0) + Pair(3386, 0) + ";",
              {std::string("path hdr=32 (1000,1000) (0,0) (0,0) (1000,0) types=6,2,2,2") + kPathPen}},

@@ -44,10 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TwoFiguresWithPm1", "PA0,0;PM0;PD;PR338.6,0,0,338.6;PM1;PU;PA677.2,0;PR;PD338.6,0;PM2;EP;",
              {"path (0,0) (100,0) (100,100) (200,0) (300,0) types=6,2,3,6,3 "
               "pen=solid/1/000000 brush=hollow/000000"}},
-        // The fill takes the selected pen's colour; FT10 shades in grey.
+        // The fill takes the selected pen's colour; FT10 shades it.
         Case{"FillInTheSelectedPen", "SP2;PA0,0;PM0;PD338.6,0,0,338.6;PM2;FP;FT10,50;FP;",
              {"path (0,0) (100,0) (0,100) types=6,2,3 pen=null/1/0000FF brush=solid/0000FF",
-              "path (0,0) (100,0) (0,100) types=6,2,3 pen=null/1/0000FF brush=solid/808080"}},
+              "path (0,0) (100,0) (0,100) types=6,2,3 pen=null/1/0000FF brush=solid/8080FF"}},
         // An arc is chords of its chord angle, and moves the pen.
         Case{"ArcInPolygonMode", "PA677.2,0;PM0;PD;AA338.6,0,90,45;PM2;EP;PA0,0;",
              {"path (200,0) (170.711,70.7107) (100,100) types=6,2,3 pen=solid/1/000000 "

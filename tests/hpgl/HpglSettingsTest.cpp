@@ -31,8 +31,9 @@ TEST(HpglSettings, SelectPen) {
 TEST(HpglSettings, LineType) {
   const IntCase cases[] = {{{0}, kPenNull},     {{1}, kPenDot},        {{2}, kPenDash},
                            {{3}, kPenDash},     {{4}, kPenDashDot},    {{5}, kPenDashDot},
-                           {{6}, kPenDashDotDot}, {{7}, kPenSolid},    {{-1}, kPenSolid},
-                           {{}, kPenSolid},     {{1, 2, 3, 4, 5, 6, 7}, kPenSolid}};
+                           {{6}, kPenDashDotDot}, {{7}, kPenDashDotDot}, {{8}, kPenDashDotDot},
+                           {{-1}, kPenDot},     {{-4}, kPenDashDot},   {{9}, kPenDot},
+                           {{2, 0}, kPenDot},   {{}, kPenSolid},       {{1, 2, 3, 4, 5, 6, 7}, kPenSolid}};
   for (const IntCase& c : cases) {
     HpglRun run;
     run.hpgl().penStyle = kPenDot;
@@ -91,6 +92,9 @@ TEST(HpglSettings, InitializeAfterDefaultsKeepsTheLineType) {
   EXPECT_EQ(hpgl.labelCharHeight, 40);
 }
 
+// The brush a fill type gives objects drawn in a black pen: solid, hatched
+// and shaded fills take the pen's colour (shades mixed with white), the
+// others keep the fill colour.
 TEST(HpglSettings, FillType) {
   struct Case {
     std::vector<double> params;
@@ -99,31 +103,39 @@ TEST(HpglSettings, FillType) {
     uint32_t hatch;
   };
   const Case cases[] = {
-      {{1}, kBrushSolid, 0x123456, 0},
-      {{2}, kBrushSolid, 0x123456, 0},
-      {{3}, kBrushHatched, 0x123456, kHatchBackwardDiagonal},
-      {{4, 10}, kBrushHatched, 0x123456, kHatchCross},
-      {{10, 30}, kBrushSolid, 0xC0C0C0, 0},
-      {{10, 20}, kBrushSolid, 0xFFFFFF, 0},
-      {{10, 60}, kBrushSolid, 0x808080, 0},
-      {{10, 80}, kBrushSolid, 0x404040, 0},
+      {{1}, kBrushSolid, 0, 0},
+      {{2}, kBrushSolid, 0, 0},
+      {{}, kBrushSolid, 0, 0},  // FT alone: the default, solid
+      {{3}, kBrushHatched, 0, kHatchBackwardDiagonal},
+      {{4, 10}, kBrushHatched, 0, kHatchCross},
+      {{10, 30}, kBrushSolid, 0xB3B3B3, 0},
+      {{10, 20}, kBrushSolid, 0xCCCCCC, 0},
+      {{10, 60}, kBrushSolid, 0x666666, 0},
+      {{10, 50.2}, kBrushSolid, 0x7F7F7F, 0},  // levels keep their fractions
+      {{10, 80}, kBrushSolid, 0x333333, 0},
       {{10, 100}, kBrushSolid, 0, 0},
       {{10, 101}, kBrushHollow, 0x123456, 0},
       {{10}, kBrushSolid, 0xFFFFFF, 0},  // no level: 0 %
-      {{}, kBrushHollow, 0x123456, 0},
+      {{21, 50}, kBrushSolid, 0x8F8F8F, 0},  // the PCL 45 % shading's share
+      {{21, 100}, kBrushSolid, 0, 0},
       {{5}, kBrushHollow, 0x123456, 0},
-      {{11}, kBrushHollow, 0x123456, 0},
+      {{11}, kBrushHollow, 0x123456, 0},     // no RF pattern
+      {{11, 3}, kBrushHollow, 0x123456, 0},
       {{-1}, kBrushHollow, 0x123456, 0},
       {{1, 2, 3, 4}, kBrushHollow, 0x123456, 0},
   };
   for (const Case& c : cases) {
     HpglRun run;
     run.hpgl().fillColor = 0x123456;
+    run.hpgl().selectedPen = 1;
+    run.state()->loadOptions.penColors[1] = 0;
     EXPECT_EQ(ApplyInstruction(run.state(), HpglCode::FT, c.params), 1);
-    EXPECT_EQ(run.hpgl().fillKind, c.kind) << testing::PrintToString(c.params);
-    EXPECT_EQ(run.hpgl().fillColor, c.colour) << testing::PrintToString(c.params);
+    BrushRecord brush;
+    SetHpglBrush(run.state(), &brush);
+    EXPECT_EQ(brush.style, c.kind) << testing::PrintToString(c.params);
+    EXPECT_EQ(brush.color, c.colour) << testing::PrintToString(c.params);
     if (c.kind == kBrushHatched) {
-      EXPECT_EQ(run.hpgl().fillHatch, c.hatch);
+      EXPECT_EQ(brush.hatch, c.hatch);
     }
   }
 }

@@ -49,9 +49,13 @@ INSTANTIATE_TEST_SUITE_P(
               "circle (100,0) r=100 pen=solid/1/000000 brush=hollow/000000",
               "circle (0,0) r=100 pen=solid/1/000000 brush=hollow/000000"}},
         Case{"CircleWithThreeParametersIgnored", "CI1,2,3;", {}},
-        Case{"FilledAndEdgedWedges", "FT1;TR0;WG338.6,0,90;EW338.6,45,-90;WG338.6,0,90,5;PD0,0;",
+        // A chord angle is read (a pie is drawn smooth); five parameters are
+        // too many.
+        Case{"FilledAndEdgedWedges",
+             "FT1;TR0;WG338.6,0,90;EW338.6,45,-90;WG338.6,0,90,5;WG338.6,0,90,5,1;PD0,0;",
              {"pie (0,0) r=100 start=0 sweep=90 pen=solid/1/000000 brush=solid/000000",
               "pie (0,0) r=100 start=45 sweep=-90 pen=solid/1/000000 brush=hollow/000000",
+              "pie (0,0) r=100 start=0 sweep=90 pen=solid/1/000000 brush=solid/000000",
               "line (0,0) (0,0) pen=solid/1/000000"}},
         Case{"RectangleAfterInitIsFilledInThePen", "IN;RA3386,3386;FT1;RA3386,3386;",
              {"rectangle (0,0) (1000,1000) pen=solid/1/000000 brush=solid/000000",
@@ -59,7 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"RelativeEdgedRectangleKeepsThePosition", "PA3386,3386;ER3386,3386;PD0,0;",
              {"rectangle (1000,1000) (2000,2000) pen=solid/1/000000 brush=hollow/000000",
               "line (1000,1000) (0,0) pen=solid/1/000000"}},
-        Case{"RectangleWithWrongCountIgnored", "RA1;RA1,2,3;ER1;", {}},
+        Case{"RectangleWithTooFewParametersIgnored", "RA1;ER1;RA;", {}},
+        // Parameters past the corner are ignored, as plotters do.
+        Case{"RectangleWithMoreParametersUsesTheCorner", "RA3386,3386,6772,0;",
+             {"rectangle (0,0) (1000,1000) pen=solid/1/000000 brush=solid/000000"}},
+        // In polygon mode rectangles and wedges are ignored.
+        Case{"RectanglesAndWedgesIgnoredInPolygonMode",
+             "PM0;RA3386,3386;ER10,10;WG338.6,0,90;EW338.6,0,90;PM2;FP;", {}},
         Case{"WhiteTablePenOutlinesInBlack", "SP2;FT1;RA3386,3386;",
              {"rectangle (0,0) (1000,1000) pen=solid/1/000000 brush=solid/FFFFFF"}}));
 

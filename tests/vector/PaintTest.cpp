@@ -87,6 +87,55 @@ PieObject Wedge(int kind, double start, double sweep) {
   return r;
 }
 
+// A 6-unit pen; with `dashCount` 10 on, 10 off.
+PenRecord StyledPen(uint8_t cap, uint8_t join, bool adaptive, int dashCount = 2) {
+  PenRecord pen = Pen(kPenSolid, 6);
+  pen.cap = cap;
+  pen.join = join;
+  pen.dashCount = static_cast<uint8_t>(dashCount | (adaptive && dashCount ? kDashAdaptive : 0));
+  pen.dashUnit = 1;
+  pen.dashes[0] = pen.dashes[1] = 10;
+  return pen;
+}
+
+LineObject StyledLine(double x0, double x1, const PenRecord& pen) {
+  auto r = Prepared<LineObject>(kKindLine);
+  r.start = Pt(x0, 50);
+  r.end = Pt(x1, 50);
+  r.pen = pen;
+  return r;
+}
+
+std::vector<PointRecord> gCorner{Pt(10, 50), Pt(50, 50), Pt(50, 10)};
+
+// A right-angled bend at (50, 50) of a 20-unit pen: a mitered join fills out
+// to (60, 60), a bevelled one only to the line x + y = 110.
+PolylineObject Corner(PenRecord pen) {
+  pen.width = 20;
+  auto r = Prepared<PolylineObject>(kKindPolyline);
+  r.points = gCorner.data();
+  r.count = 3;
+  r.pen = pen;
+  return r;
+}
+
+// A pentagram in one figure: its middle is wound twice.
+std::vector<PointRecord> gStar{Pt(50, 90), Pt(73.5, 17.6), Pt(12, 62.4), Pt(88, 62.4),
+                               Pt(26.5, 17.6)};
+std::vector<uint8_t> gStarTypes{kPathMoveTo, kPathLineTo, kPathLineTo, kPathLineTo,
+                                kPathLineTo | kPathCloseFigure};
+
+PathObject Star(bool nonZero) {
+  auto r = Prepared<PathObject>(kKindPath);
+  r.points = gStar.data();
+  r.types = gStarTypes.data();
+  r.count = 5;
+  r.pen = Pen(kPenNull);
+  r.brush = Brush();
+  r.brush.nonZero = nonZero;
+  return r;
+}
+
 std::vector<PointRecord> gTriangle{Pt(10, 10), Pt(90, 10), Pt(50, 90)};
 std::vector<PointRecord> gZigzag{Pt(10, 50), Pt(50, 50), Pt(50, 90)};
 std::vector<PointRecord> gFrame{Pt(-10, -10), Pt(110, -10), Pt(110, 110), Pt(-10, 110)};
@@ -208,6 +257,38 @@ const ShapeCase kShapes[] = {
        Add(d, kKindRectangle, Rect(40, 40, 60, 60, Pen(kPenNull), Brush(kBrushSolid, kBlue)));
      },
      {{50, 50, kBlue}, {20, 20, kRed}}},
+    // A pen's own dashes (10 on, 10 off), ends and joins.
+    {"OwnDashes",
+     [](VecDrawing* d) { Add(d, kKindLine, StyledLine(0, 95, StyledPen(kCapButt, kJoinMiter, false))); },
+     {{5, 50, kBlack}, {15, 50, kWhite}, {25, 50, kBlack}, {85, 50, kBlack}, {93, 50, kWhite}}},
+    {"AdaptiveDashesEndOnADash",
+     [](VecDrawing* d) { Add(d, kKindLine, StyledLine(0, 95, StyledPen(kCapButt, kJoinMiter, true))); },
+     {{2, 50, kBlack}, {93, 50, kBlack}}},
+    {"SquareEndsReachPastTheLine",
+     [](VecDrawing* d) { Add(d, kKindLine, StyledLine(20, 80, StyledPen(kCapSquare, kJoinMiter, false, 0))); },
+     {{82, 50, kBlack}, {17, 50, kBlack}, {88, 50, kWhite}}},
+    {"ButtEndsStopAtTheLine",
+     [](VecDrawing* d) { Add(d, kKindLine, StyledLine(20, 80, StyledPen(kCapButt, kJoinMiter, false, 0))); },
+     {{78, 50, kBlack}, {82, 50, kWhite}, {17, 50, kWhite}}},
+    {"MiterJoinFillsTheCorner",
+     [](VecDrawing* d) { Add(d, kKindPolyline, Corner(StyledPen(kCapButt, kJoinMiter, false, 0))); },
+     {{57, 57, kBlack}}},
+    {"BevelJoinCutsTheCorner",
+     [](VecDrawing* d) { Add(d, kKindPolyline, Corner(StyledPen(kCapButt, kJoinBevel, false, 0))); },
+     {{57, 57, kWhite}, {52, 52, kBlack}}},
+    {"MiterPastItsLimitIsBevelled",
+     [](VecDrawing* d) {
+       PenRecord pen = StyledPen(kCapButt, kJoinMiter, false, 0);
+       pen.miterLimit = 1;
+       Add(d, kKindPolyline, Corner(pen));
+     },
+     {{57, 57, kWhite}}},
+    {"EvenOddLeavesTheStarsMiddle",
+     [](VecDrawing* d) { Add(d, kKindPath, Star(false)); },
+     {{50, 50, kWhite}, {50, 85, kBlack}}},
+    {"NonZeroFillsTheStarsMiddle",
+     [](VecDrawing* d) { Add(d, kKindPath, Star(true)); },
+     {{50, 50, kBlack}, {50, 85, kBlack}}},
 };
 
 class PaintShapes : public ::testing::TestWithParam<ShapeCase> {};
@@ -626,6 +707,23 @@ TEST(Paint, BandsJoinUp) {
   polyline.points = spike.data();
   polyline.count = 3;
   polyline.pen = Pen(kPenSolid, 4, kRed);
+  Add(&d.drawing, kKindPolyline, polyline);
+  // Adaptive dashes with round ends over a zigzag long enough to be cut
+  // into pieces, and a sharp bend mitered far out.
+  std::vector<PointRecord> zigzag;
+  for (int i = 0; i < 300; ++i) zigzag.push_back(Pt(i % 2 ? 115 : 5, 10 + i * 0.45));
+  polyline.points = zigzag.data();
+  polyline.count = static_cast<int32_t>(zigzag.size());
+  polyline.pen = StyledPen(kCapRound, kJoinRound, true);
+  polyline.pen.width = 1;
+  polyline.pen.dashUnit = 0.3f;
+  Add(&d.drawing, kKindPolyline, polyline);
+  std::vector<PointRecord> needle{Pt(30, 150), Pt(35, 100), Pt(40, 150)};
+  polyline.points = needle.data();
+  polyline.count = 3;
+  polyline.pen = StyledPen(kCapButt, kJoinMiter, false, 0);
+  polyline.pen.width = 3;
+  polyline.pen.miterLimit = 40;
   Add(&d.drawing, kKindPolyline, polyline);
 
   Canvas whole(&d.drawing, 120, 160, true);
