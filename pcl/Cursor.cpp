@@ -24,8 +24,8 @@ void MoveHorizontally(PclInterpreter* state, double d, int32_t isSigned) {
 }
 
 // The logical page on the orientation's page: its left edge at the left
-// offset, its top at the top offset, its width the paper's less a quarter
-// inch each side.
+// offset, its top at the top offset, its width the paper's less the
+// default inset each side.
 struct LogicalPage {
   double left;
   double top;
