@@ -39,7 +39,7 @@ void Interpret(benchmark::State& run, int64_t perInstruction) {
     VecDrawing drawing{};
     VecInitDrawing(&drawing);
     state->drawing = &drawing;
-    state->plainHpglFile = 1;
+    state->plotJob = true;
     state->pageCount = state->requestedPage = 1;
     state->pageWidthDots = 2480;
     state->pageHeightDots = 3507;

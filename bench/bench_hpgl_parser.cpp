@@ -35,7 +35,7 @@ PclInterpreter* NewState(VecDrawing* drawing, const std::string& text) {
   state->drawing = drawing;
   state->pageCount = 1;
   state->requestedPage = 1;
-  state->plainHpglFile = 1;
+  state->plotJob = true;
   PrinterReset(state, nullptr);  // the defaults a load starts from
   state->hpgl.textLength = static_cast<int32_t>(text.size()) + 1;
   return state;

@@ -4,6 +4,7 @@
 
 #include "cli/Messages.h"
 #include "host/kernel/Kernel.h"
+#include "host/records/Result.h"
 
 struct FilterPage::Records {
   FileInfo info;
@@ -41,7 +42,7 @@ int FilterPage::Identify(const char* path, int page, bool countPages,
                          const LoadSettings& settings) {
   page_ = page;
   const int file = KernelOpenFile(path, kOpenBinary, 0x100);
-  if (file < 0) return -14;
+  if (file < 0) return kCannotOpen;
   Records& r = *records_;
   std::memset(&r.info, 0, sizeof(r.info));
   std::memset(&r.infoRequest, 0, sizeof(r.infoRequest));
@@ -63,7 +64,7 @@ int FilterPage::Borrow(int page, VecDrawing* drawing) {
   fltFreeData(records_->options.cachedDrawing, 0);
   // fltFreeData releases this record only: the drawing is not owned.
   auto* cached = static_cast<CachedDrawing*>(KernelAlloc(sizeof(CachedDrawing)));
-  if (!cached) return -1;
+  if (!cached) return kNoMemory;
   cached->drawing = drawing;
   cached->owned = 0;
   records_->options.cachedDrawing = cached;

@@ -11,6 +11,7 @@
 
 #include "cli/Messages.h"
 #include "cli/RgbImage.h"
+#include "host/records/Result.h"
 #include "host/vector/VecBands.h"
 #include "host/vector/Vector.h"
 
@@ -195,7 +196,7 @@ int PaintPng(VecDrawing* drawing, int width, int height, bool grey, std::FILE* o
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
-    return kVecNoMemory;
+    return kNoMemory;
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);

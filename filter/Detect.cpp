@@ -2,11 +2,10 @@
 
 #include <cstring>
 
-#include "filter/ModuleObjects.h"
 #include "host/kernel/Kernel.h"
 #include "pcl/Commands.h"
 #include "pcl/InputStream.h"
-#include "pcl/PclInterpreter.h"
+#include "pcl/Result.h"
 #include "pcl/Tokenizer.h"
 
 namespace {
@@ -17,29 +16,25 @@ bool Equals(const uint8_t* bytes, const char* text) {
   return std::memcmp(bytes, text, std::strlen(text)) == 0;
 }
 
-// Counts recognised PCL commands over the first twenty tokenizer calls. The
-// tokenizer runs on a scratch state, so the symbol sets it designates here do
-// not leak into the real interpretation.
+// Counts recognised PCL commands over the first twenty sequences read.
 int CountPclCommands(int fileHandle) {
-  PclInterpreter* scratch = NewInterpreterState();
-  if (!scratch) return kNoMemory;
+  PclSequence sequence{};
   InputStream stream;
   OpenInputStream(&stream, fileHandle);
   int commands = 0;
-  for (int call = 0; call < 20 && commands < 3 && !scratch->outOfMemory; ++call) {
-    (void)TokenizeEscape(scratch, &stream);  // what counts is the row it names
-    ReleasePayloads(scratch);
-    if (scratch->command->flags & kCountsForProbe) ++commands;
+  for (int call = 0; call < 20 && commands < 3 && !sequence.outOfMemory; ++call) {
+    (void)ReadSequence(&sequence, &stream);  // what counts is the row it names
+    ReleasePayloads(&sequence);
+    if (sequence.command->flags & kCountsForProbe) ++commands;
   }
-  const bool outOfMemory = scratch->outOfMemory != 0;
-  CleanUpState(scratch);
-  KernelFree(scratch);
+  const bool outOfMemory = sequence.outOfMemory;
+  FreeSequence(&sequence);
   if (outOfMemory) return kNoMemory;
   return commands >= 3 ? 1 : 0;
 }
 
-int PclTests(PclInterpreter* state, int fileHandle, int64_t size) {
-  state->plainHpglFile = 0;
+int PclTests(bool* plot, int fileHandle, int64_t size) {
+  *plot = false;
   KernelSeekFile(fileHandle, 0, kSeekSet);
   uint8_t first = 0;
   if (KernelReadFile(fileHandle, &first, 1) != 1) return 0;
@@ -118,7 +113,7 @@ bool StartsAsPclJobEnteringHpgl(const uint8_t* bytes, int length) {
   return false;
 }
 
-int ProbeFormat(PclInterpreter* state, int fileHandle) {
+int ProbeFormat(int fileHandle, bool* plot) {
   uint8_t buffer[81];
   KernelSeekFile(fileHandle, 0, kSeekSet);
   if (KernelReadFile(fileHandle, buffer, 40) < 40) return 0;
@@ -128,22 +123,22 @@ int ProbeFormat(PclInterpreter* state, int fileHandle) {
   KernelSeekFile(fileHandle, 0, kSeekSet);
   const int n = size < 80 ? static_cast<int>(size) : 80;
   const int got = KernelReadFile(fileHandle, buffer, n);
-  if (got < n || n < 40) return PclTests(state, fileHandle, size);
+  if (got < n || n < 40) return PclTests(plot, fileHandle, size);
   buffer[n] = 0;
 
-  if (Equals(buffer + 1, "%-12345X")) return PclTests(state, fileHandle, size);
+  if (Equals(buffer + 1, "%-12345X")) return PclTests(plot, fileHandle, size);
   // A PCL job that sets up its page and then enters HP-GL/2 is still a PCL
   // job, however many mnemonics its first bytes hold.
   if (buffer[0] == kEsc && StartsAsPclJobEnteringHpgl(buffer, n)) {
-    state->plainHpglFile = 0;
+    *plot = false;
     return 1;
   }
-  const bool plot = Equals(buffer + 1, "%B") || Equals(buffer, "IN;BEGMF \"HDI HP-GL/2") ||
-                    Equals(buffer, "BEGMF \"HDI HP-GL/2") ||
-                    CountHpglMnemonics(buffer, buffer[0] == kEsc ? 78 : 58) > 5;
-  if (plot) {
-    state->plainHpglFile = 1;
+  const bool plotFile = Equals(buffer + 1, "%B") || Equals(buffer, "IN;BEGMF \"HDI HP-GL/2") ||
+                        Equals(buffer, "BEGMF \"HDI HP-GL/2") ||
+                        CountHpglMnemonics(buffer, buffer[0] == kEsc ? 78 : 58) > 5;
+  if (plotFile) {
+    *plot = true;
     return 1;
   }
-  return PclTests(state, fileHandle, size);
+  return PclTests(plot, fileHandle, size);
 }

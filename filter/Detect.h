@@ -4,11 +4,9 @@
 
 #include <cstdint>
 
-struct PclInterpreter;
-
-// 1 = recognised (plainHpglFile set to 1 or 0), 0 = not recognised, -1 = out
-// of memory while counting PCL commands.
-[[nodiscard]] int ProbeFormat(PclInterpreter* state, int fileHandle);
+// 1 = recognised (`plot` says whether as a plot file or as PCL), 0 = not
+// recognised, -1 = out of memory while counting PCL commands.
+[[nodiscard]] int ProbeFormat(int fileHandle, bool* plot);
 // Weighted count of HP-GL/2 mnemonics in the first `limit` bytes (stops at a
 // zero byte).
 [[nodiscard]] int CountHpglMnemonics(const uint8_t* bytes, int limit);

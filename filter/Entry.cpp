@@ -103,7 +103,7 @@ int32_t PCLF_STDCALL fltInfo(InfoRequest* request) {
   }
   OwnedState state(NewInterpreterState());
   if (!state) return kNoMemory;
-  const int probed = ProbeFormat(state.get(), request->fileHandle);
+  const int probed = ProbeFormat(request->fileHandle, &state->probedPlot);
   if (probed != 1) return probed < 0 ? probed : kNotThisFormat;
   state->countAllPages = options && (options->optionFlags & kOptionCountAllPages);
 
@@ -139,7 +139,7 @@ int32_t PCLF_STDCALL fltInfo(InfoRequest* request) {
     const KernelPalette palette = KernelCreateColorPalette(colours, 8);
     result = VecSetDrawingPalette(drawing, &palette);
   }
-  info->format = state->plainHpglFile == 1 ? kFormatHpgl : kFormatPcl;
+  info->format = state->plotJob ? kFormatHpgl : kFormatPcl;
   if (result != 1) return result;
 
   info->currentPage = state->requestedPage;
@@ -210,7 +210,7 @@ int32_t PCLF_STDCALL fltLoad(LoadRequest* request) {
   if (interpret) {
     const int file = KernelOpenFile(request->fileName, kOpenBinary, 0x100);
     if (file < 0) return kCannotOpen;
-    const int probed = ProbeFormat(state.get(), file);
+    const int probed = ProbeFormat(file, &state->probedPlot);
     if (probed != 1) {
       KernelCloseFile(file);
       return probed < 0 ? probed : kNotThisFormat;

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   state->drawing = drawing;
   ResetForLoad(state);  // the defaults a load starts from
   state->requestedPage = 1;
-  state->plainHpglFile = 1;
+  state->plotJob = true;
   const int32_t length = static_cast<int32_t>(std::strlen(text.data())) + 1;
   (void)InterpretHpgl(state, text.data(), length);  // any result will do; no crash, no leak
   CleanUpState(state);

@@ -44,6 +44,16 @@ int DispatchHpglInstruction(PclInterpreter* state, const HpglInstruction* ins) {
     case HpglCode::LO: return HandleLO(state, ins);
     case HpglCode::CF: return HandleCF(state);
     case HpglCode::CP: return HandleCP(state, ins);
+    case HpglCode::AD: return HandleAD(state, ins);
+    case HpglCode::CS: return HandleCS(state, ins, 0);
+    case HpglCode::CA: return HandleCS(state, ins, 1);
+    case HpglCode::SS: return HandleSS(state, 0);
+    case HpglCode::SA: return HandleSS(state, 1);
+    case HpglCode::DV: return HandleDV(state, ins);
+    case HpglCode::ES: return HandleES(state, ins);
+    case HpglCode::LM: return HandleLM(state, ins);
+    case HpglCode::SM: return HandleSM(state, ins);
+    case HpglCode::TD: return HandleTD(state, ins);
     case HpglCode::SC: return HandleSC(state, ins);
     case HpglCode::IP: return HandleIP(state, ins);
     case HpglCode::IR: return HandleIR(state, ins);

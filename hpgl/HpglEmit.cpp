@@ -6,7 +6,7 @@
 #include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
 
-int IsEmbeddedHpgl(const PclInterpreter* state) { return state->plainHpglFile == 0; }
+int IsEmbeddedHpgl(const PclInterpreter* state) { return !state->plotJob; }
 
 int BeginHpglObject(PclInterpreter* state, bool* wanted) {
   *wanted = OfferToPage(state);
@@ -66,7 +66,7 @@ void SetHpglBrush(const PclInterpreter* state, BrushRecord* brush) {
 }
 
 uint32_t HpglPenColor(const PclInterpreter* state) {
-  if (state->plainHpglFile) return SelectedPenTableColor(state);
+  if (state->plotJob) return SelectedPenTableColor(state);
   PenRecord pen;
   SetHpglPen(state, &pen);
   return pen.color;

@@ -15,6 +15,7 @@ enum class HpglCode : int32_t {
   AA, AR, BR, BZ, CF, CI, CP, DF, DI, DR, DT, EA, ER, EW, FT, IN, IP, IR,
   LB, LO, LT, NP, PA, PC, PD, PE, PG, PR, PU, RA, RO, RR, SC, SD, SI, SP, SR, TR, WG,
   EP, FP, PM, PW, WU, LA, UL, RF,
+  AD, CA, CS, DV, ES, LM, SA, SM, SS, TD,
 };
 
 // One parse result, reused for every instruction of a run.
@@ -169,3 +170,16 @@ uint32_t PclPaletteColour(const PclInterpreter* state, int32_t pen);
 [[nodiscard]] int HandleLO(PclInterpreter* state, const HpglInstruction* ins);
 [[nodiscard]] int HandleCF(PclInterpreter* state);
 [[nodiscard]] int HandleCP(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleAD(PclInterpreter* state, const HpglInstruction* ins);  // SD's twin
+[[nodiscard]] int HandleCS(PclInterpreter* state, const HpglInstruction* ins, int alternate);  // CS, CA
+[[nodiscard]] int HandleSS(PclInterpreter* state, int alternate);  // SS, SA
+[[nodiscard]] int HandleDV(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleES(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleLM(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleSM(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleTD(PclInterpreter* state, const HpglInstruction* ins);
+// The label settings IN and DF give: fonts, ES, DV, the DT mode, SM, TD, SI.
+void ResetLabelDefaults(PclInterpreter* state);
+// SM's symbol centred on a point of a pen move (current units); 1 when
+// symbol mode is off.
+[[nodiscard]] int DrawPointSymbol(PclInterpreter* state, PointRecord point);

@@ -23,6 +23,9 @@ constexpr MnemonicEntry kMnemonics[] = {
     {"TR", HpglCode::TR}, {"WG", HpglCode::WG}, {"EP", HpglCode::EP}, {"FP", HpglCode::FP},
     {"PM", HpglCode::PM}, {"PW", HpglCode::PW}, {"WU", HpglCode::WU},
     {"LA", HpglCode::LA}, {"UL", HpglCode::UL}, {"RF", HpglCode::RF},
+    {"AD", HpglCode::AD}, {"CA", HpglCode::CA}, {"CS", HpglCode::CS}, {"DV", HpglCode::DV},
+    {"ES", HpglCode::ES}, {"LM", HpglCode::LM}, {"SA", HpglCode::SA}, {"SM", HpglCode::SM},
+    {"SS", HpglCode::SS}, {"TD", HpglCode::TD},
 };
 
 // 26 x 26 letter index, built once at compile time.

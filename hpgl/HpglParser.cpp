@@ -111,16 +111,20 @@ int ScanParameters(const Cursor& in, HpglInstruction* ins, int32_t* k) {
   return scan.Run(in, k);
 }
 
-// Copies LB or SD text from `k` into the text area up to the label
-// terminator, a double quote, ";" or the end; the stopping character is
-// consumed unless it is a digit (or the end).
-void CopyLabelText(const Cursor& in, uint8_t terminator, char* text, int32_t* k) {
+// Copies LB, SD or AD text from `k` into the text area up to the label
+// terminator or the end (a label), or also a double quote or ";" (a font
+// definition); the stopping character is consumed unless it is a digit (or
+// the end). A terminator that is drawn (DT mode 0) ends the text as its
+// last character.
+void CopyLabelText(const Cursor& in, uint8_t terminator, char* text, int32_t* k, bool label,
+                   bool keepTerminator) {
   int32_t length = 0;
   for (;;) {
     uint8_t c = in.At(*k);
     if (c == 0) break;
-    if (c == terminator || c == '"' || c == ';') {
+    if (c == terminator || (!label && (c == '"' || c == ';'))) {
       if (!IsDigit(c)) ++*k;
+      if (c == terminator && keepTerminator) text[length++] = static_cast<char>(c);
       break;
     }
     text[length++] = static_cast<char>(c);
@@ -189,13 +193,19 @@ int ParseHpglInstruction(PclInterpreter* state, const char* position,
         if (in.At(k) == ';') ++k;
         return k;
       case HpglCode::DT:
+      case HpglCode::SM:
+        // The character after the mnemonic; a mode may follow it (DT t,mode).
         ins->text[0] = static_cast<char>(in.At(k));
+        ins->text[1] = 0;
+        if (in.At(k) != ';' && in.At(k) != 0) ++k;
         break;
       case HpglCode::LB:
-        CopyLabelText(in, state->hpgl.labelTerminator, ins->text, &k);
+        CopyLabelText(in, state->hpgl.labelTerminator, ins->text, &k, true,
+                      state->hpgl.terminatorDrawn);
         return k;
+      case HpglCode::AD:
       case HpglCode::SD:
-        CopyLabelText(in, state->hpgl.labelTerminator, ins->text, &k);
+        CopyLabelText(in, state->hpgl.labelTerminator, ins->text, &k, false, false);
         break;
       case HpglCode::PE:
         if (!CopyEncodedData(in, ins->text, &k)) {

@@ -36,9 +36,23 @@ int GatherPolyline(PclInterpreter* state, const HpglInstruction* ins, int relati
   return 1;
 }
 
+// SM's symbol at each point of a move from `start` (before the move).
+int DrawSymbols(PclInterpreter* state, const HpglInstruction* ins, int relative,
+                PointRecord start) {
+  if (state->hpgl.symbolChar == 0) return 1;
+  PointRecord point = start;
+  for (int k = 0, n = PairCount(ins); k < n; ++k) {
+    const PointRecord pair = Pair(ins, k);
+    point = relative ? HpglPoint(point.x + pair.x, point.y + pair.y) : pair;
+    const int result = DrawPointSymbol(state, point);
+    if (result != 1) return result;
+  }
+  return 1;
+}
+
 void SetLinePen(const PclInterpreter* state, PenRecord* pen) {
   SetHpglPen(state, pen);
-  if (state->plainHpglFile) pen->color = SelectedPenTableColor(state);
+  if (state->plotJob) pen->color = SelectedPenTableColor(state);
 }
 
 }  // namespace
@@ -90,6 +104,8 @@ int EmitHpglPolyline(PclInterpreter* state, int32_t count) {
 int HandlePU(PclInterpreter* state, const HpglInstruction* ins) {
   HpglState& hpgl = state->hpgl;
   hpgl.penDown = false;
+  const int result = DrawSymbols(state, ins, hpgl.relativeMode, hpgl.penPosition);
+  if (result != 1) return result;
   for (int k = 0, n = PairCount(ins); k < n; ++k) {
     PointRecord pair = Pair(ins, k);
     if (hpgl.relativeMode) {
@@ -105,17 +121,21 @@ int HandlePU(PclInterpreter* state, const HpglInstruction* ins) {
 int HandlePD(PclInterpreter* state, const HpglInstruction* ins) {
   state->hpgl.penDown = true;
   if (PairCount(ins) == 0) return 1;
+  const PointRecord start = state->hpgl.penPosition;
   int result = GatherPolyline(state, ins, state->hpgl.relativeMode);
+  if (result == 1) result = EmitHpglPolyline(state, PairCount(ins) + 1);
   if (result != 1) return result;
-  return EmitHpglPolyline(state, PairCount(ins) + 1);
+  return DrawSymbols(state, ins, state->hpgl.relativeMode, start);
 }
 
 int HandlePA(PclInterpreter* state, const HpglInstruction* ins) {
   state->hpgl.relativeMode = false;
   if (PairCount(ins) == 0) return 1;
+  const PointRecord start = state->hpgl.penPosition;
   int result = GatherPolyline(state, ins, 0);
-  if (result != 1 || !state->hpgl.penDown) return result;
-  return EmitHpglPolyline(state, PairCount(ins) + 1);
+  if (result == 1 && state->hpgl.penDown) result = EmitHpglPolyline(state, PairCount(ins) + 1);
+  if (result != 1) return result;
+  return DrawSymbols(state, ins, 0, start);
 }
 
 // PR is the one instruction that moves the PCL cursor along with the pen.
@@ -123,11 +143,13 @@ int HandlePR(PclInterpreter* state, const HpglInstruction* ins) {
   HpglState& hpgl = state->hpgl;
   hpgl.relativeMode = true;
   if (PairCount(ins) == 0) return 1;
+  const PointRecord start = hpgl.penPosition;
   int result = GatherPolyline(state, ins, 1);
   if (result != 1) return result;
   if (IsEmbeddedHpgl(state)) CursorFromPenPosition(state);
-  if (!hpgl.penDown) return 1;
-  return EmitHpglPolyline(state, PairCount(ins) + 1);
+  if (hpgl.penDown) result = EmitHpglPolyline(state, PairCount(ins) + 1);
+  if (result != 1) return result;
+  return DrawSymbols(state, ins, 1, start);
 }
 
 // BZ / BR: groups of two control points and an end point; for BR each group

@@ -72,9 +72,11 @@ void ResetHpgl(PclInterpreter* state, ResetKind kind) {
       // IN keeps the line type (as DF does not).
       ApplyEntryDefaults(state, kind);
       hpgl.labelTerminator = kEtx;
+      ResetLabelDefaults(state);
       break;
     case ResetKind::kHpglDF:
       ApplyDF(state);
+      ResetLabelDefaults(state);
       ResetHpglLines(state);
       ReleaseRasterFills(state);
       break;
@@ -93,7 +95,7 @@ int HandleDF(PclInterpreter* state) {
 
 // PG ends a plain plot file; inside PCL (or behind PJL) the page is PCL's.
 int HandlePG(PclInterpreter* state) {
-  if (state->plainHpglFile && !state->viaPjl) state->hpgl.pageDone = true;
+  if (state->plotJob && !state->viaPjl) state->hpgl.pageDone = true;
   return 1;
 }
 
@@ -121,7 +123,7 @@ int HandleSP(PclInterpreter* state, const HpglInstruction* ins) {
 int HandlePC(PclInterpreter* state, const HpglInstruction* ins) {
   if (IsEmbeddedHpgl(state)) return SetEmbeddedPenColour(state, ins);
   const LoadOptionsBlock& options = state->loadOptions;
-  if (options.blockSize < 72 || !state->plainHpglFile || options.flag == 0 ||
+  if (options.blockSize < 72 || !state->plotJob || options.flag == 0 ||
       ParamCount(ins) != 4)
     return 1;
   int32_t pen = ToInt32(Param(ins, 0));

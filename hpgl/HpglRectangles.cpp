@@ -40,7 +40,7 @@ int HandleRectangle(PclInterpreter* state, const HpglInstruction* ins, int relat
     rect.brush.color = 0;
     rect.brush.hatch = 0;
   }
-  if (state->plainHpglFile) {
+  if (state->plotJob) {
     // A white table pen would leave the outline invisible: draw it black.
     const uint32_t colour = SelectedPenTableColor(state);
     rect.pen.color = colour == kWhite ? 0 : colour;

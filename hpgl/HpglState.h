@@ -8,8 +8,17 @@
 #include "host/win/Win.h"
 #include "hpgl/HpglStyle.h"
 
-// Label heights: the cell (the default), the capitals (SI, SR) or the em (SD).
-enum : int32_t { kLabelCell = 0, kLabelCap = 1, kLabelEm = 2 };
+// A label font as SD (standard) or AD (alternate) defines it; a kind the
+// definition leaves out is 0.
+struct LabelFont {
+  int32_t symbolSet;  // 32 x number + letter - 64 (SD kind 1, CS, CA); 0: the code page
+  int32_t spacing;    // kind 2 plus 1: 1 fixed, 2 proportional
+  double pitch;       // kind 3, characters per inch
+  double points;      // kind 4, the em
+  int32_t posture;    // kind 5: 0 upright, 1 or 2 italic
+  int32_t weight;     // kind 6, stroke weight -7 to 7
+  int32_t typeface;   // kind 7; 0 for the PCL font's face
+};
 
 struct HpglState {
   bool penDown;
@@ -38,13 +47,18 @@ struct HpglState {
   PointRecord scaleP2;
   PointRecord scaleMin;
   PointRecord scaleMax;
-  double labelCharWidth;
-  double labelCharHeight;
-  int32_t labelSizing;
-  int32_t labelTypeface;  // SD's typeface, 0 for the PCL font's
-  int32_t labelSymbolSet; // SD's symbol set ID, 0 for the bytes as Windows Latin 1
-  int32_t labelWeight;    // SD's stroke weight (-7 to 7, 0 medium)
-  int32_t labelItalic;    // SD's posture: upright 0  // what labelCharHeight measures: kLabelCell, kLabelCap or kLabelEm
+  double labelCharWidth;   // dots: SI or SR's character width
+  double labelCharHeight;  // dots: SI or SR's cap height, else the cell of unsized fonts
+  bool labelSized;         // SI or SR in effect
+  LabelFont labelFonts[2]; // standard and alternate
+  int32_t labelAlternate;  // SA (or SO in a label): the alternate font draws
+  double labelExtraWidth;  // ES: spaces added after each character
+  double labelExtraHeight; // ES: lines added to each line feed
+  int32_t labelPath;       // DV: characters go 0 right, 1 down, 2 left, 3 up
+  bool labelLinesBack;     // DV line 1: lines feed against the usual side
+  bool terminatorDrawn;    // DT mode 0: the terminator is drawn as a character
+  uint8_t symbolChar;      // SM: drawn at each point of a pen move; 0 off
+  bool transparentData;    // TD1: control codes in labels are drawn as characters
   int32_t labelOrigin;
   double labelDirection;
   bool charFillOnce;

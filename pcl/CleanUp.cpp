@@ -9,12 +9,7 @@
 #include "text/Text.h"
 
 void CleanUpState(PclInterpreter* state) {
-  ReleasePayloads(state);
-  FreePayloadArena(state);
-  KernelFree(state->params);
-  state->params = nullptr;
-  state->paramCapacity = 0;
-  state->paramCount = 0;
+  FreeSequence(state);
 
   ReleaseText(state);
   ReleaseRaster(state);

@@ -1,6 +1,8 @@
 // The rows of the PCL command table.
 #include "pcl/Commands.h"
 
+#include "host/kernel/Numbers.h"
+#include "pcl/InputStream.h"
 #include "pcl/PclInterpreter.h"
 #include "pcl/Result.h"
 #include "raster/Raster.h"
@@ -10,6 +12,7 @@ namespace {
 
 constexpr uint32_t kCommand = kEndsRaster | kCountsAsPcl;
 constexpr uint32_t kCheckedCommand = kCommand | kFailedEndFails;
+constexpr uint32_t kSkippingCommand = kCommand | kSkipsPayload;
 
 constexpr PclCommand kCommands[] = {
     {'&', 'a', CursorCommand, kCommand},
@@ -17,7 +20,7 @@ constexpr PclCommand kCommands[] = {
     {'&', 'f', MacroCommand, kCommand},
     {'&', 'k', SetLineTermination, kCommand},
     {'&', 'l', PageSetupCommand, kCommand},
-    {'&', 'n', SkipDataCommand, kCommand},
+    {'&', 'n', IgnoreCommand, kSkippingCommand},
     {'&', 'p', PaletteControlCommand, kCommand},
     {'&', 'r', IgnoreCommand, kCommand},
     {'&', 's', IgnoreCommand, kCommand},
@@ -33,10 +36,10 @@ constexpr PclCommand kCommands[] = {
     {'*', 'g', nullptr, kCountsForPlotFile | kPayloadInW},
     // Printer tuning (viewing illuminant, colour lookup tables, dither
     // matrices): the data is consumed, nothing changes.
-    {'*', 'i', SkipDataCommand, kCommand},
-    {'*', 'l', SkipDataCommand, kCommand},
-    {'*', 'm', SkipDataCommand, kCommand},
-    {'*', 'o', SkipDataCommand, kCommand},
+    {'*', 'i', IgnoreCommand, kSkippingCommand},
+    {'*', 'l', IgnoreCommand, kSkippingCommand},
+    {'*', 'm', IgnoreCommand, kSkippingCommand},
+    {'*', 'o', IgnoreCommand, kSkippingCommand},
     {'*', 'p', PositionAndPaletteCommand, kCommand},
     {'*', 'r', RasterControlCommand, kCountsAsPcl},
     {'*', 's', IgnoreCommand, kCommand},
@@ -50,6 +53,16 @@ constexpr PclCommand kCommands[] = {
     {'Y', 0, IgnoreCommand, kCommand},
     {'z', 0, IgnoreCommand, kCommand},
 };
+
+// The W data of a sequence, read and dropped up to the end of the stream.
+void SkipPayload(PclInterpreter* state, InputStream* stream) {
+  for (int32_t i = 0; i < state->paramCount; ++i) {
+    if (state->params[i].letter != 'w') continue;
+    int32_t count = ToInt32(state->params[i].value);
+    for (uint8_t byte = 0; count > 0; --count)
+      if (ReadByte(stream, &byte) != 1) return;
+  }
+}
 
 }  // namespace
 
@@ -67,5 +80,6 @@ int RunPclCommand(PclInterpreter* state, InputStream* stream, const PclCommand* 
     const int ended = FlushRaster(state);
     if (ended == kNoMemory || (ended != kOk && (command->flags & kFailedEndFails))) return ended;
   }
+  if (command->flags & kSkipsPayload) SkipPayload(state, stream);
   return command->handler ? command->handler(state, stream) : kOk;
 }

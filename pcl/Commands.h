@@ -18,6 +18,7 @@ enum PclCommandFlags : uint32_t {
   kCountsForPlotFile = 1 << 3, // seen outside a language-declaring PJL job, the file is no plot file
   kPayloadInV = 1 << 4,        // a V value announces data bytes the tokenizer reads
   kPayloadInW = 1 << 5,        // the same for W
+  kSkipsPayload = 1 << 6,      // a W value announces data bytes that are read and dropped before the handler runs
   kCountsAsPcl = kCountsForProbe | kCountsForPlotFile,
 };
 
@@ -36,6 +37,6 @@ extern const PclCommand kUnknownPclCommand;
 // ended, the language switches ESC % and the universal exit).
 extern const PclCommand kNoPclCommand;
 
-// Runs a command: the raster policy, then its handler.
+// Runs a command: the raster policy, a skipped payload, then its handler.
 [[nodiscard]] int RunPclCommand(PclInterpreter* state, InputStream* stream,
                                 const PclCommand* command);

@@ -6,7 +6,6 @@
 #include "pcl/CoreInternal.h"
 #include "pcl/InputStream.h"
 #include "pcl/PclInterpreter.h"
-#include "raster/Raster.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "pcl/CoreInternal.h"
 #include "pcl/InputStream.h"
 #include "pcl/PclInterpreter.h"
-#include "raster/Raster.h"
 
 namespace {
 
@@ -94,7 +93,6 @@ void RunMacro(PclInterpreter* state, InputStream* stream) {
   frame.running = macro;
   stream->remaining = SaturatingAdd(stream->remaining, replay);
   SeekInputStream(stream, macro->startPos);
-  state->macroRunning = 1;
 }
 
 // #X 1: the end of a body being run; reading goes on after the call with
@@ -111,7 +109,6 @@ void StopMacro(PclInterpreter* state, InputStream* stream) {
     stream->remaining = frame.remaining;
     if (state->macroDepth > 0) state->currentMacro = state->macroFrames[state->macroDepth - 1].running;
   }
-  state->macroRunning = state->macroDepth > 0 ? 1 : 0;
 }
 
 // #S 0 pushes the cursor, #S 1 pops it. An empty stack first gets a bottom
@@ -168,7 +165,6 @@ void ReleaseMacros(PclInterpreter* state) {
   state->macroList = state->currentMacro = nullptr;
   state->macroCount = 0;
   state->macroDepth = 0;
-  state->macroRunning = 0;
 }
 
 void ReleaseCursorStack(PclInterpreter* state) { state->cursorStack.depth = 0; }

@@ -77,21 +77,25 @@ void WholeFileHpgl(Loop* loop) {
   std::memset(text.get(), 0, static_cast<size_t>(size) + 1);
   KernelSeekFile(handle, 0, kSeekSet);
   const int got = KernelReadFile(handle, text.get(), static_cast<int>(size));
-  (void)got;  // a short read leaves zeros, which end the text
-  const int32_t length = static_cast<int32_t>(strnlen(text.get(), static_cast<size_t>(size))) + 1;
-  const int interpreted = InterpretHpgl(state, text.get(), length);
+  // NUL bytes are no-ops to a plotter (and would end the text): dropped.
+  int32_t length = 0;
+  for (int32_t i = 0; i < got; ++i)
+    if (text.get()[i] != 0) text.get()[length++] = text.get()[i];
+  if (length < got) std::memset(text.get() + length, 0, static_cast<size_t>(got - length));
+  const int interpreted = InterpretHpgl(state, text.get(), length + 1);
   loop->result = interpreted == kNoMemory ? kNoMemory : kEndOfStream;
   loop->mode = Mode::kPcl;
 }
 
 void HpglStep(Loop* loop, uint8_t ch) {
   PclInterpreter* state = loop->state;
-  if (state->plainHpglFile == 1 && !state->viaPjl) {
+  if (state->plotJob && !state->viaPjl) {
     WholeFileHpgl(loop);
     return;
   }
   if (ch != kEsc) {
-    if (!AppendText(&loop->hpgl, ch)) loop->result = kNoMemory;
+    // NUL bytes are no-ops to a plotter (and would end the text).
+    if (ch != 0 && !AppendText(&loop->hpgl, ch)) loop->result = kNoMemory;
     return;
   }
   UnreadByte(&loop->stream);
@@ -149,13 +153,13 @@ void PclStep(Loop* loop, uint8_t ch) {
   PclInterpreter* state = loop->state;
   // Until the first PCL command, bytes outside sequences are not text: each
   // is taken for an ESC and the byte after it for a command character.
-  if (ch != kEsc && state->plainHpglFile == 0) {
+  if (ch != kEsc && !state->plotJob) {
     TextRun(loop, ch);
     if (loop->result != 1) return;
   }
   const int code = TokenizeEscape(state, &loop->stream);
   if ((state->command->flags & kCountsForPlotFile) && state->pjlLanguageSet == 0) {
-    state->plainHpglFile = 0;
+    state->plotJob = false;
     loop->pclSeen = true;
     SelectDefaultPaper(state);
   }
@@ -192,8 +196,8 @@ int RunInterpreter(PclInterpreter* state, FileInfo* fileInfo, int fileHandle) {
   loop.fileInfo = fileInfo;
   loop.result = kOk;
   OpenInputStream(&loop.stream, fileHandle);
-  loop.mode = state->plainHpglFile == 1 ? Mode::kHpgl : Mode::kPcl;
-  state->plainHpglFile = 1;
+  loop.mode = state->probedPlot ? Mode::kHpgl : Mode::kPcl;
+  state->plotJob = true;
 
   VecObjectRef frame = {};
   bool frameAdded = AddPageFrame(state, &frame) == 1;

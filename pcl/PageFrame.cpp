@@ -89,7 +89,7 @@ int FitFrameAndBounds(PclInterpreter* state, const VecObjectRef* reference, bool
   const int got = frameAdded ? VecGetObject(state->drawing, reference, kKindPath, &frame) : kOk;
   if (frameAdded && got == 1) {
     if (frame.points && frame.count >= kFramePoints) SetFrameCorners(frame.points, width, height);
-    if (state->plainHpglFile == 0 && state->pjlLanguageSet == 1 && state->pclLevel != 5) {
+    if (!state->plotJob && state->pjlLanguageSet == 1 && state->pclLevel != 5) {
       VecUpdateObject(state->drawing, reference, kKindPath, &frame);
     } else {
       PathObject doomed = {};
@@ -102,7 +102,7 @@ int FitFrameAndBounds(PclInterpreter* state, const VecObjectRef* reference, bool
 
   // A PCL page is its paper; a plain plot file has no page, so its box is
   // everything it drew, below the origin too.
-  if (state->plainHpglFile == 0) {
+  if (!state->plotJob) {
     PointRecord origin = {};
     PointRecord extent = {};
     extent.x = state->pageBoxKept ? state->pageBoxWidth : state->pageWidthDots;

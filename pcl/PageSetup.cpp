@@ -6,7 +6,6 @@
 #include "pcl/InputStream.h"
 #include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
-#include "raster/Raster.h"
 
 namespace {
 
@@ -110,7 +109,6 @@ int PageSetupCommand(PclInterpreter* state, InputStream*) {
         break;
       case 'l':
         if (param.value != 0 && param.value != 1) return kRefused;
-        state->perforationSkip = whole;
         break;
       case 'o':
         if (whole < 0 || whole > 3) return kRefused;

@@ -31,7 +31,6 @@ struct MacroRecord {
   int32_t startPos;   // first byte after the ESC & f 0 X that opened it; 0 = undefined
   int32_t length;     // bytes counted in the definition
   int32_t id;
-  int32_t callerId;
   MacroRecord* next;
 };
 
@@ -62,7 +61,9 @@ struct PclInterpreter;
 // a negative value ends it with that result.
 typedef int (*PclPageHandler)(int32_t page, VecDrawing* drawing, void* data);
 
-struct PclInterpreter {
+// The core's record holds the tokenizer's sequence as its base, so that
+// handlers read state->params.
+struct PclInterpreter : PclSequence {
   // --- The interpreter core (pcl/) -------------------------------------
   int32_t pclLevel;  // 3 (PCL3GUI) or 5
 
@@ -77,23 +78,9 @@ struct PclInterpreter {
   // page sink's, read by the transparency ordering.
   bool softGlyphDrawn;
 
-  // The last escape sequence (the tokenizer's).
-  bool twoCharCommand;
-  uint8_t commandChar;
-  uint8_t groupChar;
-  const PclCommand* command;  // its row; set by the tokenizer
-  int32_t paramCount;
-  PclParam* params;        // grows as a sequence needs it
-  int32_t paramCapacity;
-  uint8_t* payloadArena;   // payloads of the sequence, back to back
-  int32_t payloadArenaUsed;
-  int32_t payloadArenaCapacity;
-  bool outOfMemory;        // the tokenizer's code 0 came from a failed allocation
-
   // Page geometry and the cursor.
   double unitScale;        // PCL units per dot
   int32_t printDirection;  // degrees: 0, 90, 180 or 270, counter-clockwise from the orientation
-  int32_t fontControl;     // as reset; nothing reads it
   double frameAnchorX;     // picture frame, dots on the page, y down
   double frameAnchorY;
   bool frameAnchored;      // ESC * c 0 T since the frame was last defaulted
@@ -110,7 +97,6 @@ struct PclInterpreter {
   double cursorX;          // dots, y grows down the page; in the print direction's frame
   double cursorY;
   double lastTextWidth;    // dots of the last character printed, what a backspace undoes
-  int32_t perforationSkip; // as received; nothing reads it
   int32_t orientation;
   double pageWidthDots;
   double pageHeightDots;
@@ -132,9 +118,10 @@ struct PclInterpreter {
   bool pclXlJob;           // PJL entered PCL XL: refused like a PostScript job
   bool stopRequested;      // code 1 or a PJL end of job
   bool viaPjl;             // a PJL section was left
-  // 1: no PCL seen yet, so the file is a plot file (also the probe's
-  // verdict on entry); -1 only as a test's marker.
-  int32_t plainHpglFile;
+  bool probedPlot;  // the probe's verdict: the file starts as a plot file
+  // No PCL command seen yet, or PJL entered HP-GL/2: the job is a plot, its
+  // HP-GL/2 is not embedded, and bytes outside sequences are not text.
+  bool plotJob;
 
   // The page object list (the page sink's).
   PageObjectNode* pageObjectsHead;
@@ -143,7 +130,6 @@ struct PclInterpreter {
   // Macros.
   MacroRecord* currentMacro;
   MacroRecord* macroList;
-  bool macroRunning;
   MacroFrame macroFrames[kMaxMacroDepth];
   int32_t macroDepth;          // runs in progress
   int64_t macroBytesReplayed;  // bytes re-read by macro runs so far
@@ -203,6 +189,5 @@ void ResetPclCore(PclInterpreter* state, ResetKind kind);
 // A zero-filled state as the main loop starts a load: the start and a printer
 // reset (tests build their states with it too).
 void ResetForLoad(PclInterpreter* state);
-[[nodiscard]] int SkipDataCommand(PclInterpreter* state, InputStream* stream);       // ESC & n, ESC * o
 [[nodiscard]] int IgnoreCommand(PclInterpreter* state, InputStream* stream);
 [[nodiscard]] int InterpretPjl(PclInterpreter* state, const char* text);

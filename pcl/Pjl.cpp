@@ -71,10 +71,10 @@ void Evaluate(PclInterpreter* state, int command, int variable, int value) {
   if (variable == kSumLanguage) {
     // PCL3GUI is a PCL dialect: the job is PCL, not a plot.
     if (value == kSumPcl || value == kSumPcl3Gui) {
-      state->plainHpglFile = 0;
+      state->plotJob = false;
       SelectDefaultPaper(state);
     } else {
-      if (value == kSumHpgl || value == kSumHpgl2) state->plainHpglFile = 1;
+      if (value == kSumHpgl || value == kSumHpgl2) state->plotJob = true;
       if (value == kSumPostScript) state->postScriptJob = 1;
       // PCL XL is a binary language of its own, not PCL text.
       if (value == kSumPclXl) state->pclXlJob = 1;

@@ -2,9 +2,7 @@
 // and the commands that have no effect here beyond ending a raster image.
 #include <cstring>
 
-#include "host/kernel/Numbers.h"
 #include "pcl/CoreInternal.h"
-#include "pcl/InputStream.h"
 #include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
 #include "pcl/Reset.h"
@@ -31,8 +29,6 @@ void ResetPclCore(PclInterpreter* state, ResetKind kind) {
 
   if (state->unitScale == 0) state->unitScale = 1.0;
   state->printDirection = 0;
-  state->fontControl = -1;
-  state->perforationSkip = 1;
   state->orientation = state->pjlOrientation;
   // A chosen paper turns back to the job's orientation; a plot file's
   // scaling starts from A4 until a PCL job picks its paper.
@@ -70,18 +66,6 @@ int PrinterReset(PclInterpreter* state, InputStream*) {
   EndPageIfMarked(state);
   ResetState(state, ResetKind::kPrinter);
   return kOk;
-}
-
-// ESC & n #W and ESC * o #W: their data is read and dropped, up to the end
-// of the stream.
-int SkipDataCommand(PclInterpreter* state, InputStream* stream) {
-  for (int32_t i = 0; i < state->paramCount; ++i) {
-    if (state->params[i].letter != 'w') continue;
-    int32_t count = ToInt32(state->params[i].value);
-    for (uint8_t byte = 0; count > 0; --count)
-      if (ReadByte(stream, &byte) != 1) return 1;
-  }
-  return 1;
 }
 
 // The data some of these carry in PCL (ESC ( f #W, ESC & p #X) is not

@@ -1,14 +1,4 @@
-// The results every handler, step and entry point of the interpreter returns.
-// Values are those the host sees; 1 is success.
+// The result type lives with the host records, below every layer that uses it.
 #pragma once
 
-enum Result : int {
-  kOk = 1,
-  kNothing = 0,        // a walk stopped early; a malformed sequence; not recognised
-  kNoMemory = -1,
-  kEndOfStream = -6,   // the stream ended inside what was being read
-  kNotThisFormat = -9,
-  kRefused = kNotThisFormat,  // a job or setting refused: PostScript, a bad ESC & l value, an empty HP-GL/2 scale range
-  kNoDrawing = -13,
-  kCannotOpen = -14,
-};
+#include "host/records/Result.h"

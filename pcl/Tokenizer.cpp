@@ -43,15 +43,15 @@ double ParseValue(const char* text, int length, bool negative, bool pointSeen) {
 
 // Makes room for one more parameter. Every parameter consumes at least one
 // byte of input, so the list never outgrows the file.
-bool ReserveParam(PclInterpreter* state) {
-  if (state->paramCount < state->paramCapacity) return true;
-  const int32_t capacity = state->paramCapacity ? state->paramCapacity * 2 : kFirstParamCapacity;
-  void* grown = KernelRealloc(state->params, sizeof(PclParam) * static_cast<size_t>(capacity));
+bool ReserveParam(PclSequence* sequence) {
+  if (sequence->paramCount < sequence->paramCapacity) return true;
+  const int32_t capacity = sequence->paramCapacity ? sequence->paramCapacity * 2 : kFirstParamCapacity;
+  void* grown = KernelRealloc(sequence->params, sizeof(PclParam) * static_cast<size_t>(capacity));
   if (!grown) return false;
-  state->params = static_cast<PclParam*>(grown);
-  std::memset(state->params + state->paramCapacity, 0,
-              sizeof(PclParam) * static_cast<size_t>(capacity - state->paramCapacity));
-  state->paramCapacity = capacity;
+  sequence->params = static_cast<PclParam*>(grown);
+  std::memset(sequence->params + sequence->paramCapacity, 0,
+              sizeof(PclParam) * static_cast<size_t>(capacity - sequence->paramCapacity));
+  sequence->paramCapacity = capacity;
   return true;
 }
 
@@ -62,24 +62,24 @@ bool IsPayloadParam(const PclCommand* row, uint8_t letter) {
 
 // Room for `count` more payload bytes in the arena. Payloads already read
 // in this sequence move with it.
-bool ReservePayload(PclInterpreter* state, int32_t count) {
-  const int64_t need = int64_t{state->payloadArenaUsed} + count;
-  if (need <= state->payloadArenaCapacity) return true;
-  const int64_t capacity = std::max<int64_t>({need, int64_t{state->payloadArenaCapacity} * 2, 4096});
+bool ReservePayload(PclSequence* sequence, int32_t count) {
+  const int64_t need = int64_t{sequence->payloadArenaUsed} + count;
+  if (need <= sequence->payloadArenaCapacity) return true;
+  const int64_t capacity = std::max<int64_t>({need, int64_t{sequence->payloadArenaCapacity} * 2, 4096});
   if (capacity > INT32_MAX) return false;
   auto* grown = static_cast<uint8_t*>(KernelAlloc(static_cast<size_t>(capacity)));
   if (!grown) return false;
-  uint8_t* old = state->payloadArena;
+  uint8_t* old = sequence->payloadArena;
   if (old) {
-    std::memcpy(grown, old, static_cast<size_t>(state->payloadArenaUsed));
+    std::memcpy(grown, old, static_cast<size_t>(sequence->payloadArenaUsed));
     // Only the sequence's last parameter can sit in the input window, and it
     // is read after every arena payload.
-    for (int32_t i = 0; i < state->paramCount; ++i)
-      if (state->params[i].data) state->params[i].data = grown + (state->params[i].data - old);
+    for (int32_t i = 0; i < sequence->paramCount; ++i)
+      if (sequence->params[i].data) sequence->params[i].data = grown + (sequence->params[i].data - old);
     KernelFree(old);
   }
-  state->payloadArena = grown;
-  state->payloadArenaCapacity = static_cast<int32_t>(capacity);
+  sequence->payloadArena = grown;
+  sequence->payloadArenaCapacity = static_cast<int32_t>(capacity);
   return true;
 }
 
@@ -88,7 +88,7 @@ bool ReservePayload(PclInterpreter* state, int32_t count) {
 // the stream before its handler runs); others are copied into the arena. A
 // length past the end of the file is a short read: nothing is allocated for
 // it and the rest of the file is consumed.
-int ReadPayload(PclInterpreter* state, InputStream* stream, double value, bool last,
+int ReadPayload(PclSequence* sequence, InputStream* stream, double value, bool last,
                 const uint8_t** data) {
   const int32_t count = ToInt32(value);
   if (count <= 0) return 1;
@@ -102,11 +102,11 @@ int ReadPayload(PclInterpreter* state, InputStream* stream, double value, bool l
       return 1;
     }
   }
-  if (!ReservePayload(state, count)) return kNoMemory;
-  uint8_t* buffer = state->payloadArena + state->payloadArenaUsed;
+  if (!ReservePayload(sequence, count)) return kNoMemory;
+  uint8_t* buffer = sequence->payloadArena + sequence->payloadArenaUsed;
   const int r = ReadBlock(stream, buffer, count);
   if (r != 1) return r;
-  state->payloadArenaUsed += count;
+  sequence->payloadArenaUsed += count;
   *data = buffer;
   return 1;
 }
@@ -114,7 +114,7 @@ int ReadPayload(PclInterpreter* state, InputStream* stream, double value, bool l
 // ESC ( and ESC ) without a group character designate a symbol set: up to
 // five digits and a letter form its identifier (8U -> 277). False when the
 // file ends inside the digits.
-bool ReadSymbolSetDesignation(PclInterpreter* state, InputStream* stream, uint8_t first) {
+bool ReadSymbolSetDesignation(PclSequence* sequence, InputStream* stream, uint8_t first) {
   int number = 0;
   int digits = 0;
   uint8_t t = first;
@@ -128,30 +128,31 @@ bool ReadSymbolSetDesignation(PclInterpreter* state, InputStream* stream, uint8_
     // Font selection by ID: the number is read again as a parameter.
     for (int i = 0; i < digits; ++i) UnreadByte(stream);
   } else {
-    DesignateSymbolSet(state->text, 32 * number + (t - 64));
+    sequence->setDesignated = true;
+    sequence->designatedSet = 32 * number + (t - 64);
   }
   UnreadByte(stream);
   return true;
 }
 
 // The token of a finished sequence; the row it names (or the unknown row)
-// is left in state->command for the main loop and the probe.
+// is left in sequence->command for the main loop and the probe.
 // `row` is the sequence's row, null for none.
-int Classify(PclInterpreter* state, const PclCommand* row) {
-  if (state->twoCharCommand != 1 && state->commandChar == '%') {
-    if (state->paramCount == 1 && state->params[0].letter == 'x' &&
-        state->params[0].value == -12345.0)
+int Classify(PclSequence* sequence, const PclCommand* row) {
+  if (!sequence->twoCharCommand && sequence->commandChar == '%') {
+    if (sequence->paramCount == 1 && sequence->params[0].letter == 'x' &&
+        sequence->params[0].value == -12345.0)
       return kCmdUniversalExit;
-    if (!state->groupChar) return kCmdPercent;
+    if (!sequence->groupChar) return kCmdPercent;
   }
-  state->command = row ? row : &kUnknownPclCommand;
+  sequence->command = row ? row : &kUnknownPclCommand;
   return row && row->handler ? PclCommandCode(row->command, row->group) : kCmdOther;
 }
 
 // The value letter pairs of a parameterised sequence, up to its terminator,
 // an ESC (pushed back for the main loop) or the end of the stream.
-int ReadParameters(PclInterpreter* state, InputStream* stream) {
-  const PclCommand* row = FindPclCommand(state->commandChar, state->groupChar);
+int ReadParameters(PclSequence* sequence, InputStream* stream) {
+  const PclCommand* row = FindPclCommand(sequence->commandChar, sequence->groupChar);
   char text[kMaxPclValueLength + 1];
   int length = 0;
   bool isSigned = false;
@@ -162,10 +163,10 @@ int ReadParameters(PclInterpreter* state, InputStream* stream) {
     int r = ReadByte(stream, &b);
     if (b == kEsc) {
       UnreadByte(stream);
-      if (r == 1) return Classify(state, row);
+      if (r == 1) return Classify(sequence, row);
     }
     if (r != 1) return kCmdEndInSequence;
-    if (b == '%' && state->commandChar == '%') {
+    if (b == '%' && sequence->commandChar == '%') {
       r = ReadByte(stream, &b);
       if (r != 1) return kCmdEndInSequence;
     }
@@ -183,75 +184,93 @@ int ReadParameters(PclInterpreter* state, InputStream* stream) {
       negative = b == '-';
       continue;
     }
-    if (!ReserveParam(state)) {
-      state->outOfMemory = 1;
+    if (!ReserveParam(sequence)) {
+      sequence->outOfMemory = true;
       return kCmdMalformed;
     }
-    PclParam& param = state->params[state->paramCount];
+    PclParam& param = sequence->params[sequence->paramCount];
     param.letter = IsTerminator(b) ? static_cast<uint8_t>(b + 32) : b;
     param.value = length ? ParseValue(text, length, negative, pointSeen) : 0.0;
     param.data = nullptr;
     param.isSigned = isSigned ? 1 : 0;
-    ++state->paramCount;
+    ++sequence->paramCount;
     if (IsPayloadParam(row, param.letter))
-      r = ReadPayload(state, stream, param.value, IsTerminator(b), &param.data);
+      r = ReadPayload(sequence, stream, param.value, IsTerminator(b), &param.data);
     length = 0;
     isSigned = negative = pointSeen = false;
     if (r == kEndOfStream) return kCmdEndInSequence;
-    if (r == kNoMemory) state->outOfMemory = 1;
+    if (r == kNoMemory) sequence->outOfMemory = true;
     if (r != 1) return kCmdMalformed;
-    if (IsTerminator(b)) return Classify(state, row);
+    if (IsTerminator(b)) return Classify(sequence, row);
   }
 }
 
 }  // namespace
 
-int TokenizeEscape(PclInterpreter* state, InputStream* stream) {
-  state->command = &kNoPclCommand;
+int ReadSequence(PclSequence* sequence, InputStream* stream) {
+  sequence->command = &kNoPclCommand;
+  sequence->addressedFont = -1;
+  sequence->setDesignated = false;
   uint8_t c = 0;
   if (ReadByte(stream, &c) != 1) return kCmdEndInSequence;
-  state->commandChar = c;
-  if (c == 'E' && state->pageHasContent != 0) {
+  sequence->commandChar = c;
+  if (c >= 0x30 && c <= 0x7E) {
+    sequence->twoCharCommand = true;
+    return Classify(sequence, FindPclCommand(c, 0));
+  }
+  if (c < 0x21 || c > 0x2F) return Classify(sequence, nullptr);
+
+  sequence->twoCharCommand = false;
+  sequence->groupChar = 0;
+  sequence->paramCount = 0;
+  if (c == '(' || c == ')') sequence->addressedFont = c == ')' ? 1 : 0;
+  uint8_t g = 0;
+  if (ReadByte(stream, &g) != 1) return kCmdEndInSequence;
+  if (g >= 0x60 && g <= 0x7E) {
+    sequence->groupChar = g;
+  } else if (c == '(' || c == ')') {
+    if (!ReadSymbolSetDesignation(sequence, stream, g)) return kCmdEndInSequence;
+  } else {
+    UnreadByte(stream);
+  }
+  return ReadParameters(sequence, stream);
+}
+
+int TokenizeEscape(PclInterpreter* state, InputStream* stream) {
+  const int code = ReadSequence(state, stream);
+  if (code == kCmdReset && state->pageHasContent) {
     // A reset after content that more commands follow starts a new page.
     uint8_t next = 0;
     const int r = ReadByte(stream, &next);
     if (next == kEsc && r == 1) EndPage(state);
     if (r == 1) UnreadByte(stream);
   }
-  if (c >= 0x30 && c <= 0x7E) {
-    state->twoCharCommand = 1;
-    return Classify(state, FindPclCommand(c, 0));
-  }
-  if (c < 0x21 || c > 0x2F) return Classify(state, nullptr);
-
-  state->twoCharCommand = 0;
-  state->groupChar = 0;
-  state->paramCount = 0;
-  if (c == '(' || c == ')') AddressFont(state->text, c == ')');
-  uint8_t g = 0;
-  if (ReadByte(stream, &g) != 1) return kCmdEndInSequence;
-  if (g >= 0x60 && g <= 0x7E) {
-    state->groupChar = g;
-  } else if (c == '(' || c == ')') {
-    if (!ReadSymbolSetDesignation(state, stream, g)) return kCmdEndInSequence;
-  } else {
-    UnreadByte(stream);
-  }
-  return ReadParameters(state, stream);
+  if (state->addressedFont >= 0) AddressFont(state->text, state->addressedFont == 1);
+  if (state->setDesignated) DesignateSymbolSet(state->text, state->designatedSet);
+  return code;
 }
 
-void ReleasePayloads(PclInterpreter* state) {
-  for (int32_t i = 0; i < state->paramCount && i < state->paramCapacity; ++i)
-    state->params[i].data = nullptr;
-  state->payloadArenaUsed = 0;
+void ReleasePayloads(PclSequence* sequence) {
+  for (int32_t i = 0; i < sequence->paramCount && i < sequence->paramCapacity; ++i)
+    sequence->params[i].data = nullptr;
+  sequence->payloadArenaUsed = 0;
   // One huge combined sequence should not hold its memory for the rest of
   // the file.
-  if (state->payloadArenaCapacity > kKeptArenaBytes) FreePayloadArena(state);
+  if (sequence->payloadArenaCapacity > kKeptArenaBytes) FreePayloadArena(sequence);
 }
 
-void FreePayloadArena(PclInterpreter* state) {
-  KernelFree(state->payloadArena);
-  state->payloadArena = nullptr;
-  state->payloadArenaUsed = 0;
-  state->payloadArenaCapacity = 0;
+void FreePayloadArena(PclSequence* sequence) {
+  KernelFree(sequence->payloadArena);
+  sequence->payloadArena = nullptr;
+  sequence->payloadArenaUsed = 0;
+  sequence->payloadArenaCapacity = 0;
+}
+
+void FreeSequence(PclSequence* sequence) {
+  ReleasePayloads(sequence);
+  FreePayloadArena(sequence);
+  KernelFree(sequence->params);
+  sequence->params = nullptr;
+  sequence->paramCapacity = 0;
+  sequence->paramCount = 0;
 }

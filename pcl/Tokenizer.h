@@ -1,10 +1,13 @@
-// Reads one PCL escape sequence (after its ESC) into the interpreter state.
+// Reads one PCL escape sequence (after its ESC). The sequence reader needs
+// nothing but its own record, so that detection can tokenize without an
+// interpreter; TokenizeEscape adds what the sequence does to the state.
 #pragma once
 
 #include <cstdint>
 
 struct PclInterpreter;
 struct InputStream;
+struct PclCommand;
 
 enum : int { kMaxPclParams = 5255, kMaxPclValueLength = 254 };
 
@@ -62,9 +65,36 @@ inline constexpr int kCmdReset = PclCommandCode('E', 0);
 inline constexpr int kCmdY = PclCommandCode('Y', 0);
 inline constexpr int kCmdZ = PclCommandCode('z', 0);
 
+// The last escape sequence read. Zero-filled before the first.
+struct PclSequence {
+  bool twoCharCommand;
+  uint8_t commandChar;
+  uint8_t groupChar;
+  const PclCommand* command;  // its row; set by the reader
+  int32_t paramCount;
+  PclParam* params;        // grows as a sequence needs it
+  int32_t paramCapacity;
+  uint8_t* payloadArena;   // payloads of the sequence, back to back
+  int32_t payloadArenaUsed;
+  int32_t payloadArenaCapacity;
+  bool outOfMemory;        // the reader's code 0 came from a failed allocation
+  // What an ESC ( or ESC ) sequence says of symbol sets: the font it
+  // addresses (-1 none, 0 primary, 1 secondary) and a designation (ESC ( 8U).
+  int8_t addressedFont;
+  bool setDesignated;
+  int32_t designatedSet;
+};
+
+// Reads the sequence after an ESC into `sequence`; the result as TokenizeEscape's.
+[[nodiscard]] int ReadSequence(PclSequence* sequence, InputStream* stream);
+// ReadSequence, then what the sequence does before its handler runs: a
+// reset that more sequences follow ends a page with content, and symbol set
+// designations go to the text group.
 [[nodiscard]] int TokenizeEscape(PclInterpreter* state, InputStream* stream);
 // Forgets the payloads of the current parameter list; the arena that holds
 // them is kept for the next sequence unless it grew large.
-void ReleasePayloads(PclInterpreter* state);
+void ReleasePayloads(PclSequence* sequence);
 // Frees the payload arena (end of the interpretation).
-void FreePayloadArena(PclInterpreter* state);
+void FreePayloadArena(PclSequence* sequence);
+// Frees the parameter list and the payload arena.
+void FreeSequence(PclSequence* sequence);

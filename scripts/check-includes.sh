@@ -13,8 +13,9 @@ cd "$(dirname "$0")/.."
 
 # folder: what it may include. The "owed" entries break the arrow and are to
 # go: the interpreter record in pcl/ holds the state of text/, raster/ and
-# hpgl/, pcl/'s main loop, dispatch and resets call into them, and the
-# subsystems call one another for raster ends, fonts of labels and fills.
+# hpgl/, pcl/'s main loop, dispatch and resets call into them, raster/'s
+# ESC * c selects downloaded fonts, and hpgl/ takes label fonts from text/
+# and fills and palette entries from raster/.
 RULES='
 host/records:
 host/kernel: host/records
@@ -30,7 +31,6 @@ filter: host pcl text raster hpgl writers
 cli: host filter
 python: host filter cli
 owed pcl: text raster hpgl
-owed text: raster
 owed raster: text
 owed hpgl: text raster
 '

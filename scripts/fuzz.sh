@@ -38,6 +38,7 @@ printf '\033E\033*v6W\000\003\010\010\010\010\033*r4S\033*r1A\033*b5m9W\000\000\
 printf '\033E\033*r3U\033%%0BIN;NP16;SP9;PC9,10,200,30;PU0,0;PD500,500;PC9;SP2;PD900,100;PC;NP300;PC99,1,2,3;\033%%0A\014' > "$SEEDS/pcl/colour-pens.pcl"
 printf 'IN;SP3;PC3,0,0,255;PU0,0;PD400,400;PC3;PD800,0;' > "$SEEDS/hpgl/pen-colours.hpgl"
 printf 'IN;SD1,14,2,1,4,12.0,5,0,6,0,7,16602;DI0,1;LBA\r\nB\bC\016D\017\003SI0.5,1;LO5;LBE\n\n\003SD4,;SR2,3;LBF\003' > "$SEEDS/hpgl/labels.hpgl"
+printf 'IN;AD7,4101,4,16;CA14;SD2,0,3,10,7,52;SA;SS;DV1,1;ES0.5,1;LO13;DT*,0;LBa\016b\017\r\nc*SMx;PU10,10;PD20,20;PR5,5;SM;CP2,-1;LM1;DV3;LO19;TD1;LB\001x;y*SI;' > "$SEEDS/hpgl/label-fonts.hpgl"
 # Symbol sets: UTF-8 text cut by a command, bad sequences, the table sets;
 # labels in UTF-8 and Math-8.
 printf '\033E\033(18Ncaf\303\033&d@\251 \342\200\224\377\355\240\200!\033(7J\255\033(5M\341\033(4Q\305\f' > "$SEEDS/pcl/symbol-sets.pcl"

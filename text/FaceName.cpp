@@ -63,12 +63,41 @@ int SelectFaceName(PclInterpreter* state, LOGFONTW* font) {
   return 1;
 }
 
+namespace {
+
+struct LabelFamily {
+  int32_t family;  // the low twelve bits of a typeface number
+  const char16_t* name;
+  bool fixed;
+};
+
+// Families labels name beyond the loader's table; the stick fonts are drawn
+// in a plain monospaced sans, as evenly spaced as the plotter's strokes.
+constexpr LabelFamily kLabelFamilies[] = {
+    {0, u"Line Printer", true},  {3, kDefaultFace, true},   {4, u"Helvetica", false},
+    {5, u"CG Times", false},     {6, u"Letter Gothic", true}, {48, u"Stick", true},
+    {50, u"Stick", true},        {52, u"Univers", false},
+};
+
+}  // namespace
+
 // A typeface number as a label's font definition gives it: the full number
 // (4148) or the family alone (52, the low twelve bits), which PCL and
-// HP-GL/2 share.
-void SetTypefaceName(int32_t typeface, LOGFONTW* font) {
+// HP-GL/2 share. A fixed-spaced request for a proportional face falls back
+// to Courier New, as a printer's font match puts spacing before typeface.
+void SetTypefaceName(int32_t typeface, int32_t spacing, LOGFONTW* font) {
   const char16_t* name = kDefaultFace;
+  bool fixed = true;
   for (const LoaderFace& face : kLoaderFaces)
-    if (face.typeface == typeface || face.typeface % 4096 == typeface) name = face.name;
+    if (face.typeface == typeface || face.typeface % 4096 == typeface) {
+      name = face.name;
+      fixed = face.typeface == 4102;
+    }
+  for (const LabelFamily& face : kLabelFamilies)
+    if (face.family == typeface % 4096 && (typeface < 4096 || name == kDefaultFace)) {
+      name = face.name;
+      fixed = face.fixed;
+    }
+  if (spacing == 0 && !fixed) name = kDefaultFace;
   CopyFaceName(name, font);
 }

@@ -66,7 +66,6 @@ int StoreHeader(PclInterpreter* state, const LOGFONTW& font) {
   fonts.fontHeaders[fonts.fontHeaderCount].fontId = state->text.currentFontId;
   fonts.fontHeaders[fonts.fontHeaderCount].logFont = font;
   fonts.fontHeaderCount += 1;
-  fonts.fontHeaderCapacity = fonts.fontHeaderCount;
   return 1;
 }
 

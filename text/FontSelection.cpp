@@ -1,7 +1,6 @@
 // ESC ( s, ESC ) s and ESC & d: the font characteristics of the state.
 #include "host/kernel/Numbers.h"
 #include "pcl/PclInterpreter.h"
-#include "raster/Raster.h"
 #include "text/Text.h"
 
 namespace {

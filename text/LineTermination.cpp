@@ -1,7 +1,6 @@
 // ESC & k: line termination (#G) and horizontal motion index (#H).
 #include "host/kernel/Numbers.h"
 #include "pcl/PclInterpreter.h"
-#include "raster/Raster.h"
 #include "text/Text.h"
 
 int SetLineTermination(PclInterpreter* state, InputStream* /*stream*/) {

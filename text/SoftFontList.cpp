@@ -104,7 +104,6 @@ void ReleaseFontHeaders(PclInterpreter* state) {
   KernelFree(state->text.softFont.fontHeaders);
   state->text.softFont.fontHeaders = nullptr;
   state->text.softFont.fontHeaderCount = 0;
-  state->text.softFont.fontHeaderCapacity = 0;
 }
 
 void ResetText(PclInterpreter* state, ResetKind kind) {

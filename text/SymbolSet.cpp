@@ -1,7 +1,6 @@
 // Symbol-set selection (ESC ( and ESC ) designations) and byte mapping.
 #include "host/kernel/Numbers.h"
 #include "pcl/PclInterpreter.h"
-#include "raster/Raster.h"
 #include "text/SymbolSetTables.h"
 #include "text/Text.h"
 

@@ -18,9 +18,9 @@ struct FontHeaderEntry;
 [[nodiscard]] int SetLineTermination(PclInterpreter* state, InputStream* stream);            // ESC & k
 // Fills a LOGFONTW from the current PCL font (heights in dots).
 int SelectFaceName(PclInterpreter* state, LOGFONTW* font);
-// The face name for a typeface number (full or family alone); unknown
-// numbers give the default face.
-void SetTypefaceName(int32_t typeface, LOGFONTW* font);
+// The face name for a typeface number (full or family alone) and spacing
+// (0 fixed, 1 proportional, -1 either); unknown numbers give the default face.
+void SetTypefaceName(int32_t typeface, int32_t spacing, LOGFONTW* font);
 // A text run between commands: split, mapped, placed, cursor moved.
 [[nodiscard]] int OutputText(PclInterpreter* state, InputStream* stream, const uint8_t* bytes, int32_t length);
 // One line segment (no CR or LF) into at most one text object.

@@ -46,7 +46,6 @@ struct SoftFontState {
   SoftFont* currentSoftFont;
   FontHeaderEntry* fontHeaders;
   int32_t fontHeaderCount;
-  int32_t fontHeaderCapacity;
   bool softFontSelected;      // 1: text runs go through the downloaded font first
 };
 

@@ -14,12 +14,6 @@
 #include "writers/PclWriter.h"
 #include "writers/Writers.h"
 
-namespace {
-
-constexpr int kNoDrawing = -13;
-
-}  // namespace
-
 struct WriterDocument {
   std::string fileName, tempName;
   int32_t formatCode = 0, options = 0;
@@ -35,7 +29,7 @@ int BeginWriterDocument(const char* fileName, int32_t formatCode, int32_t option
                         WriterDocument** document) {
   *document = nullptr;
   auto* doc = new (std::nothrow) WriterDocument;
-  if (!doc) return kWriterNoMemory;
+  if (!doc) return kNoMemory;
   doc->fileName = fileName;
   doc->tempName = doc->fileName + ".partial-XXXXXX";
   doc->formatCode = formatCode;
@@ -43,7 +37,7 @@ int BeginWriterDocument(const char* fileName, int32_t formatCode, int32_t option
   doc->plot = formatCode == kFormatHpgl;
   doc->hpgl.textAsLabels = (options & kOptionTextAsText) != 0;
   const int made = mkstemp(doc->tempName.data());
-  int result = made < 0 ? kWriterCannotOpen : 1;
+  int result = made < 0 ? kCannotOpen : 1;
   if (made >= 0) {
     // The finished file gets the usual permissions, not mkstemp's 0600.
     const mode_t mask = umask(0);
@@ -112,7 +106,7 @@ int EndWriterDocument(WriterDocument* doc, bool keep) {
     result = WriteBytes(&doc->pcl.out, kPjlEndOfJob, static_cast<int>(std::strlen(kPjlEndOfJob)));
   result = CloseWriterOutput(doc->out(), result);
   if (keep && result == 1 && std::rename(doc->tempName.c_str(), doc->fileName.c_str()) != 0)
-    result = kWriterCannotOpen;
+    result = kCannotOpen;
   if (!keep || result != 1) std::remove(doc->tempName.c_str());
   delete doc;
   return keep ? result : 1;

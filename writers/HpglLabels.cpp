@@ -78,7 +78,7 @@ int WriteHpglLabel(HpglWriterContext* context, const TextObject* text) {
     while (text->text[length]) ++length;
   if (length == 0) return 1;
   char* ansi = static_cast<char*>(KernelAlloc(length));
-  if (!ansi) return kWriterNoMemory;
+  if (!ansi) return kNoMemory;
   WideCharToMultiByte(CP_ACP, 0, text->text, length, ansi, length, nullptr, nullptr);
   // The terminator would end the label early.
   for (int i = 0; i < length; ++i)

@@ -58,7 +58,7 @@ int WritePolygon(HpglWriterContext* context, const PolygonObject* polygon) {
   VecPenToLogPen(&polygon->pen, &logPen);
   VecBrushToLogBrush(&polygon->brush, &logBrush);
   PointRecord* closed = ClosedPolygonPoints(polygon->points, polygon->count);
-  if (!closed) return kWriterNoMemory;
+  if (!closed) return kNoMemory;
   PenRecord pen = polygon->pen;
   if (logBrush.lbStyle != kBrushHollow && logPen.lopnStyle == kPenNull)
     pen.color = logBrush.lbColor;

@@ -102,7 +102,7 @@ int CopyForPclJob(VecDrawing* drawing, VecDrawing** copy) {
   // The bounds are recomputed on a copy, so that the caller's drawing stays
   // as it was.
   *copy = static_cast<VecDrawing*>(KernelAlloc(kVecDrawingSize));
-  if (!*copy) return kWriterNoMemory;
+  if (!*copy) return kNoMemory;
   std::memset(*copy, 0, kVecDrawingSize);
   int result = VecInitDrawing(*copy);
   if (result == 1) result = VecCopyDrawing(*copy, drawing, 0);

@@ -25,7 +25,7 @@ int WriteFilledOutline(PclWriterContext* context, const ObjectHeader* object,
 int WritePolygon(PclWriterContext* context, const PolygonObject* polygon) {
   if (polygon->count < 1 || !polygon->points) return 1;
   PointRecord* closed = ClosedPolygonPoints(polygon->points, polygon->count);
-  if (!closed) return kWriterNoMemory;
+  if (!closed) return kNoMemory;
   const int result =
       WritePclPolyline(context, closed, polygon->count + 1, &polygon->pen, kPolylineFull);
   KernelFree(closed);

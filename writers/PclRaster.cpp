@@ -68,7 +68,7 @@ int WriteColourRows(PclWriterContext* context, const BitmapRecord& bmp, int w, i
   const int width = std::min(w, bmp.width);
   const int rows = std::min(h, bmp.height);
   auto* row = static_cast<uint8_t*>(KernelAlloc(static_cast<size_t>(width) * 3 + 1));
-  if (!row) return kWriterNoMemory;
+  if (!row) return kNoMemory;
   int result = 1;
   for (int r = 0; r < rows && result == 1; ++r) {
     for (int x = 0; x < width; ++x) {
@@ -93,7 +93,7 @@ int WriteRows(PclWriterContext* context, const BitmapRecord& bmp, int w, int h) 
   const int rowBytes = std::min((w + 7) / 8, stride);
   const int rows = std::min(h, bmp.height);
   auto* row = static_cast<uint8_t*>(KernelAlloc(stride));
-  if (!row) return kWriterNoMemory;
+  if (!row) return kNoMemory;
   const bool invert = BitsMarkPaper(bmp);
   const int tailBits = bmp.width % 8;
   int result = 1;

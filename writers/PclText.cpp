@@ -79,7 +79,7 @@ int WritePclText(const TextObject* object, PclWriterContext* context) {
   char* ansi = nullptr;
   if (length > 0) {
     ansi = static_cast<char*>(KernelAlloc(length));
-    if (!ansi) return kWriterNoMemory;
+    if (!ansi) return kNoMemory;
     WideCharToMultiByte(CP_ACP, 0, text, length, ansi, length, nullptr, nullptr);
   }
   int result = WriteFormatted(&context->out, "\033%%A\033(s1p%dv%ds%db%dT\033*p%dx%dY", size, style,

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/kernel/Kernel.h"
+#include "host/records/Result.h"
 
 namespace {
 
@@ -31,9 +32,9 @@ int LiteralLength(const uint8_t* bytes, int count, int start) {
 int EncodeRowMethod2(const uint8_t* bytes, int count, uint8_t** encoded, int* encodedLength) {
   *encoded = nullptr;
   *encodedLength = 0;
-  if (count <= 0) return 1;
+  if (count <= 0) return kOk;
   auto* out = static_cast<uint8_t*>(KernelAlloc(2 * static_cast<size_t>(count) + 1));
-  if (!out) return -1;
+  if (!out) return kNoMemory;
   int used = 0;
   for (int i = 0; i < count;) {
     const int run = RunLength(bytes, count, i);
@@ -51,5 +52,5 @@ int EncodeRowMethod2(const uint8_t* bytes, int count, uint8_t** encoded, int* en
   }
   *encoded = out;
   *encodedLength = used;
-  return 1;
+  return kOk;
 }

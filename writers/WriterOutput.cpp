@@ -18,13 +18,13 @@ constexpr int kWritePermission = 0x80;
 int FlushToFile(const uint8_t* buffer, int count, void* context) {
   auto* out = static_cast<WriterOutput*>(context);
   if (!buffer || out->result != 1 || count <= 0) return 0;
-  if (KernelWriteFile(out->fileHandle, buffer, count) != count) out->result = kWriterCannotOpen;
+  if (KernelWriteFile(out->fileHandle, buffer, count) != count) out->result = kCannotOpen;
   return 0;
 }
 
 int OpenWriterOutput(WriterOutput* out, const char* fileName) {
   out->fileHandle = KernelOpenFile(fileName, kCreateFlags, kWritePermission);
-  if (out->fileHandle < 0) return kWriterCannotOpen;
+  if (out->fileHandle < 0) return kCannotOpen;
   VecStreamInit(&out->stream);
   out->result = 1;
   const int opened = VecStreamOpen(&out->stream, kWriterBufferSize, FlushToFile, out);

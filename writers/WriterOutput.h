@@ -6,12 +6,8 @@
 
 #include <cstdint>
 
+#include "host/records/Result.h"
 #include "host/vector/Vector.h"
-
-enum : int {
-  kWriterNoMemory = -1,
-  kWriterCannotOpen = -14,  // also: the file stopped taking bytes (disk full)
-};
 
 inline constexpr int kWriterBufferSize = 2048;
 inline constexpr int kFormatBufferSize = 800;
@@ -26,14 +22,14 @@ struct WriterOutput {
 };
 
 // Opens `fileName` as a new, empty file and starts buffered output:
-// 1, kWriterCannotOpen, or the stream's failure (the file is closed again).
+// 1, kCannotOpen, or the stream's failure (the file is closed again).
 int OpenWriterOutput(WriterOutput* out, const char* fileName);
 // Sends the remainder to the file while the result is 1, closes the file and
 // returns `result` — or the failure of the final flush.
 int CloseWriterOutput(WriterOutput* out, int result);
 
 // Flush callback of the buffered output: writes while the result is 1, drops
-// the bytes otherwise; a short write turns the result into kWriterCannotOpen.
+// the bytes otherwise; a short write turns the result into kCannotOpen.
 int FlushToFile(const uint8_t* buffer, int count, void* context);
 
 // Appends bytes as they stand; the result of the append (or the earlier

@@ -381,7 +381,7 @@ struct TextObject {  // 416
   char16_t* text;        // 60: zero-terminated UTF-16
   int32_t flags;         // 64
   double height;         // 68: < 0 em size, > 0 cell height
-  double second;         // 76
+  double second;         // 76: > 0 the em's width (glyphs stretched), 0 in proportion
   PenRecord pen;         // 84
   BrushRecord brush;     // 148
   FontRecord font;       // 320

@@ -45,6 +45,7 @@ constexpr Substitution kSubstitutions[] = {
     {"courier", {"Nimbus Mono PS", "Liberation Mono", nullptr}},
     {"lineprinter", {"Liberation Mono", "DejaVu Sans Mono", nullptr}},
     {"lettergothic", {"DejaVu Sans Mono", "Liberation Mono", nullptr}},
+    {"stick", {"DejaVu Sans Mono", "Liberation Mono", nullptr}},
     {"coronet", {"Z003", nullptr, nullptr}},
     {"marigold", {"Z003", nullptr, nullptr}},
     {"zapfchancery", {"Z003", nullptr, nullptr}},

@@ -154,13 +154,14 @@ int VecLayoutText(const TextObject* text, VecTextLayout* layout, VecGlyphRun* ru
   double em = height < 0 ? -height : height / cell;
   if (!std::isfinite(em) || em < 0) em = 0;
   layout->emSize = em;
+  layout->emWidth = text->second > 0 && std::isfinite(text->second) ? text->second : em;
   layout->ascent = (font ? font->ascent : 0.9) * em;
   layout->descent = (font ? font->descent : 0.25) * em;
   VecGlyphRun local;
   VecGlyphRun* glyphs = run ? run : &local;
   const int r = Shape(font, text->text, glyphs);
   if (r != kVecOk) return r;
-  layout->advance = glyphs->advance * em / kVecReferenceEm;
+  layout->advance = glyphs->advance * layout->emWidth / kVecReferenceEm;
   if (!run) VecFreeGlyphRun(&local);
   if (text->flags & kTextAlignRight) {
     layout->startX = -layout->advance;

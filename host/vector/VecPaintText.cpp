@@ -9,14 +9,14 @@ void VecPlaceGlyphs(const TextObject* text, const VecTextLayout& layout, const V
                     const cairo_matrix_t& toSpace, cairo_glyph_t* glyphs,
                     cairo_matrix_t* fontMatrix) {
   const double c = std::cos(layout.angle), s = std::sin(layout.angle);
-  const double em = layout.emSize;
+  const double em = layout.emSize, wide = layout.emWidth;
   // Font space has y downward; the drawing has y upward.
   cairo_matrix_t inDrawing, linear = toSpace;
-  cairo_matrix_init(&inDrawing, em * c, em * s, em * s, -em * c, 0, 0);
+  cairo_matrix_init(&inDrawing, wide * c, wide * s, em * s, -em * c, 0, 0);
   linear.x0 = linear.y0 = 0;
   cairo_matrix_multiply(fontMatrix, &inDrawing, &linear);
   for (int i = 0; i < run.count; ++i) {
-    const double along = layout.startX + run.glyphs[i].x * em / kVecReferenceEm;
+    const double along = layout.startX + run.glyphs[i].x * wide / kVecReferenceEm;
     double x = text->position.x + along * c, y = text->position.y + along * s;
     cairo_matrix_transform_point(&toSpace, &x, &y);
     glyphs[i].index = run.glyphs[i].index;

@@ -3,7 +3,8 @@
 //
 // A text object's position is the start of its baseline; a negative height
 // is the em size, a positive one the cell height (ascent + descent of the
-// font); flag 0x01 puts the end of the text at the position, 0x02 its middle;
+// font); a positive second value is the em's width, which stretches or
+// condenses the glyphs and their advances (0 keeps them in proportion); flag 0x01 puts the end of the text at the position, 0x02 its middle;
 // the font's escapement (tenths of a degree) turns the baseline
 // counter-clockwise about the position.
 #pragma once
@@ -17,6 +18,7 @@
 struct VecTextLayout {
   const VecFont* font;  // null when no font could be loaded
   double emSize;        // the font's em in drawing units
+  double emWidth;       // the em along the baseline (emSize unless stretched)
   double advance;       // advance width of the whole text
   double ascent;        // above the baseline (positive)
   double descent;       // below the baseline (positive)

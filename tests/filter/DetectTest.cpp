@@ -16,12 +16,11 @@ Verdict Probe(const std::string& bytes) {
   TempFile file(bytes);
   const int handle = KernelOpenFile(file.path().c_str(), kOpenBinary, 0x100);
   EXPECT_GE(handle, 0);
-  static PclInterpreter state;
-  std::memset(&state, 0, sizeof(state));
-  const int recognised = ProbeFormat(&state, handle);
+  bool plot = false;
+  const int recognised = ProbeFormat(handle, &plot);
   KernelCloseFile(handle);
   if (!recognised) return kRejected;
-  return state.plainHpglFile ? kPlot : kPcl;
+  return plot ? kPlot : kPcl;
 }
 
 std::string Pad(std::string bytes, size_t size, char fill = ' ') {

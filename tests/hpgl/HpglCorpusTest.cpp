@@ -33,7 +33,7 @@ Loaded LoadFirstPage(const std::string& path) {
   state->requestedPage = 1;
   FileInfo info{};
   const int file = KernelOpenFile(path.c_str(), kOpenBinary, 0x100);
-  if (ProbeFormat(state, file) == 1) out.result = RunInterpreter(state, &info, file);
+  if (ProbeFormat(file, &state->probedPlot) == 1) out.result = RunInterpreter(state, &info, file);
   KernelCloseFile(file);
   out.objects = DumpDrawing(&drawing);
   for (const DumpedObject& object : out.objects) ++out.kinds[object.kind];
@@ -118,5 +118,25 @@ TEST(HpglPlotFile, OutOfMemoryNeverPassesForAWholePlot) {
     if (result == 1) EXPECT_EQ(DumpLines(drawing), normal) << "allocation " << k;
     else EXPECT_EQ(result, -1) << "allocation " << k;
     VecFreeDrawing(drawing);
+  }
+}
+
+// A NUL byte is a no-op in plot data, in a plain plot file and in HP-GL/2
+// inside PCL alike: what follows it is still drawn.
+TEST(HpglPlotFile, NulBytesDoNotEndThePlot) {
+  const std::string jobs[] = {
+      std::string("IN;SP1;PA0,0;PD1000,0;") + std::string(1, '\0') + "PA1000,1000;LBab\x03",
+      std::string("\x1b" "E\x1b%0BIN;SP1;PA0,0;PD1000,0;") + std::string(1, '\0') +
+          "PA1000,1000;LBab\x03\x1b%0A\x1b" "E",
+  };
+  for (const std::string& job : jobs) {
+    TempFile file(job, job[0] == '\x1b' ? ".pcl" : ".hpgl");
+    alignas(8) uint8_t block[kVecDrawingSize] = {};
+    auto* drawing = reinterpret_cast<VecDrawing*>(block);
+    VecInitDrawing(drawing);
+    ASSERT_EQ(LoadIntoDrawing(file.path(), 1, drawing), 1);
+    const std::string lines = DumpLines(drawing);
+    VecFreeDrawing(drawing);
+    EXPECT_NE(lines.find("ab"), std::string::npos) << lines;
   }
 }

@@ -16,7 +16,7 @@ HpglRun::HpglRun(bool plain) {
   state_->drawing = drawing_;
   ResetForLoad(state_);  // an A4 page
   state_->requestedPage = 1;
-  state_->plainHpglFile = plain ? 1 : 0;
+  state_->plotJob = plain;
 }
 
 HpglRun::~HpglRun() {

@@ -59,4 +59,45 @@ TEST(HpglLabelRender, CharacterSizeIsTheCapHeight) {
   }
 }
 
+// The inked columns from the first to the last one left of `limit`.
+int InkWidth(const LoadResult& page, int limit) {
+  int first = -1, last = -1;
+  for (int x = 0; x < limit && x < page.width; ++x)
+    for (int y = 0; y < page.height; ++y)
+      if (page.rgb[(static_cast<size_t>(y) * page.width + x) * 3] < 128) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  return first < 0 ? 0 : last - first + 1;
+}
+
+// SI's width stretches or condenses the characters and their advance: ten
+// capitals twice as wide span twice the width at the same height, and CP
+// steps by the width. (A tick 30 cm along fixes the plot's extent.)
+TEST(HpglLabelRender, CharacterWidthSetsTheAdvance) {
+  struct Case {
+    const char* label;
+    const char* reference;
+    double ratio;  // inked width against the reference's
+  };
+  const Case cases[] = {
+      {"SI1,1;LBHHHHHHHHHH\x03", "SI0.5,1;LBHHHHHHHHHH\x03", 2},
+      {"SI0.25,1;LBHHHHHHHHHH\x03", "SI0.5,1;LBHHHHHHHHHH\x03", 0.5},
+      {"SD7,4148;SS;SI1,1;LBHHHHHHHHHH\x03", "SD7,4148;SS;SI0.5,1;LBHHHHHHHHHH\x03", 2},
+      {"SI1,1;LBH\x03" "CP8,0;LBH\x03", "SI0.5,1;LBH\x03" "CP8,0;LBH\x03", 2},
+  };
+  auto width = [](const std::string& label) {
+    const std::string job = "IN;SP1;PU12400,2000;PD12400,2400;PU400,2000;" + label;
+    TempFile file(job, ".hpgl");
+    LoadResult page = CallLoad(file.path(), 1, kSize, kSize);
+    return page.result == 1 ? InkWidth(page, page.width * 9 / 10) : -1;
+  };
+  for (const Case& test : cases) {
+    const double reference = width(test.reference);
+    ASSERT_GT(reference, 40) << test.reference;
+    EXPECT_NEAR(width(test.label) / reference, test.ratio, 0.05) << test.label;
+  }
+}
+
 }  // namespace

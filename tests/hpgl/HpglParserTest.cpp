@@ -83,7 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
         // past a ";", quoted strings skipped whole when they close).
         Case{"e5;", "", {}, 1, nullptr},
         Case{"pa10,20;", "", {}, 8, nullptr},
-        Case{"AD1,14;", "", {}, 7, nullptr},
+        Case{"AX1,14;", "", {}, 7, nullptr},
+        Case{"AD1,14;", "AD", {}, 7, "1,14"},
+        Case{"SM*;PD", "SM", {}, 4, "*"},
+        Case{"LBa;b\"c\x03PD", "LB", {}, 8, "a;b\"c"},
         Case{"WQ0PW1;", "", {}, 3, nullptr},
         Case{"BP1,\"Job; PA\";PD", "", {}, 14, nullptr},
         Case{"BP1,\"Job PD", "", {}, 5, nullptr},  // unclosed: the quote is one byte
@@ -99,12 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"IN;SP1;", "IN", {}, 3, nullptr},
         Case{"IN1,2;", "IN", {}, 2, nullptr},
         Case{"LBHello\x03PD", "LB", {}, 8, "Hello"},
-        Case{"LBa;b\x03", "LB", {}, 4, "a"},
-        Case{"LBsay \"hi\x03", "LB", {}, 7, "say "},
+        Case{"LBa;b\x03", "LB", {}, 6, "a;b"},  // only the terminator ends a label
+        Case{"LBsay \"hi\x03", "LB", {}, 10, "say \"hi"},
         Case{"LBto the end", "LB", {}, 12, "to the end"},
         Case{"DT;", "DT", {}, 3, ";"},
         Case{"DT*,1;LB", "DT", {1}, 6, "*"},
-        Case{"DTX;", "DT", {}, 2, "X"},  // a letter terminator starts the next call
+        Case{"DTX;", "DT", {}, 4, "X"},  // a letter terminator is not read again
         Case{"SD1,21,2,1,4,12;PD", "SD", {}, 16, "1,21,2,1,4,12"},
         Case{"SD4,12\x03" "5;", "SD", {5}, 9, "4,12"},
         Case{"PE<=?_;PD", "PE", {}, 7, "<=?_;"},

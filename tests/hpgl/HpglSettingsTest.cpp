@@ -200,7 +200,7 @@ TEST(HpglSettings, CharacterSizes) {
   ApplyInstruction(run.state(), HpglCode::SR, {50});
   EXPECT_EQ(hpgl.labelCharHeight, 40);
   ApplyInstruction(run.state(), HpglCode::SI, {0.2, 0.254});
-  EXPECT_DOUBLE_EQ(hpgl.labelCharWidth, 0.2 * 0.0025);
+  EXPECT_DOUBLE_EQ(hpgl.labelCharWidth, 0.2 * 300 / 2.54);  // centimetres in dots
   EXPECT_NEAR(hpgl.labelCharHeight, 30, 1e-9);  // 0.254 cm in dots
   ApplyInstruction(run.state(), HpglCode::SI, {0.2, -1});
   EXPECT_NEAR(hpgl.labelCharHeight, 30, 1e-9);
@@ -220,16 +220,16 @@ TEST(HpglSettings, FontDefinitionHeight) {
   };
   for (const Case& c : cases) {
     HpglRun run;
-    const double before = run.hpgl().labelCharHeight;
     ApplyInstruction(run.state(), HpglCode::SD, {}, c.text);
-    EXPECT_NEAR(run.hpgl().labelCharHeight, c.height < 0 ? before : c.height, 1e-6) << c.text;
+    EXPECT_NEAR(run.hpgl().labelFonts[0].points * 300 / 72, c.height < 0 ? 0 : c.height, 1e-6)
+        << c.text;
   }
   // Many pairs are read one by one.
   std::string many;
   for (int i = 0; i < 200; ++i) many += "4,12,";
   HpglRun run;
   ApplyInstruction(run.state(), HpglCode::SD, {}, many.c_str());
-  EXPECT_NEAR(run.hpgl().labelCharHeight, 50, 1e-9);
+  EXPECT_NEAR(run.hpgl().labelFonts[0].points, 12, 1e-9);
 }
 
 TEST(HpglSettings, LabelDirection) {
@@ -260,14 +260,22 @@ TEST(HpglSettings, OriginFillFlagAndCharacterPlot) {
   EXPECT_EQ(hpgl.labelOrigin, 14);
   ApplyInstruction(run.state(), HpglCode::CF, {1, 2});
   EXPECT_EQ(hpgl.charFillOnce, 1);
+  // CP counts cells in dots (the width, two cap heights a line under SI),
+  // moved in plotter units; CP alone feeds one line.
+  hpgl.labelSized = true;
   hpgl.labelCharWidth = 10;
   hpgl.labelCharHeight = 20;
   hpgl.penPosition = HpglPoint(100, 100);
   ApplyInstruction(run.state(), HpglCode::CP, {2, 1});
-  EXPECT_DOUBLE_EQ(hpgl.penPosition.x, 120);
-  EXPECT_DOUBLE_EQ(hpgl.penPosition.y, 120);
+  EXPECT_NEAR(hpgl.penPosition.x, 100 + 20 * 3.386, 1e-6);
+  EXPECT_NEAR(hpgl.penPosition.y, 100 + 40 * 3.386, 1e-6);
   ApplyInstruction(run.state(), HpglCode::CP, {});
-  EXPECT_DOUBLE_EQ(hpgl.penPosition.x, 120);
+  EXPECT_NEAR(hpgl.penPosition.x, 100 + 20 * 3.386, 1e-6);
+  EXPECT_NEAR(hpgl.penPosition.y, 100, 1e-6);
+  ApplyInstruction(run.state(), HpglCode::ES, {0.5, 1});
+  ApplyInstruction(run.state(), HpglCode::CP, {2, 1});  // ES widens the cells
+  EXPECT_NEAR(hpgl.penPosition.x, 100 + 50 * 3.386, 1e-6);
+  EXPECT_NEAR(hpgl.penPosition.y, 100 + 80 * 3.386, 1e-6);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST(Modes, BytesBeforeTheFirstCommandAreReadAsCommands) {
 TEST(Modes, ResetsThenHpglIsAPlainPlot) {
   const Interpreted run = Interpret(E + "E" + E + "%1BIN;SP1;PU0,0;PD500,500;");
   EXPECT_EQ(run.result, 1);
-  EXPECT_EQ(run.state->plainHpglFile, 1);
+  EXPECT_TRUE(run.state->plotJob);
   EXPECT_GE(CountKind(run, kKindPolyline) + CountKind(run, kKindLine), 1);
 }
 
@@ -48,7 +48,7 @@ TEST(Modes, ResetsThenHpglIsAPlainPlot) {
 TEST(Modes, EmbeddedHpglThenPclAgain) {
   const Interpreted run =
       Interpret(E + "&l0O" + E + "%1BIN;SP1;PU0,0;PD500,500;" + E + "%0A" + "Text");
-  EXPECT_EQ(run.state->plainHpglFile, 0);
+  EXPECT_FALSE(run.state->plotJob);
   EXPECT_EQ(CountKind(run, kKindPolyline) + CountKind(run, kKindLine), 1);
   EXPECT_EQ(Texts(run), "Text");
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "CoreFixtures.h"
+#include "pcl/Commands.h"
 
 namespace {
 
@@ -106,8 +108,6 @@ TEST(PrinterReset, DefaultsOfEveryGroup) {
   EXPECT_EQ(s.leftOffset, 75);
   EXPECT_EQ(s.vmi, 50);
   EXPECT_EQ(s.hmi, 13);
-  EXPECT_EQ(s.perforationSkip, 1);
-  EXPECT_EQ(s.fontControl, -1);
   EXPECT_EQ(s.pclLevel, 5);
   EXPECT_EQ(s.hpgl.unitsPerDotX, 3.386);
   EXPECT_EQ(s.hpgl.unitsPerDotY, 3.386);
@@ -117,6 +117,21 @@ TEST(PrinterReset, DefaultsOfEveryGroup) {
   EXPECT_EQ(s.pageWidthDots, 2480);  // A4 until a size or orientation is given
   EXPECT_EQ(s.pageHeightDots, 3507);
   EXPECT_EQ(s.pageCount, 1);
+}
+
+// Perforation skip and font control have no effect here: neither the
+// reset's values nor any value they are given changes the page.
+TEST(PrinterReset, PerforationSkipAndFontControlLeaveThePageAlone) {
+  const std::string job = E + "E" + E + "&l0O";
+  const Interpreted plain = Interpret(job + "Text");
+  ASSERT_EQ(Texts(plain), "Text");
+  for (const char* command : {"&l0L", "&l1L", "*c0F", "*c5F"}) {
+    const Interpreted run = Interpret(job + E + command + "Text");
+    EXPECT_EQ(run.result, plain.result) << command;
+    EXPECT_EQ(Texts(run), Texts(plain)) << command;
+    EXPECT_EQ(run.state->cursorX, plain.state->cursorX) << command;
+    EXPECT_EQ(run.state->cursorY, plain.state->cursorY) << command;
+  }
 }
 
 TEST(PrinterReset, RestoresWhatCommandsChanged) {
@@ -142,6 +157,24 @@ TEST(SkippedData, PayloadsOfIgnoredCommands) {
   EXPECT_EQ(shortData.result, 1);
   const Interpreted notSkipped = Interpret(E + "&l0O" + E + "&p5X" + E + "&l1O");
   EXPECT_EQ(notSkipped.state->orientation, 1);
+}
+
+// The rows whose data is dropped say so by a flag of the table, and the
+// flag alone does it: data that would be a command is skipped.
+TEST(SkippedData, EveryRowWithTheFlag) {
+  const std::pair<char, char> rows[] = {{'&', 'n'}, {'*', 'i'}, {'*', 'l'}, {'*', 'm'}, {'*', 'o'}};
+  for (const auto& [command, group] : rows) {
+    const std::string sequence = E + command + group + "5W";
+    SCOPED_TRACE(sequence.substr(1));
+    const PclCommand* row = FindPclCommand(command, group);
+    ASSERT_NE(row, nullptr);
+    EXPECT_NE(row->flags & kSkipsPayload, 0u);
+    const Interpreted run = Interpret(E + "&l0O" + sequence + E + "&l1O" + "Text");
+    EXPECT_EQ(run.result, 1);
+    EXPECT_EQ(run.state->orientation, 0);
+    EXPECT_EQ(Texts(run), "Text");
+  }
+  EXPECT_EQ(FindPclCommand('&', 'p')->flags & kSkipsPayload, 0u);
 }
 
 TEST(IgnoredCommands, TextRunsStaySeparate) {

@@ -29,15 +29,19 @@ class PjlTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(PjlTable, LineEffects) {
   const Case& c = GetParam();
-  StatePtr state = NewState();
-  state->plainHpglFile = -1;
-  EXPECT_EQ(InterpretPjl(state.get(), c.text.c_str()), 1);
-  EXPECT_EQ(state->pjlLanguageSet, c.expect.languageSet);
-  EXPECT_EQ(state->plainHpglFile, c.expect.plainHpgl);
-  EXPECT_EQ(state->postScriptJob, c.expect.postScript);
-  EXPECT_EQ(state->pclXlJob, c.expect.pclXl);
-  EXPECT_EQ(state->pclLevel, c.expect.level);
-  EXPECT_EQ(state->eojSeen, c.expect.eoj);
+  // From either verdict, so that "left alone" shows.
+  for (const bool plotBefore : {false, true}) {
+    StatePtr state = NewState();
+    state->plotJob = plotBefore;
+    EXPECT_EQ(InterpretPjl(state.get(), c.text.c_str()), 1);
+    EXPECT_EQ(state->pjlLanguageSet, c.expect.languageSet);
+    EXPECT_EQ(state->plotJob, c.expect.plainHpgl == -1 ? plotBefore : c.expect.plainHpgl == 1)
+        << "plot job before: " << plotBefore;
+    EXPECT_EQ(state->postScriptJob, c.expect.postScript);
+    EXPECT_EQ(state->pclXlJob, c.expect.pclXl);
+    EXPECT_EQ(state->pclLevel, c.expect.level);
+    EXPECT_EQ(state->eojSeen, c.expect.eoj);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -127,6 +127,37 @@ TEST(TokenizerSymbolSets, DesignationIdentifiers) {
   }
 }
 
+// The sequence reader alone (as detection uses it) records what a sequence
+// says of symbol sets and leaves the designation to TokenizeEscape; an
+// escape that ends the file says nothing.
+TEST(TokenizerSymbolSets, ReaderRecordsDesignationsWithoutAnInterpreter) {
+  struct {
+    std::string bytes;
+    int code;
+    int addressed;
+    bool designated;
+    int32_t set;
+  } cases[] = {
+      {"(8U", kCmdParen, 0, true, 277},    {")0N", kCmdCloseParen, 1, true, 14},
+      {"(s1P", kCmdParenS, 0, false, 0},   {"(3X", kCmdParen, 0, false, 0},
+      {"&l0O", kCmdAmpL, -1, false, 0},    {"", kCmdEndInSequence, -1, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    PclSequence sequence{};
+    sequence.addressedFont = 5;  // stale values of an earlier sequence
+    sequence.setDesignated = true;
+    StreamFile file(c.bytes);
+    EXPECT_EQ(ReadSequence(&sequence, file.stream()), c.code);
+    EXPECT_EQ(sequence.addressedFont, c.addressed);
+    EXPECT_EQ(sequence.setDesignated, c.designated);
+    if (c.designated) {
+      EXPECT_EQ(sequence.designatedSet, c.set);
+    }
+    FreeSequence(&sequence);
+  }
+}
+
 TEST(TokenizerSymbolSets, FontIdIsReadAsAParameter) {
   StatePtr state = NewState();
   StreamFile file("(3X");
