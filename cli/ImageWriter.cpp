@@ -9,6 +9,10 @@
 #include <mutex>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include "cli/Messages.h"
 #include "cli/RgbImage.h"
 #include "host/records/Result.h"
@@ -86,7 +90,7 @@ struct PnmSink {
 
 // R, G, B bytes of a row. Printed pages are mostly white: four white pixels
 // at a time are twelve 0xFF bytes.
-void RgbRow(const uint32_t* in, int width, uint8_t* out) {
+void RgbRowPlain(const uint32_t* in, int width, uint8_t* out) {
   constexpr uint64_t kTwoWhite = 0x00FFFFFF00FFFFFFull;
   int x = 0;
   for (; x + 4 <= width; x += 4, out += 12) {
@@ -107,6 +111,29 @@ void RgbRow(const uint32_t* in, int width, uint8_t* out) {
     out[1] = Green(in[x]);
     out[2] = Blue(in[x]);
   }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Four pixels at a time by one byte shuffle; each store of sixteen bytes
+// runs four past the twelve it fills, which the next store overwrites.
+__attribute__((target("ssse3"))) void RgbRowShuffled(const uint32_t* in, int width, uint8_t* out) {
+  const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+  int x = 0;
+  for (; x + 6 <= width; x += 4, out += 12) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(four, order));
+  }
+  RgbRowPlain(in + x, width - x, out);
+}
+
+const bool kShuffle = __builtin_cpu_supports("ssse3");
+#endif
+
+void RgbRow(const uint32_t* in, int width, uint8_t* out) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (kShuffle) return RgbRowShuffled(in, width, out);
+#endif
+  RgbRowPlain(in, width, out);
 }
 
 size_t PnmRowBytes(ImageFormat format, int width) {

@@ -8,6 +8,7 @@
 #include "host/kernel/Kernel.h"
 #include "host/vector/Vector.h"
 #include "pcl/Owned.h"
+#include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
 #include "writers/Writers.h"
 
@@ -134,9 +135,7 @@ int32_t PCLF_STDCALL fltInfo(InfoRequest* request) {
     result = RunInterpreter(state.get(), info, request->fileHandle);
   }
   if (result == 1) {
-    uint32_t colours[8] = {};
-    std::memcpy(colours, state->loadOptions.penColors, sizeof(colours));
-    const KernelPalette palette = KernelCreateColorPalette(colours, 8);
+    const KernelPalette palette = PagePenPalette(state.get());
     result = VecSetDrawingPalette(drawing, &palette);
   }
   info->format = state->plotJob ? kFormatHpgl : kFormatPcl;

@@ -15,6 +15,7 @@ int DispatchHpglInstruction(PclInterpreter* state, const HpglInstruction* ins) {
     case HpglCode::RF: return HandleRF(state, ins);
     case HpglCode::PC: return HandlePC(state, ins);
     case HpglCode::NP: return HandleNP(state, ins);
+    case HpglCode::CR: return HandleCR(state, ins);
     case HpglCode::RO: return HandleRO(state, ins);
     case HpglCode::PU: return HandlePU(state, ins);
     case HpglCode::PD: return HandlePD(state, ins);

@@ -15,7 +15,7 @@ enum class HpglCode : int32_t {
   AA, AR, BR, BZ, CF, CI, CP, DF, DI, DR, DT, EA, ER, EW, FT, IN, IP, IR,
   LB, LO, LT, NP, PA, PC, PD, PE, PG, PR, PU, RA, RO, RR, SC, SD, SI, SP, SR, TR, WG,
   EP, FP, PM, PW, WU, LA, UL, RF,
-  AD, CA, CS, DV, ES, LM, SA, SM, SS, TD,
+  AD, CA, CS, DV, ES, LM, SA, SM, SS, TD, CR,
 };
 
 // One parse result, reused for every instruction of a run.
@@ -127,6 +127,10 @@ void ReleaseRasterFills(PclInterpreter* state);
 [[nodiscard]] int HandlePW(PclInterpreter* state, const HpglInstruction* ins);
 [[nodiscard]] int HandleWU(PclInterpreter* state, const HpglInstruction* ins);
 [[nodiscard]] int HandleNP(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleCR(PclInterpreter* state, const HpglInstruction* ins);
+// PC's component `k` (0 red, 1 green, 2 blue) scaled from the CR range to 0-255
+// (unclamped while the range is the default 0-255).
+double PenComponent(const PclInterpreter* state, int k, double value);
 // Pens of HP-GL/2 inside a PCL colour job take the PCL palette's colours.
 bool UsesPclPalette(const PclInterpreter* state);
 uint32_t PclPaletteColour(const PclInterpreter* state, int32_t pen);

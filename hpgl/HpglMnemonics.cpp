@@ -12,7 +12,8 @@ struct MnemonicEntry {
 
 constexpr MnemonicEntry kMnemonics[] = {
     {"AA", HpglCode::AA}, {"AR", HpglCode::AR}, {"BR", HpglCode::BR}, {"BZ", HpglCode::BZ},
-    {"CF", HpglCode::CF}, {"CI", HpglCode::CI}, {"CP", HpglCode::CP}, {"DF", HpglCode::DF},
+    {"CF", HpglCode::CF}, {"CI", HpglCode::CI}, {"CP", HpglCode::CP}, {"CR", HpglCode::CR},
+    {"DF", HpglCode::DF},
     {"DI", HpglCode::DI}, {"DR", HpglCode::DR}, {"DT", HpglCode::DT}, {"EA", HpglCode::EA},
     {"ER", HpglCode::ER}, {"EW", HpglCode::EW}, {"FT", HpglCode::FT}, {"IN", HpglCode::IN},
     {"IP", HpglCode::IP}, {"IR", HpglCode::IR}, {"LB", HpglCode::LB}, {"LO", HpglCode::LO},

@@ -59,8 +59,43 @@ int SetEmbeddedPenColour(PclInterpreter* state, const HpglInstruction* ins) {
   }
   const int32_t pen = ToInt32(Param(ins, 0));
   if (pen < 0 || pen >= PaletteSize(state) || (count != 1 && count != 4)) return kOk;
-  SetPaletteColour(state, pen, count == 1 ? DefaultPenColour(pen)
-                                          : Component(Param(ins, 1)) | Component(Param(ins, 2)) << 8 |
-                                                static_cast<uint32_t>(Component(Param(ins, 3))) << 16);
+  uint32_t colour = DefaultPenColour(pen);
+  if (count == 4) {
+    colour = 0;
+    for (int k = 0; k < 3; ++k)
+      colour |= uint32_t{Component(PenComponent(state, k, Param(ins, k + 1)))} << (8 * k);
+  }
+  SetPaletteColour(state, pen, colour);
   return kOk;
+}
+
+// CR black-red,white-red,black-green,white-green,black-blue,white-blue: the
+// component values PC gives for no and full intensity of each primary; no
+// parameters 0 to 255 each. A primary whose two references are equal is
+// refused (the whole instruction is ignored).
+int HandleCR(PclInterpreter* state, const HpglInstruction* ins) {
+  double* range = state->hpgl.colourRange;
+  const int count = ParamCount(ins);
+  if (count == 0) {
+    for (int k = 0; k < 3; ++k) {
+      range[2 * k] = 0;
+      range[2 * k + 1] = 255;
+    }
+    return kOk;
+  }
+  if (count != 6) return kOk;
+  for (int i = 0; i < 6; i += 2) {
+    const double low = Param(ins, i), high = Param(ins, i + 1);
+    if (!std::isfinite(low) || !std::isfinite(high) || low == high) return kOk;
+  }
+  for (int i = 0; i < 6; ++i) range[i] = Param(ins, i);
+  return kOk;
+}
+
+double PenComponent(const PclInterpreter* state, int k, double value) {
+  const double low = state->hpgl.colourRange[2 * k], high = state->hpgl.colourRange[2 * k + 1];
+  // Equal references only before the first entry defaults: the default range.
+  if ((low == 0 && high == 255) || low == high) return value;
+  if (!std::isfinite(value)) return 0;
+  return std::clamp((value - low) * 255 / (high - low), 0.0, 255.0);
 }

@@ -18,6 +18,10 @@ void ApplyEntryDefaults(PclInterpreter* state, ResetKind kind) {
   std::memset(hpgl.penWidths, 0, sizeof hpgl.penWidths);
   hpgl.widthRelative = false;
   hpgl.penColor = 0;
+  for (int k = 0; k < 3; ++k) {
+    hpgl.colourRange[2 * k] = 0;
+    hpgl.colourRange[2 * k + 1] = 255;
+  }
   // The default fill type is solid in the selected pen.
   ReleaseHpglFill(state->hpgl);
   hpgl.fillKind = kBrushSolid;
@@ -119,19 +123,30 @@ int HandleSP(PclInterpreter* state, const HpglInstruction* ins) {
 }
 
 // PC pen,red,green,blue: in a plain plot file changes the host's pen table
-// when the host's options block allows it; inside PCL the palette.
+// when the host's options block allows it (PC pen alone gives that pen back
+// the host's colour, PC alone every pen); inside PCL the palette.
 int HandlePC(PclInterpreter* state, const HpglInstruction* ins) {
   if (IsEmbeddedHpgl(state)) return SetEmbeddedPenColour(state, ins);
   const LoadOptionsBlock& options = state->loadOptions;
+  const int count = ParamCount(ins);
   if (options.blockSize < 72 || !state->plotJob || options.flag == 0 ||
-      ParamCount(ins) != 4)
+      (count != 0 && count != 1 && count != 4))
     return 1;
+  uint32_t* pens = state->loadOptions.penColors;
+  if (count == 0) {
+    std::memcpy(pens, state->hostPenColors, sizeof(state->hostPenColors));
+    return 1;
+  }
   int32_t pen = ToInt32(Param(ins, 0));
   if (pen < 0 || pen > 7) pen = 0;
-  uint32_t red = static_cast<uint32_t>(ToInt32(Param(ins, 1))) & 0xFF;
-  uint32_t green = static_cast<uint32_t>(ToInt32(Param(ins, 2))) & 0xFF;
-  uint32_t blue = static_cast<uint32_t>(ToInt32(Param(ins, 3))) & 0xFF;
-  state->loadOptions.penColors[pen] = red | green << 8 | blue << 16;
+  if (count == 1) {
+    pens[pen] = state->hostPenColors[pen];
+    return 1;
+  }
+  uint32_t red = static_cast<uint32_t>(ToInt32(PenComponent(state, 0, Param(ins, 1)))) & 0xFF;
+  uint32_t green = static_cast<uint32_t>(ToInt32(PenComponent(state, 1, Param(ins, 2)))) & 0xFF;
+  uint32_t blue = static_cast<uint32_t>(ToInt32(PenComponent(state, 2, Param(ins, 3)))) & 0xFF;
+  pens[pen] = red | green << 8 | blue << 16;
   return 1;
 }
 

@@ -34,6 +34,7 @@ struct HpglState {
   bool widthRelative;    // WU1: PW widths in percent of the P1-P2 diagonal
   int32_t penReserved;
   uint32_t penColor;     // 0x00BBGGRR
+  double colourRange[6]; // CR: black and white references of red, green, blue
   int32_t fillKind;      // 0 solid, 1 hollow, 2 hatched, 3 pattern bitmap
   uint32_t fillColor;
   uint32_t fillHatch;    // hatch code or pattern handle

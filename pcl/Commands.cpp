@@ -69,7 +69,30 @@ void SkipPayload(PclInterpreter* state, InputStream* stream) {
 const PclCommand kUnknownPclCommand = {0, 0, nullptr, kCountsForPlotFile};
 const PclCommand kNoPclCommand = {0, 0, nullptr, 0};
 
+namespace {
+
+// Rows by command character and group: every sequence of a job looks one
+// up, raster rows among them. Groups are 0 or 0x60-0x7E; the first row of a
+// pair wins, as in the table.
+struct CommandIndex {
+  const PclCommand* rows[128][32] = {};
+  CommandIndex() {
+    for (const PclCommand& row : kCommands) {
+      if (row.command >= 128 || (row.group != 0 && (row.group < 0x60 || row.group > 0x7E)))
+        continue;
+      const PclCommand*& slot = rows[row.command][row.group ? row.group - 0x60 + 1 : 0];
+      if (!slot) slot = &row;
+    }
+  }
+};
+
+const CommandIndex kIndex;
+
+}  // namespace
+
 const PclCommand* FindPclCommand(uint8_t command, uint8_t group) {
+  if (command < 128 && (group == 0 || (group >= 0x60 && group <= 0x7E)))
+    return kIndex.rows[command][group ? group - 0x60 + 1 : 0];
   for (const PclCommand& row : kCommands)
     if (row.command == command && row.group == group) return &row;
   return nullptr;

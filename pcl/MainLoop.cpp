@@ -207,6 +207,7 @@ int RunInterpreter(PclInterpreter* state, FileInfo* fileInfo, int fileHandle) {
     return kNoMemory;
   }
   ResetForLoad(state);
+  std::memcpy(state->hostPenColors, state->loadOptions.penColors, sizeof(state->hostPenColors));
 
   while (loop.result == 1) {
     uint8_t ch = 0;

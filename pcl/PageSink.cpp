@@ -1,5 +1,7 @@
 #include "pcl/PageSink.h"
 
+#include <cstring>
+
 #include "host/vector/Vector.h"
 #include "pcl/PclInterpreter.h"
 
@@ -20,12 +22,32 @@ int AddToPage(PclInterpreter* state, int32_t kind, const void* object, uint32_t 
   return AppendPageObject(state, reference, kind, colour);
 }
 
+namespace {
+
+void CurrentPens(const PclInterpreter* state, uint32_t pens[8]) {
+  const ColourState& c = state->colour;
+  for (uint32_t i = 0; i < 8; ++i)
+    pens[i] = c.colourJob && !state->plotJob
+                  ? c.palette.entries[i & ((1u << c.palette.bits) - 1)]
+                  : state->loadOptions.penColors[i];
+}
+
+}  // namespace
+
+KernelPalette PagePenPalette(const PclInterpreter* state) {
+  uint32_t pens[8];
+  if (state->pageBoxKept) std::memcpy(pens, state->pagePenColors, sizeof(pens));
+  else CurrentPens(state, pens);
+  return KernelCreateColorPalette(pens, 8);
+}
+
 void EndPage(PclInterpreter* state) {
   // The page keeps the paper in force when it is ejected.
   if (state->pageCount == state->requestedPage) {
     state->pageBoxWidth = state->pageWidthDots;
     state->pageBoxHeight = state->pageHeightDots;
     state->pageBoxKept = true;
+    CurrentPens(state, state->pagePenColors);
   }
   ++state->pageCount;
   state->pageHasContent = 0;

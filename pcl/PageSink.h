@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "host/kernel/Kernel.h"
 #include "host/records/Records.h"
 
 struct PclInterpreter;
@@ -19,6 +20,11 @@ void MarkPageContent(PclInterpreter* state);
 // PCL layer and to the page object list; the first failing step's result.
 [[nodiscard]] int AddToPage(PclInterpreter* state, int32_t kind, const void* object,
                             uint32_t colour, VecObjectRef* reference);
+
+// The pens the requested page's drawing lists: inside a PCL colour job the
+// first eight entries of the PCL palette (wrapped to its size) as the page
+// ended, else the host's.
+KernelPalette PagePenPalette(const PclInterpreter* state);
 
 // The next page starts (a form feed before more data).
 void EndPage(PclInterpreter* state);

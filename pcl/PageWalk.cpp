@@ -7,6 +7,7 @@
 #include "host/kernel/Kernel.h"
 #include "host/vector/Vector.h"
 #include "pcl/CoreInternal.h"
+#include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
 
 int HandOverPage(PclInterpreter* state, VecObjectRef* frame, bool* frameAdded, bool pclSeen) {
@@ -14,7 +15,7 @@ int HandOverPage(PclInterpreter* state, VecObjectRef* frame, bool* frameAdded, b
     // A page that lost objects or its palette to memory is not handed over
     // as if whole.
     if (ClosePageDrawing(state, frame, *frameAdded, pclSeen) != kOk) return kNoMemory;
-    const KernelPalette palette = KernelCreateColorPalette(state->loadOptions.penColors, 8);
+    const KernelPalette palette = PagePenPalette(state);
     if (VecSetDrawingPalette(state->drawing, &palette) == kVecNoMemory) return kNoMemory;
     const int handled = state->pageHandler(state->requestedPage, state->drawing,
                                            state->pageHandlerData);

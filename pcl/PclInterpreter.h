@@ -104,6 +104,7 @@ struct PclInterpreter : PclSequence {
   double pageBoxWidth;     // the requested page's paper as its eject found it
   double pageBoxHeight;
   bool pageBoxKept;
+  uint32_t pagePenColors[8];  // the pens the requested page drew with, kept with its box
   double topOffset;
   double leftOffset;
   double vmi;
@@ -136,6 +137,7 @@ struct PclInterpreter : PclSequence {
   int32_t macroCount;
 
   LoadOptionsBlock loadOptions;  // penColors live here
+  uint32_t hostPenColors[8];     // the host's pens as the load began (PC restores them)
 
   // Set for a walk over all pages: each finished page's drawing goes to the
   // handler, and the loop goes on with the next page on a fresh drawing.

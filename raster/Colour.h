@@ -7,6 +7,7 @@
 #include "pcl/Reset.h"
 
 struct PclInterpreter;
+struct ColourState;
 
 // ESC * r # U: 1 black and white, 3 RGB, -3 CMY (-4 KCMY planes as drivers send).
 void SimpleColour(PclInterpreter* state, int32_t mode);
@@ -24,10 +25,21 @@ void SetPaletteBits(PclInterpreter* state, int32_t bits);
 void SetPaletteColour(PclInterpreter* state, int32_t index, uint32_t colour);
 // ESC * p # P: 0 pushes the palette, 1 pops it.
 void PushPopPalette(PclInterpreter* state, int32_t operation);
+// ESC & p # S: makes the palette kept under `id` the active one (the active
+// one is kept under its own ID); ignored for the active ID or an unknown one.
+void SelectPalette(PclInterpreter* state, int32_t id);
+// ESC & p # I: the ID palette control works on.
+void SetPaletteControlId(PclInterpreter* state, int32_t id);
+// ESC & p # C: 0 deletes every kept palette (the active one becomes black
+// and white, ID 0), 1 empties the stack, 2 deletes the palette of the control
+// ID, 6 copies the active palette to the control ID.
+void PaletteControl(PclInterpreter* state, int32_t operation);
 // The foreground colour (black unless a colour job chose another).
 uint32_t ForegroundColour(const PclInterpreter* state);
 // Colour of palette entry `index` (wrapped to the palette's size).
 uint32_t PaletteColour(const PclInterpreter* state, int32_t index);
+// Colour (0x00BBGGRR) of a direct-by-pixel pixel's three bytes.
+uint32_t DirectPixelColour(const ColourState& c, const uint8_t* px);
 // True when rows decode into 24-bit pixels rather than 1-bit ones.
 bool ColourRows(const PclInterpreter* state);
 void ResetColour(PclInterpreter* state, ResetKind kind);

@@ -11,12 +11,19 @@ int PositionAndPaletteCommand(PclInterpreter* state, InputStream* stream) {
   return UnitPositionCommand(state, stream);
 }
 
-// Palettes are not kept by identifier: the one palette is the active one.
-// Control 0 and 1 (delete all, clear the stack) empty the stack.
+// ESC & p # S select, # I control ID, # C control, in the order given.
 int PaletteControlCommand(PclInterpreter* state, InputStream* /*stream*/) {
   for (int32_t i = 0; i < state->paramCount; ++i) {
     const PclParam& param = state->params[i];
-    if (param.letter == 'c' && (param.value == 0 || param.value == 1)) state->colour.stackDepth = 0;
+    // Out of range: ignored.
+    if (!(param.value >= 0 && param.value <= static_cast<double>(kMaxPaletteId))) continue;
+    const int32_t value = ToInt32(param.value);
+    switch (param.letter) {
+      case 's': SelectPalette(state, value); break;
+      case 'i': SetPaletteControlId(state, value); break;
+      case 'c': PaletteControl(state, value); break;
+      default: break;
+    }
   }
   return kOk;
 }

@@ -72,9 +72,7 @@ uint32_t PixelColour(ColourState& c, int32_t x) {
       return v[0] | v[1] << 8 | v[2] << 16;
     }
     case kDirectByPixel: {
-      const uint8_t* px = Plane(c, 0) + 3 * x;
-      const uint32_t flip = c.cmy ? 0xFF : 0;
-      return (px[0] ^ flip) | (px[1] ^ flip) << 8 | (px[2] ^ flip) << 16;
+      return DirectPixelColour(c, Plane(c, 0) + 3 * x);
     }
     default: {
       int32_t index = 0;

@@ -89,7 +89,12 @@ int AddRasterObject(PclInterpreter* state) {
   int result = KernelCreateBitmap(&object.bitmap, kBitmapRecordSize, bits, bitmapWidth, height, 1,
                                   0, palette, 1, 0, 0);
   if (result != 1) return result;
-  if (bits == 24) KernelClearBitmap(&object.bitmap, 0);  // rows not received are white
+  if (bits == 24) {
+    KernelClearBitmap(&object.bitmap, 0);  // rows not received are white
+    // A transparent source (the default; ESC * v 1 N makes it opaque) leaves
+    // what lies under the image's white pixels.
+    if (!r.sourceTransparent) object.bitmap.flags |= kBitmapWhiteTransparent;
+  }
   result = KernelAccessBitmap(&object.bitmap);
   // Rows keep running across the paper as the orientation lays it; the
   // print directions 180 and 270 turn the image upside down about its

@@ -49,7 +49,7 @@ struct RasterState {
   double rectWidth;
   double rectHeight;
   int32_t patternId;
-  bool sourceTransparent;
+  bool sourceTransparent;    // ESC * v 1 N sent: an opaque source (the default is transparent)
   bool patternTransparent;
   int32_t patternType;
   PclPatternBrush pclPattern;

@@ -55,6 +55,7 @@ int PlaceGlyph(PclInterpreter* state, const SoftGlyph& glyph, double extraOffset
   object.opposite.y = state->pageHeightDots -
                       (state->cursorY - VerticalDots(glyph.bitmap.height - glyph.descent, scale));
   object.bitmap = glyph.bitmap;
+  object.bitmap.palette[1] = state->colour.foreground;  // set pixels in the text's colour
   VecObjectRef reference;
   const int added = AddToPage(state, kKindRaster, &object, 0, &reference);
   if (added == kNoMemory) return kNoMemory;

@@ -52,6 +52,10 @@ inline constexpr int kBitmapRecordSize = static_cast<int>(sizeof(BitmapRecord));
 enum { kBitmapRecordSize = sizeof(BitmapRecord) };
 #endif
 
+// A bitmap's flags bit: its white pixels (24-bit bitmaps) are not painted,
+// as a printer's transparent source leaves them.
+enum { kBitmapWhiteTransparent = 0x100 };
+
 // Bytes per row: bits padded to whole 32-bit words.
 int KernelBytesPerRow(int width, int bitsPerPixel);
 

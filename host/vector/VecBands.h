@@ -12,6 +12,10 @@
 // restores the default (a few megabytes of band).
 void VecSetPaintBandRows(int rows);
 
+// Tests compare the painter's own blend of glyphs into bitmaps with Cairo's:
+// false leaves every text to Cairo.
+void VecSetOwnGlyphBlend(bool on);
+
 // Scratch memory of VecPaintBands, kept by the caller so that it is reused
 // from page to page; release it with VecFreeBandBuffer.
 struct VecBandBuffer {

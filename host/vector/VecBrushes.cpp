@@ -167,7 +167,8 @@ void VecFillWithBrush(VecPainter* p, const BrushRecord* brush, int pattern) {
   cairo_set_fill_rule(p->cr, CAIRO_FILL_RULE_EVEN_ODD);
 }
 
-cairo_surface_t* VecSurfaceFromBitmap(const BitmapRecord* bmp, uint8_t** pixels, int* noMemory) {
+cairo_surface_t* VecSurfaceFromBitmap(const BitmapRecord* bmp, uint8_t** pixels, int* noMemory,
+                                      uint8_t* into) {
   if (pixels) *pixels = nullptr;
   if (!bmp || !bmp->data || bmp->width <= 0 || bmp->height <= 0 || bmp->width > 32767 ||
       bmp->height > 32767)
@@ -176,20 +177,24 @@ cairo_surface_t* VecSurfaceFromBitmap(const BitmapRecord* bmp, uint8_t** pixels,
   if (bpp != 1 && bpp != 8 && bpp != 24 && bpp != 32) return nullptr;
   if (bmp->bytesPerRow < (static_cast<int64_t>(bmp->width) * bpp + 7) / 8) return nullptr;
   if (static_cast<int64_t>(bmp->bytesPerRow) * bmp->height > bmp->imageSize) return nullptr;
-  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, bmp->width);
+  const bool whiteClear = bpp == 24 && (bmp->flags & kBitmapWhiteTransparent);
+  const cairo_format_t format = whiteClear ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
+  const int stride = cairo_format_stride_for_width(format, bmp->width);
   cairo_surface_t* surface;
   uint8_t* memory;
-  if (pixels) {
+  if (into) {
+    memory = into;
+    surface = cairo_image_surface_create_for_data(memory, format, bmp->width, bmp->height, stride);
+  } else if (pixels) {
     *pixels = static_cast<uint8_t*>(KernelAlloc(static_cast<size_t>(stride) * bmp->height));
     if (!*pixels) {
       *noMemory = 1;
       return nullptr;
     }
     memory = *pixels;
-    surface = cairo_image_surface_create_for_data(memory, CAIRO_FORMAT_RGB24, bmp->width,
-                                                  bmp->height, stride);
+    surface = cairo_image_surface_create_for_data(memory, format, bmp->width, bmp->height, stride);
   } else {
-    surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, bmp->width, bmp->height);
+    surface = cairo_image_surface_create(format, bmp->width, bmp->height);
     memory = cairo_image_surface_get_data(surface);
   }
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || !memory) {
@@ -232,7 +237,7 @@ cairo_surface_t* VecSurfaceFromBitmap(const BitmapRecord* bmp, uint8_t** pixels,
         case 24: c = in[3 * x + 2] | (in[3 * x + 1] << 8) | (in[3 * x] << 16); break;
         default: c = in[4 * x + 2] | (in[4 * x + 1] << 8) | (in[4 * x] << 16); break;
       }
-      out[x] = device(c);
+      out[x] = whiteClear && c == 0xFFFFFF ? 0 : device(c);
     }
   }
   cairo_surface_mark_dirty(surface);

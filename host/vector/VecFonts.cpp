@@ -165,6 +165,33 @@ std::map<std::string, VecFont*>* gNames = nullptr;
 constexpr size_t kMaxRememberedNames = 512;
 const cairo_user_data_key_t kFaceKey = {0};
 
+// The basic plane: characters past it are few and laid out the slow way.
+constexpr uint32_t kGlyphTableEnd = 0x10000;
+constexpr uint32_t kGlyphBlocks = kGlyphTableEnd / 256;
+
+// One character's glyph and advance, asked of the reference font as a
+// one-character text: the same answer its text-to-glyphs gives in a run.
+bool AskGlyph(cairo_scaled_font_t* reference, uint32_t c, VecGlyphInfo* out) {
+  char utf8[4];
+  const int n = VecEncodeUtf8(c, utf8);
+  cairo_glyph_t* glyphs = nullptr;
+  int count = 0;
+  const cairo_status_t status = cairo_scaled_font_text_to_glyphs(
+      reference, 0, 0, utf8, n, &glyphs, &count, nullptr, nullptr, nullptr);
+  bool ok = status == CAIRO_STATUS_SUCCESS && count == 1;
+  if (ok) {
+    cairo_glyph_t glyph = glyphs[0];
+    glyph.x = glyph.y = 0;
+    cairo_text_extents_t extents;
+    cairo_scaled_font_glyph_extents(reference, &glyph, 1, &extents);
+    out->index = glyph.index;
+    out->advance = extents.x_advance;
+    ok = cairo_scaled_font_status(reference) == CAIRO_STATUS_SUCCESS;
+  }
+  if (status == CAIRO_STATUS_SUCCESS) cairo_glyph_free(glyphs);
+  return ok;
+}
+
 void DoneFace(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
 
 void ReadMetrics(FT_Face face, VecFont* font) {
@@ -240,7 +267,9 @@ VecFont* LoadFont(const Match& match) {
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   font->reference = cairo_scaled_font_create(font->face, &size, &identity, options);
   cairo_font_options_destroy(options);
-  if (cairo_scaled_font_status(font->reference) != CAIRO_STATUS_SUCCESS) {
+  font->glyphBlocks = new (std::nothrow) std::atomic<VecGlyphBlock*>[kGlyphBlocks]();
+  if (cairo_scaled_font_status(font->reference) != CAIRO_STATUS_SUCCESS || !font->glyphBlocks) {
+    delete[] font->glyphBlocks;
     cairo_scaled_font_destroy(font->reference);
     cairo_font_face_destroy(font->face);
     delete font;
@@ -357,6 +386,29 @@ VecFont* FindFallback(const VecFont* base, uint32_t c) {
 
 }  // namespace
 
+int VecEncodeUtf8(uint32_t c, char* out) {
+  if (c < 0x80) {
+    out[0] = static_cast<char>(c);
+    return 1;
+  }
+  if (c < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (c >> 6));
+    out[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  if (c < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (c >> 12));
+    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (c & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (c >> 18));
+  out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (c & 0x3F));
+  return 4;
+}
+
 const VecFont* VecFallbackFont(const VecFont* base, uint32_t c) {
   if (!base || c > 0x10FFFF) return nullptr;
   try {
@@ -408,12 +460,9 @@ void VecFaceNameToUtf8(const char16_t* faceName, char* out, int capacity) {
   out[n] = 0;
 }
 
-const VecFont* VecFindFont(const LOGFONTW* logFont) {
-  if (!logFont) return nullptr;
-  char name[200];
-  VecFaceNameToUtf8(logFont->lfFaceName, name, sizeof(name));
-  const bool bold = logFont->lfWeight >= 600;
-  const bool italic = logFont->lfItalic != 0;
+namespace {
+
+const VecFont* FindFont(const char* name, bool bold, bool italic) {
   try {
     std::string key = std::string(name) + (bold ? "|b" : "|r") + (italic ? "i" : "u");
     // Every text painted asks: each thread remembers the answers that the
@@ -438,6 +487,64 @@ const VecFont* VecFindFont(const LOGFONTW* logFont) {
   } catch (...) {
     return nullptr;
   }
+}
+
+}  // namespace
+
+const VecFont* VecFindFont(const LOGFONTW* logFont) {
+  if (!logFont) return nullptr;
+  const bool bold = logFont->lfWeight >= 600;
+  const bool italic = logFont->lfItalic != 0;
+  // Runs of texts ask for one font after another.
+  thread_local char16_t lastName[32] = {};
+  thread_local bool lastBold = false, lastItalic = false;
+  thread_local const VecFont* lastFont = nullptr;
+  if (lastFont && bold == lastBold && italic == lastItalic &&
+      std::memcmp(lastName, logFont->lfFaceName, sizeof(lastName)) == 0)
+    return lastFont;
+  char name[200];
+  VecFaceNameToUtf8(logFont->lfFaceName, name, sizeof(name));
+  const VecFont* font = FindFont(name, bold, italic);
+  if (font) {
+    std::memcpy(lastName, logFont->lfFaceName, sizeof(lastName));
+    lastBold = bold;
+    lastItalic = italic;
+    lastFont = font;
+  }
+  return font;
+}
+
+struct VecGlyphBlock {
+  VecGlyphInfo glyphs[256];
+  // 0: not asked yet; 1: glyphs[i] holds the answer; 2: the font cannot tell.
+  std::atomic<uint8_t> state[256];
+};
+
+bool VecFontGlyph(const VecFont* font, uint32_t ucs4, VecGlyphInfo* out) {
+  if (!font || ucs4 >= kGlyphTableEnd) return false;
+  std::atomic<VecGlyphBlock*>& slot = font->glyphBlocks[ucs4 >> 8];
+  VecGlyphBlock* block = slot.load(std::memory_order_acquire);
+  const uint32_t i = ucs4 & 0xFF;
+  uint8_t state = block ? block->state[i].load(std::memory_order_acquire) : 0;
+  if (state == 0) {
+    // Only characters a text uses are asked for, each once.
+    auto* writable = const_cast<VecFont*>(font);
+    std::lock_guard<std::mutex> hold(writable->glyphLock);
+    block = slot.load(std::memory_order_relaxed);
+    if (!block) {
+      block = new (std::nothrow) VecGlyphBlock();
+      if (!block) return false;
+      slot.store(block, std::memory_order_release);
+    }
+    state = block->state[i].load(std::memory_order_relaxed);
+    if (state == 0) {
+      state = AskGlyph(font->reference, ucs4, &block->glyphs[i]) ? 1 : 2;
+      block->state[i].store(state, std::memory_order_release);
+    }
+  }
+  if (state != 1) return false;
+  *out = block->glyphs[i];
+  return true;
 }
 
 void VecFontCacheCounts(int* faces, int* names) {

@@ -9,12 +9,10 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// UTF-16 to UTF-8 in a kernel block; lone surrogates become U+FFFD,
+// The code points of a UTF-16 text: lone surrogates become U+FFFD,
 // noncharacters are left out.
-char* ToUtf8(const char16_t* text, size_t length, int* bytes) {
-  auto* out = static_cast<char*>(KernelAlloc(length * 3 + 1));
-  if (!out) return nullptr;
-  size_t n = 0;
+template <typename Visit>
+void ForEachCodePoint(const char16_t* text, size_t length, Visit visit) {
   for (size_t i = 0; i < length; ++i) {
     uint32_t c = text[i];
     if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && text[i + 1] >= 0xDC00 &&
@@ -27,25 +25,54 @@ char* ToUtf8(const char16_t* text, size_t length, int* bytes) {
     // Noncharacters (the 0xFFFF a symbol set gives a byte without a
     // character) take neither ink nor room; Cairo would refuse the whole text.
     if ((c & 0xFFFE) == 0xFFFE || (c >= 0xFDD0 && c <= 0xFDEF)) continue;
-    if (c < 0x80) {
-      out[n++] = static_cast<char>(c);
-    } else if (c < 0x800) {
-      out[n++] = static_cast<char>(0xC0 | (c >> 6));
-      out[n++] = static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out[n++] = static_cast<char>(0xE0 | (c >> 12));
-      out[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out[n++] = static_cast<char>(0x80 | (c & 0x3F));
-    } else {  // four bytes for the two units just read: fits in 3 per unit
-      out[n++] = static_cast<char>(0xF0 | (c >> 18));
-      out[n++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out[n++] = static_cast<char>(0x80 | (c & 0x3F));
-    }
+    if (!visit(c)) return;
   }
+}
+
+// UTF-16 to UTF-8 in a kernel block.
+char* ToUtf8(const char16_t* text, size_t length, int* bytes) {
+  auto* out = static_cast<char*>(KernelAlloc(length * 3 + 1));
+  if (!out) return nullptr;
+  size_t n = 0;
+  // Four bytes only for two units: at most three per unit.
+  ForEachCodePoint(text, length, [&](uint32_t c) { return n += VecEncodeUtf8(c, out + n), true; });
   out[n] = 0;
   *bytes = static_cast<int>(n);
   return out;
+}
+
+// Glyphs from the font's table of characters: positions add up advances as
+// the font's own text-to-glyphs does, so both give the same run. kVecOk, or
+// 0 when a character is not in the table or the font lacks it (stand-ins
+// are found the slow way), or kVecNoMemory.
+int ShapeFromTable(const VecFont* font, const char16_t* text, size_t length, VecGlyphRun* run) {
+  int count = 0;
+  ForEachCodePoint(text, length, [&](uint32_t) { return ++count, true; });
+  if (count == 0) return 0;
+  run->glyphs = static_cast<cairo_glyph_t*>(KernelAlloc(count * sizeof(cairo_glyph_t)));
+  if (!run->glyphs) return kVecNoMemory;
+  double x = 0, lastAdvance = 0;
+  int n = 0;
+  ForEachCodePoint(text, length, [&](uint32_t c) {
+    VecGlyphInfo glyph;
+    if (!VecFontGlyph(font, c, &glyph) || (glyph.index == 0 && c >= 0x20)) return false;
+    run->glyphs[n].index = glyph.index;
+    run->glyphs[n].x = x;
+    run->glyphs[n].y = 0;
+    x += glyph.advance;
+    lastAdvance = glyph.advance;
+    ++n;
+    return true;
+  });
+  if (n != count) {
+    KernelFree(run->glyphs);
+    run->glyphs = nullptr;
+    return 0;
+  }
+  run->kernelBlock = true;
+  run->count = count;
+  run->advance = run->glyphs[count - 1].x + lastAdvance;
+  return kVecOk;
 }
 
 double GlyphAdvance(const VecFont* font, unsigned long index) {
@@ -108,6 +135,8 @@ int Shape(const VecFont* font, const char16_t* text, VecGlyphRun* run) {
   std::memset(run, 0, sizeof(*run));
   const size_t length = VecTextLength(text);
   if (!font || length == 0) return kVecOk;
+  const int shaped = ShapeFromTable(font, text, length, run);
+  if (shaped != 0) return shaped;
   int bytes = 0;
   char* utf8 = ToUtf8(text, length, &bytes);
   if (!utf8) return kVecNoMemory;
@@ -137,8 +166,13 @@ int Shape(const VecFont* font, const char16_t* text, VecGlyphRun* run) {
 
 void VecFreeGlyphRun(VecGlyphRun* run) {
   if (!run) return;
-  cairo_glyph_free(run->glyphs);
+  if (run->kernelBlock) {
+    KernelFree(run->glyphs);
+  } else {
+    cairo_glyph_free(run->glyphs);
+  }
   KernelFree(run->fonts);
+  run->kernelBlock = false;
   run->glyphs = nullptr;
   run->fonts = nullptr;
   run->count = 0;

@@ -221,5 +221,8 @@ void VecPainterEnd(VecPainter* p) {
   KernelFree(p->patternPixels);
   p->patternSurfaces = nullptr;
   p->patternPixels = nullptr;
+  KernelFree(p->imageScratch);
+  p->imageScratch = nullptr;
+  p->imageScratchBytes = 0;
   VecOutlineFree(&p->outline);
 }

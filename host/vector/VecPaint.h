@@ -29,6 +29,10 @@ struct VecPainter {
   // outside the band are skipped. Null: every node is painted.
   const float* nodeRows;
   double bandTop, bandBottom;
+  // The pixels raster objects copy for a band, kept from band to band of
+  // the paint (fresh memory each band costs a fault per page of it).
+  uint8_t* imageScratch;
+  size_t imageScratchBytes;
 };
 
 // Maps the drawing's box onto the device rectangle (left, top, width,
@@ -76,5 +80,6 @@ void VecPaintText(VecPainter* painter, const TextObject* text);
 // cannot be converted. With `pixels` the surface lies over a kernel block the
 // caller frees after the surface; without, Cairo owns the pixels (needed
 // where a vector surface keeps the image until the document is written).
+// With `into` (room for the RGB24 rows) the surface lies over that instead.
 cairo_surface_t* VecSurfaceFromBitmap(const BitmapRecord* bitmap, uint8_t** pixels,
-                                      int* noMemory);
+                                      int* noMemory, uint8_t* into = nullptr);

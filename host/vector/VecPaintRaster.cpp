@@ -23,27 +23,32 @@ constexpr std::array<uint8_t, 256> kReversedBits = [] {
 // A 1-bit bitmap as a Cairo A1 mask over a kernel block the caller frees
 // after the surface: set bits are palette entry 1. An eighth of the memory an
 // RGB copy takes, and Cairo composites it with a solid colour quickly.
-cairo_surface_t* MaskFromBitmap(const BitmapRecord* bmp, uint8_t** pixels, int* noMemory) {
+cairo_surface_t* MaskFromBitmap(const BitmapRecord* bmp, uint8_t** pixels, int* noMemory,
+                                uint8_t* into) {
   *pixels = nullptr;
   if (!bmp->data || bmp->width <= 0 || bmp->height <= 0 || bmp->width > 32767 ||
       bmp->height > 32767 || bmp->bytesPerRow < (bmp->width + 7) / 8 ||
       static_cast<int64_t>(bmp->bytesPerRow) * bmp->height > bmp->imageSize)
     return nullptr;
   const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A1, bmp->width);
-  *pixels = static_cast<uint8_t*>(KernelAlloc(static_cast<size_t>(stride) * bmp->height));
-  if (!*pixels) {
-    *noMemory = 1;
-    return nullptr;
+  uint8_t* memory = into;
+  if (!memory) {
+    *pixels = static_cast<uint8_t*>(KernelAlloc(static_cast<size_t>(stride) * bmp->height));
+    if (!*pixels) {
+      *noMemory = 1;
+      return nullptr;
+    }
+    memory = *pixels;
   }
   const int bytes = (bmp->width + 7) / 8;
   constexpr bool reverse = std::endian::native == std::endian::little;
   for (int y = 0; y < bmp->height; ++y) {
     const uint8_t* in = bmp->data + static_cast<size_t>(y) * bmp->bytesPerRow;
-    uint8_t* out = *pixels + static_cast<size_t>(y) * stride;
+    uint8_t* out = memory + static_cast<size_t>(y) * stride;
     for (int i = 0; i < bytes; ++i) out[i] = reverse ? kReversedBits[in[i]] : in[i];
     for (int i = bytes; i < stride; ++i) out[i] = 0;
   }
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(*pixels, CAIRO_FORMAT_A1,
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(memory, CAIRO_FORMAT_A1,
                                                                  bmp->width, bmp->height, stride);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     *noMemory = 1;
@@ -53,6 +58,17 @@ cairo_surface_t* MaskFromBitmap(const BitmapRecord* bmp, uint8_t** pixels, int* 
     return nullptr;
   }
   return surface;
+}
+
+// The painter's scratch of at least `bytes`, or null (the copy then
+// allocates its own).
+uint8_t* ImageScratch(VecPainter* p, size_t bytes) {
+  if (p->imageScratchBytes < bytes) {
+    KernelFree(p->imageScratch);
+    p->imageScratch = static_cast<uint8_t*>(KernelAlloc(bytes));
+    p->imageScratchBytes = p->imageScratch ? bytes : 0;
+  }
+  return p->imageScratch;
 }
 
 }  // namespace
@@ -68,19 +84,32 @@ void VecPaintRaster(VecPainter* p, const RasterObject* raster) {
                                 std::fmin(raster->corner.y, raster->opposite.y), 0, 0};
   VecToDevice(p, topLeft, &x0, &y0);
   VecToDevice(p, bottomRight, &x1, &y1);
-  if (!p->vectorTarget) {
-    // Whole pixels: neighbouring bands of an image meet without a seam. Halves
-    // round up, whatever the sign, so every band rounds an edge alike.
-    x0 = std::floor(x0 + 0.5);
-    y0 = std::floor(y0 + 0.5);
-    x1 = std::floor(x1 + 0.5);
-    y1 = std::floor(y1 + 0.5);
-  }
+  const double exact[4] = {x0, y0, x1, y1};
+  // Whole pixels: neighbouring bands of an image meet without a seam. Halves
+  // round up, whatever the sign, so every band rounds an edge alike.
+  auto whole = [&](double (*round)(double)) {
+    if (p->vectorTarget) return;
+    x0 = round(exact[0]);
+    y0 = round(exact[1]);
+    x1 = round(exact[2]);
+    y1 = round(exact[3]);
+  };
+  whole([](double v) { return std::floor(v + 0.5); });
+  // Source pixels per device pixel: above 1 the image is filtered down, unless
+  // the drawing is painted without anti-aliasing: then each device pixel takes
+  // the source pixel under its centre, as a printer's raster path does, and the
+  // pixels whose centres lie inside are the image's (halves round down). The
+  // source lies where the image truly does, not on the whole pixels it is
+  // clipped to.
+  const bool shrunk = raster->bitmap.width > x1 - x0 || raster->bitmap.height > y1 - y0;
+  const bool filtered = shrunk && p->data->antialias;
+  const bool sampled = shrunk && !filtered;
+  if (sampled) whole([](double v) { return std::ceil(v - 0.5); });
   const double w = x1 - x0, h = y1 - y0;
   if (!(w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h))) return;
-  // Source pixels per device pixel: above 1 the image is filtered down.
-  const double sx = raster->bitmap.width / w, sy = raster->bitmap.height / h;
-  const bool filtered = sx > 1 || sy > 1;
+  const double originX = sampled ? exact[0] : x0, originY = sampled ? exact[1] : y0;
+  const double sx = raster->bitmap.width / (sampled ? exact[2] - exact[0] : w);
+  const double sy = raster->bitmap.height / (sampled ? exact[3] - exact[1] : h);
   // Bitmaps paint unfiltered 1-bit images as a mask, which Cairo composites
   // quickly; filtering a mask takes Cairo's slow path, and PDF and SVG keep
   // their images as they are.
@@ -98,8 +127,8 @@ void VecPaintRaster(VecPainter* p, const RasterObject* raster) {
     double cx0, cy0, cx1, cy1;
     cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
     const double margin = filtered ? 2 * std::ceil(sy) + 2 : 1;
-    const double from = std::fmax(0, std::floor((cy0 - y0) * sy - margin));
-    const double to = std::fmin(source.height, std::ceil((cy1 - y0) * sy + margin));
+    const double from = std::fmax(0, std::floor((cy0 - originY) * sy - margin));
+    const double to = std::fmin(source.height, std::ceil((cy1 - originY) * sy + margin));
     if (!(to > from)) {
       cairo_restore(cr);
       return;
@@ -110,16 +139,25 @@ void VecPaintRaster(VecPainter* p, const RasterObject* raster) {
     source.imageSize = source.bytesPerRow * source.height;
   }
   uint8_t* pixels = nullptr;
+  uint8_t* into = nullptr;
+  if (!p->vectorTarget && source.width > 0 && source.width <= 32767 && source.height > 0) {
+    const int stride =
+        cairo_format_stride_for_width(asMask ? CAIRO_FORMAT_A1 : CAIRO_FORMAT_RGB24, source.width);
+    into = ImageScratch(p, static_cast<size_t>(stride) * source.height);
+  }
   cairo_surface_t* surface =
-      asMask ? MaskFromBitmap(&source, &pixels, &p->failed)
-             : VecSurfaceFromBitmap(&source, p->vectorTarget ? nullptr : &pixels, &p->failed);
+      asMask ? MaskFromBitmap(&source, &pixels, &p->failed, into)
+             : VecSurfaceFromBitmap(&source, p->vectorTarget ? nullptr : &pixels, &p->failed, into);
   if (!surface) {
     cairo_restore(cr);
     return;
   }
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
   cairo_matrix_t m;
-  cairo_matrix_init(&m, sx, 0, 0, sy, -x0 * sx, -y0 * sy - firstRow);
+  // Sampled, a device pixel's centre on the edge between two source pixels
+  // takes the right or lower one (Cairo's nearest filter takes the other).
+  const double nudge = sampled ? 1.0 / 1024 : 0;
+  cairo_matrix_init(&m, sx, 0, 0, sy, -originX * sx + nudge, -originY * sy - firstRow + nudge);
   cairo_pattern_set_matrix(pattern, &m);
   cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
   cairo_pattern_set_filter(pattern, filtered ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);

@@ -29,7 +29,8 @@ struct VecTextLayout {
 // Glyphs of a text on a font's reference size: x in 1/kVecReferenceEm em
 // from the start of the text, y 0.
 struct VecGlyphRun {
-  cairo_glyph_t* glyphs;  // cairo's allocation (cairo_glyph_free)
+  cairo_glyph_t* glyphs;  // released by VecFreeGlyphRun
+  bool kernelBlock;       // glyphs is a kernel block, else Cairo's allocation
   int count;
   double advance;  // in 1/kVecReferenceEm em
   // The font of each glyph when some come from faces standing in for

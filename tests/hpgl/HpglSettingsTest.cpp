@@ -70,6 +70,64 @@ TEST(HpglSettings, PenColourOnlyForPlainFilesThatAskForIt) {
   }
 }
 
+// PC pen alone gives that pen back the host's colour, PC alone every pen;
+// two or three parameters change nothing.
+TEST(HpglSettings, PenColourAloneRestoresTheHostsPens) {
+  HpglRun run(true);
+  PclInterpreter* state = run.state();
+  LoadOptionsBlock& options = state->loadOptions;
+  options.blockSize = 72;
+  options.flag = 1;
+  for (int i = 0; i < 8; ++i) state->hostPenColors[i] = options.penColors[i] = 0x100 * i;
+  ApplyInstruction(state, HpglCode::PC, {2, 255, 0, 0});
+  ApplyInstruction(state, HpglCode::PC, {3, 0, 0, 255});
+  ApplyInstruction(state, HpglCode::PC, {2});
+  EXPECT_EQ(options.penColors[2], 0x200u);
+  EXPECT_EQ(options.penColors[3], 0xFF0000u);
+  ApplyInstruction(state, HpglCode::PC, {3, 1});
+  EXPECT_EQ(options.penColors[3], 0xFF0000u);
+  ApplyInstruction(state, HpglCode::PC, {9});  // out of range: pen 0
+  EXPECT_EQ(options.penColors[0], 0u);
+  ApplyInstruction(state, HpglCode::PC, {});
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(options.penColors[i], 0x100u * i) << i;
+}
+
+// CR scales PC's components from its references to 0-255, in plot files and
+// inside PCL alike; equal references, a wrong count or IN leave or bring back
+// the default 0-255.
+TEST(HpglSettings, ColourRangeScalesPenColours) {
+  struct Case {
+    std::vector<std::vector<double>> crs;  // CR instructions before PC1,50,100,0
+    uint32_t pcl, plain;                   // PCL rounds a component, plot files keep its whole part
+  };
+  const Case cases[] = {
+      {{}, 0x006432, 0x006432},
+      {{{0, 100, 0, 100, 0, 100}}, 0x00FF80, 0x00FF7F},
+      {{{100, 0, 0, 50, 0, 1}}, 0x00FF80, 0x00FF7F},        // reversed red; green past white clamps
+      {{{0, 100, 0, 100, 0, 100}, {}}, 0x006432, 0x006432},  // CR alone: the default again
+      {{{0, 0, 0, 100, 0, 100}}, 0x006432, 0x006432},        // equal references: refused
+      {{{0, 100, 0, 100}}, 0x006432, 0x006432},              // four parameters: ignored
+  };
+  for (bool plain : {false, true}) {
+    for (const Case& c : cases) {
+      HpglRun run(plain);
+      PclInterpreter* state = run.state();
+      state->loadOptions.blockSize = 72;
+      state->loadOptions.flag = 1;
+      ApplyInstruction(state, HpglCode::IN, {});
+      for (const std::vector<double>& cr : c.crs) ApplyInstruction(state, HpglCode::CR, cr);
+      ApplyInstruction(state, HpglCode::PC, {1, 50, 100, 0});
+      const uint32_t got =
+          plain ? state->loadOptions.penColors[1] : state->colour.palette.entries[1];
+      EXPECT_EQ(got, plain ? c.plain : c.pcl) << plain << " " << testing::PrintToString(c.crs);
+    }
+  }
+  HpglRun run(false);
+  ApplyInstruction(run.state(), HpglCode::CR, {0, 100, 0, 100, 0, 100});
+  ApplyInstruction(run.state(), HpglCode::IN, {});
+  EXPECT_EQ(run.hpgl().colourRange[1], 255);
+}
+
 TEST(HpglSettings, InitializeAfterDefaultsKeepsTheLineType) {
   HpglRun run;
   HpglState& hpgl = run.hpgl();

@@ -85,6 +85,10 @@ struct ImageCase {
 
 std::vector<ImageCase> ImageCases() {
   const std::string w2 = Esc("*r2S") + Esc("*r1A");
+  // Minimum and maximum of L*, a*, b* (big-endian floats): 0, 100, -128, 127, -128, 127.
+  const std::string kLabRanges =
+      "\x00\x00\x00\x00\x42\xC8\x00\x00\xC3\x00\x00\x00\x42\xFE\x00\x00"
+      "\xC3\x00\x00\x00\x42\xFE\x00\x00"s;
   return {
       {"simple RGB by plane",
        Esc("*r3U") + w2 + Plane("\x80") + Plane("\x40") + Row("\x00"s) + Plane("\x00"s) +
@@ -137,6 +141,28 @@ std::vector<ImageCase> ImageCases() {
        Cid("\x00\x03\x08\x08\x08\x08"s) + w2 + Esc("*b5M") +
            Row("\x00\x00\x06\xFF\x00\xFF\x00\xFF\xFF\x05\x00\x01"s),
        {kMagenta, kCyan, kMagenta, kCyan}},
+      // Long forms: white then black references (sint16) of each primary.
+      {"direct by pixel, RGB references 0-100",
+       Cid("\x00\x03\x08\x08\x08\x08\x00\x64\x00\x64\x00\x64\x00\x00\x00\x00\x00\x00"s) + w2 +
+           Row("\x64\x00\x00\x00\xC8\x00"s) + Row("\x00\x00\x32\x64\x64\x64"s),
+       {kRed, kGreen, 0x000080, kWhite}},
+      {"indexed, 8 bits per primary: components 0-255",
+       Cid("\x00\x01\x08\x08\x08\x08"s) + Entry(1, 128, 0, 255) + Entry(2, 0, 64, 0) + w2 +
+           Row("\x01\x02"s) + Row("\x01\x02"s),
+       {0x8000FF, 0x004000, 0x8000FF, 0x004000}},
+      {"indexed, CMY references 0-10",
+       Cid("\x01\x01\x08\x08\x08\x08\x00\x00\x00\x00\x00\x00\x00\x0A\x00\x0A\x00\x0A"s) +
+           Entry(1, 10, 0, 0) + Entry(2, 0, 10, 10) + w2 + Row("\x01\x02"s) + Row("\x02\x01"s),
+       {kCyan, kRed, kRed, kCyan}},
+      // L* 0-100, a* and b* -128-127 as floats: pixel byte 128 is a* or b* 0.
+      {"direct by pixel, CIE L*a*b*", Cid("\x03\x03\x08\x08\x08\x08"s + kLabRanges) + w2 +
+                                          Row("\x00\x80\x80\xFF\x80\x80"s) +
+                                          Row("\x00\x80\x80\xFF\x80\x80"s),
+       {kBlack, kWhite, kBlack, kWhite}},
+      {"indexed, CIE L*a*b* components",
+       Cid("\x03\x01\x08\x08\x08\x08"s + kLabRanges) +
+           Entry(1, 100, 0, 0) + Entry(2, 0, 0, 0) + w2 + Row("\x01\x02"s) + Row("\x02\x01"s),
+       {kWhite, kBlack, kBlack, kWhite}},
       {"CMY planes in mode 9",
        Esc("*r-3U") + w2 + Esc("*b9M") +
            // literal: 1 byte at offset 0; run: 2 x 0x80 at offset 0
@@ -176,6 +202,16 @@ std::vector<ImageCase> BadCases() {
        Esc("*r3U") + Entry(1, 900, -5, 0) + w2 + Plane("\xC0") + Plane("\x00"s) + Row("\x00"s) +
            Plane("\xC0") + Plane("\x00"s) + Row("\x00"s),
        {kRed, kRed, kRed, kRed}},
+      {"long-form references that are equal or not numbers keep the defaults",
+       Cid("\x00\x03\x08\x08\x08\x08\x00\x05\x00\x05\x00\x05\x00\x05\x00\x05\x00\x05"s) +
+           Cid("\x03\x02\x01\x01\x01\x01"s) +  // direct by plane has no L*a*b*
+           w2 + rgbRows,
+       {kRed, kGreen, kBlue, kBlack}},
+      // Bytes 0: L* 0 with a* and b* at the default minimum, -127.
+      {"L*a*b* ranges that are not numbers keep the defaults",
+       Cid("\x03\x03\x08\x08\x08\x08"s + std::string(24, '\xFF')) + w2 +
+           Row("\x00\x00\x00\x00\x00\x00"s) + Row("\x00\x00\x00\x00\x00\x00"s),
+       {0x0040C0, 0x0040C0, 0x0040C0, 0x0040C0}},
       {"too many pops and pushes",
        Esc("*r3U") + Esc("*p1P") + Esc("*p0P") + Esc("*p0P") + Esc("*p0P") + Esc("*p0P") +
            Esc("*p0P") + Esc("*p0P") + Esc("*p0P") + Esc("*p0P") + Esc("*p0P") + Esc("*p1P") + w2 +
@@ -268,6 +304,102 @@ TEST(ColourJobTest, PaletteChangesBetweenImagesKeepTheFirstImagesColours) {
   const std::vector<int> at = popped.InkBox();
   ASSERT_GE(at[0], 0);
   EXPECT_EQ(popped.At(at[0] + 1, at[1] + 1), kRed);
+}
+
+// A second image over a red one: under a transparent source (the default)
+// its white pixels leave the red; ESC * v 1 N makes them cover it.
+TEST(ColourJobTest, WhitePixelsOfAColourImageFollowSourceTransparency) {
+  const std::string rgb = Cid("\x00\x03\x08\x08\x08\x08"s) + Esc("*r2S");
+  const std::string red = Esc("*p300x300Y") + Esc("*r1A") + Row("\xFF\x00\x00\xFF\x00\x00"s) +
+                          Row("\xFF\x00\x00\xFF\x00\x00"s) + kEnd.substr(0, 4);
+  // White on the left, blue on the right.
+  const std::string over = Esc("*p300x300Y") + Esc("*r1A") + Row("\xFF\xFF\xFF\x00\x00\xFF"s) +
+                           Row("\xFF\xFF\xFF\x00\x00\xFF"s) + kEnd.substr(0, 4);
+  const std::pair<std::string, uint32_t> modes[] = {{"", kRed}, {Esc("*v1N"), kWhite}};
+  for (const auto& [mode, left] : modes) {
+    const Render render = RenderJob(kStart + rgb + red + mode + over + "\x0c");
+    const std::vector<int> box = render.InkBox();
+    ASSERT_GE(box[0], 0);
+    EXPECT_EQ(render.At(box[2] - 1, box[1] + 1), kBlue);
+    // The image's left column: red shows through or white covers it.
+    EXPECT_EQ(render.At(box[2] - 3, box[1] + 1), left) << mode.size();
+  }
+}
+
+// Palettes kept by ID: ESC & p # I names one, # C copies (6) and deletes (0,
+// 2), # S selects; the image's index 1 shows which palette is active.
+TEST(ColourJobTest, PalettesAreKeptAndSelectedById) {
+  const std::string image =
+      Esc("*r2S") + Esc("*r1A") + Row("\xC0") + Row("\xC0") + kEnd.substr(0, 4);
+  const std::string red = Cid("\x00\x00\x01\x08\x08\x08"s) + Entry(1, 255, 0, 0);
+  std::string manyCopies;
+  for (int id = 1; id <= 40; ++id) manyCopies += Esc("&p" + std::to_string(id) + "i6C");
+  struct Case {
+    const char* name;
+    std::string job;
+    uint32_t colour;
+  } cases[] = {
+      {"a copy selected", red + Esc("&p5i6C") + Entry(1, 0, 0, 255) + Esc("&p5S"), kRed},
+      {"the first selected back", red + Esc("&p5i6C") + Entry(1, 0, 0, 255) + Esc("&p5s0S"), kBlue},
+      {"copy and select in one", red + Esc("&p44i6c44S") + Entry(1, 0, 255, 0) + Esc("&p0S"), kRed},
+      {"an unknown ID is ignored", red + Esc("&p9S") + Esc("&p-1s40000S"), kRed},
+      {"a deleted copy is gone", red + Esc("&p5i6C") + Entry(1, 0, 0, 255) + Esc("&p2c5S"), kBlue},
+      {"deleting all leaves black and white", red + Esc("&p5i6C") + Esc("&p0c5S"), kBlack},
+      {"deleting the active one leaves black and white", red + Esc("&p0i2C"), kBlack},
+      {"a popped palette brings its model back",
+       red + Esc("*p0P") + Cid("\x00\x03\x08\x08\x08\x08"s) + Esc("*p1P"), kRed},
+      // At most 32 palettes are kept besides the active one.
+      {"the store is bounded", red + manyCopies + Entry(1, 0, 0, 255) + Esc("&p40S"), kBlue},
+      {"the store keeps the first ones", red + manyCopies + Entry(1, 0, 0, 255) + Esc("&p32S"),
+       kRed},
+      {"ESC E forgets kept palettes",
+       red + Esc("&p5i6C") + kStart + Cid("\x00\x00\x01\x08\x08\x08"s) + Esc("&p5S"), kBlack},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Render render = RenderJob(kStart + c.job + image + "\x0c");
+    const std::vector<int> box = render.InkBox();
+    ASSERT_GE(box[0], 0);
+    EXPECT_EQ(render.At(box[0] + 1, box[1] + 1), c.colour);
+  }
+}
+
+// The drawing's pen list (what dump shows) is the PCL palette as the page
+// ended in a colour job, even when a reset follows; the host's otherwise.
+TEST(ColourJobTest, DrawingListsThePagesPenColours) {
+  const auto Pens = [](const std::string& job) {
+    TempFile file(job, ".pcl");
+    alignas(8) uint8_t block[kVecDrawingSize] = {};
+    auto* drawing = reinterpret_cast<VecDrawing*>(block);
+    VecInitDrawing(drawing);
+    FileInfo info{};
+    LoadOptions options{};
+    InfoRequest request{};
+    request.fileInfo = &info;
+    request.loadOptions = &options;
+    request.pageNumber = 1;
+    request.hostDrawing = drawing;
+    request.fileHandle = KernelOpenFile(file.path().c_str(), kOpenBinary, 0x100);
+    EXPECT_EQ(fltInfo(&request), 1);
+    KernelCloseFile(request.fileHandle);
+    fltFreeData(options.cachedDrawing, 0);
+    const KernelPalette* palette = VecGetDrawingPalette(drawing);
+    std::vector<uint32_t> pens;
+    for (int i = 0; palette && i < palette->count && i < 8; ++i) pens.push_back(palette->colors[i]);
+    VecFreeDrawing(drawing);
+    return pens;
+  };
+  const std::string page = Esc("*c40a40b0P") + "\x0c" + Esc("E");
+  // 0x00BBGGRR: simple RGB's black, red, green ... with entry 2 set to blue.
+  EXPECT_EQ(Pens(kStart + Esc("*r3U") + Entry(2, 0, 0, 255) + page),
+            (std::vector<uint32_t>{0x000000, 0x0000FF, 0xFF0000, 0x00FFFF, 0xFF0000, 0xFF00FF,
+                                   0xFFFF00, 0xFFFFFF}));
+  // Two entries wrap.
+  EXPECT_EQ(Pens(kStart + Cid("\x00\x00\x01\x08\x08\x08"s) + Entry(0, 0, 255, 0) + page),
+            (std::vector<uint32_t>{0x00FF00, 0, 0x00FF00, 0, 0x00FF00, 0, 0x00FF00, 0}));
+  const std::vector<uint32_t> host = Pens(kStart + Esc("&l0O") + Esc("&l0O") + page);
+  ASSERT_EQ(host.size(), 8u);
+  EXPECT_EQ(host[1], 0u);  // the host's black pen
 }
 
 TEST(ColourJobTest, EmbeddedPensTakeThePclPalette) {

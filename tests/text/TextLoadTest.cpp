@@ -106,6 +106,39 @@ TEST(TextLoadTest, DownloadedFontDrawsGlyphs) {
   EXPECT_EQ(Texts(objects), std::vector<std::string>{"zz"});
 }
 
+// A downloaded glyph inks in the foreground colour of a colour job (and in
+// black without one).
+TEST(TextLoadTest, DownloadedGlyphsTakeTheForegroundColour) {
+  const std::pair<std::string, uint32_t> cases[] = {
+      {E + "*r3U" + E + "*v1S", 0xFF0000}, {E + "*r3U" + E + "*v6S", 0x00FFFF}, {"", 0x000000}};
+  for (const auto& [colour, rgb] : cases) {
+    const std::string block(8, '\xFF');  // a solid 8 x 8 glyph for code 65
+    const std::string font = E + "*c5D" + E + ")s64W" + FontHeader(0, 40, 200, "Soft") + E +
+                             "*c65E" + E + "(s24W" + GlyphDescriptor(0, 8, 8, 8, 40, &block);
+    TempFile file(Job(E + "E" + colour + font + E + "(5X" + E + "*p300x300Y" + "AA\x0c"), ".pcl");
+    const InfoResult info = CallInfo(file.path());
+    const LoadResult load = CallLoad(file.path(), 1, info.info.width * 4, info.info.height * 4);
+    ASSERT_EQ(load.result, 1);
+    // Each inked pixel is the colour blended with white: full channels stay
+    // full, the others alike.
+    int pure = 0, wrong = 0;
+    for (size_t i = 0; i + 2 < load.rgb.size(); i += 3) {
+      const uint8_t* p = &load.rgb[i];
+      const uint32_t c = uint32_t{p[0]} << 16 | p[1] << 8 | p[2];
+      pure += c == rgb;
+      int empty = -1;
+      for (int k = 0; k < 3; ++k) {
+        const bool full = (rgb >> (16 - 8 * k) & 0xFF) == 0xFF;
+        if (full) wrong += p[k] != 0xFF;
+        else if (empty < 0) empty = p[k];
+        else wrong += p[k] != empty;
+      }
+    }
+    EXPECT_GT(pure, 0) << rgb;
+    EXPECT_EQ(wrong, 0) << rgb;
+  }
+}
+
 // Glyphs mark their page whichever page is requested, so a page of
 // downloaded-font text is counted and its own load draws it.
 TEST(TextLoadTest, GlyphPagesAreCounted) {

@@ -432,6 +432,53 @@ TEST(Paint, OneBitRasterPaintsItsWhitePixels) {
   EXPECT_EQ(canvas.At(10, 10), kBlack);  // the box around it
 }
 
+// A 4 x 4 colour image of red and blue columns over two device pixels a
+// side: filtered it blends them; without anti-aliasing each device pixel takes
+// the source pixel under its centre (a centre on an edge takes the right-hand
+// one), counted from where the image truly lies, and only pixels whose centres
+// lie inside are the image's.
+TEST(Paint, ShrunkColourRasterIsSampledWithoutAntialiasing) {
+  struct Case {
+    double left;
+    bool antialias;
+    uint32_t col10, col11, col12;
+  };
+  constexpr uint32_t kMixed = 1;  // anything but red, blue or white
+  const Case cases[] = {
+      {10, false, kBlue, kBlue, kWhite},
+      {10.5, false, kRed, kRed, kWhite},  // pixel 12's centre is the right edge: outside
+      {10, true, kMixed, kMixed, kWhite},
+  };
+  for (const Case& c : cases) {
+    ScopedDrawing d;
+    BitmapRecord bits;
+    KernelCreateBitmap(&bits, kBitmapRecordSize, 24, 4, 4, 1, 0, nullptr, 1, 0, 0);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) {
+        uint8_t* p = bits.data + y * bits.bytesPerRow + x * 3;  // B, G, R
+        p[0] = x & 1 ? 255 : 0;
+        p[1] = 0;
+        p[2] = x & 1 ? 0 : 255;
+      }
+    auto r = Prepared<RasterObject>(kKindRaster);
+    r.corner = Pt(c.left, 12);
+    r.opposite = Pt(c.left + 2, 10);
+    r.bitmap = bits;
+    Add(&d.drawing, kKindRaster, r);
+    KernelFreeBitmap(&bits);
+    Canvas canvas(&d.drawing, 20, 20, c.antialias);
+    const uint32_t want[] = {c.col10, c.col11, c.col12};
+    for (int x = 10; x <= 12; ++x) {
+      const uint32_t got = canvas.At(x, 10);
+      if (want[x - 10] == kMixed) {
+        EXPECT_TRUE(got != kRed && got != kBlue && got != kWhite) << c.left << " column " << x;
+      } else {
+        EXPECT_EQ(got, want[x - 10]) << c.left << " column " << x;
+      }
+    }
+  }
+}
+
 TEST(Paint, AspectRatioIsKeptAndCentred) {
   ScopedDrawing d;
   PointRecord lo = Pt(0, 0), hi = Pt(200, 100);
@@ -747,6 +794,66 @@ TEST(Paint, BandsJoinUp) {
       }
     EXPECT_EQ(differing, 0) << "bands of " << rows << " rows";
   }
+}
+
+// Glyphs are blended into bitmaps by the painter itself where no two glyphs
+// of a text share a pixel, and by Cairo otherwise: both must give Cairo's
+// pixels exactly, wherever the glyphs fall between pixels (halves too), in
+// any colour and size, over ink already there, cut by the bitmap's edges and
+// by bands, with and without anti-aliasing, and for the texts left to Cairo.
+TEST(Paint, OwnGlyphBlendMatchesCairo) {
+  ScopedDrawing d;
+  Add(&d.drawing, kKindRectangle, Rect(0, 40, 200, 60, Pen(kPenNull), Brush(kBrushSolid, kBlue)));
+  const char16_t* words[] = {u"Quick fox", u"AVATAR Wave", u"ffi jg", u"Hm", u"W"};
+  const uint32_t colours[] = {kBlack, kRed, 0x808080, 0x3366CC};
+  const double heights[] = {-7.5, 11, 16.25, -23};
+  int k = 0;
+  std::vector<TextObject> texts;
+  for (int row = 0; row < 12; ++row)
+    for (int col = 0; col < 3; ++col, ++k) {
+      // Origins step through eighths of a pixel, halves among them; the first
+      // column starts off the left edge, the top and bottom rows off the bitmap.
+      const double x = -6 + col * 70 + (k % 8) / 8.0;
+      const double y = -8 + row * 15 + (k % 5) / 4.0;
+      TextObject t = MakeText(words[k % 5], x, y, heights[k % 4],
+                              k % 3 ? u"Times New Roman" : u"Courier New");
+      t.pen.color = colours[k % 4];
+      if (k % 7 == 3) t.font.logFont.lfWeight = 700;
+      if (k % 11 == 5) t.font.logFont.lfItalic = 1;
+      texts.push_back(t);
+    }
+  // Origins on negative halves, ink reaching into the bitmap.
+  texts.push_back(MakeText(u"Wide", -1.5, 150.5, 30));
+  texts.push_back(MakeText(u"gjy", 150.5, 181.5, 30));
+  // A line longer than the painter's own blend takes, and a character past
+  // the table of characters.
+  const std::u16string line(150, u'x');
+  texts.push_back(MakeText(line.c_str(), 0, 120.25, 5));
+  texts.push_back(MakeText(u"a\xD835\xDC00" u"b", 60, 30.5, 12));
+  // Two texts over each other, and one turned.
+  texts.push_back(MakeText(u"overlap", 20, 100.3, 14));
+  texts.push_back(MakeText(u"overlap", 21.5, 100.8, 14));
+  texts.back().pen.color = kRed;
+  texts.push_back(MakeText(u"turned", 120, 90, 12));
+  texts.back().font.logFont.lfEscapement = 300;
+  for (const TextObject& t : texts) Add(&d.drawing, kKindText, t);
+  for (bool antialias : {true, false})
+    for (int rows : {0, 7}) {
+      VecSetPaintBandRows(rows);
+      VecSetOwnGlyphBlend(false);
+      Canvas cairo(&d.drawing, 200, 180, antialias);
+      VecSetOwnGlyphBlend(true);
+      Canvas own(&d.drawing, 200, 180, antialias);
+      VecSetPaintBandRows(0);
+      ASSERT_EQ(cairo.result, 1);
+      ASSERT_EQ(own.result, 1);
+      EXPECT_GT(cairo.Count(kWhite, 0, 0, 200, 180), 0);
+      int differing = 0;
+      for (int y = 0; y < 180; ++y)
+        for (int x = 0; x < 200; ++x) differing += own.At(x, y) != cairo.At(x, y);
+      EXPECT_EQ(differing, 0) << (antialias ? "anti-aliased" : "aliased") << ", bands of "
+                              << rows << " rows";
+    }
 }
 
 namespace {

@@ -314,3 +314,47 @@ TEST(TextFallbackTest, CharactersNoFaceHasAndManyBlocks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Layout reads each font's table of characters; its runs must be the ones
+// the font's own text-to-glyphs gives: indices, positions and advance to
+// the last bit, for plain, accented and control characters, and for texts
+// past the table or with a character the face lacks (laid out the other way).
+TEST(VectorFonts, TableRunsMatchTheFontsOwn) {
+  const char16_t* texts[] = {u"Hello, world", u"\u00C9t\u00E9 \u00FC\u00DF\u00F8", u"tab\tend",
+                             u"\u2014\u201Cquoted\u201D\u2026", u"A\xD835\xDC00Z", u"W"};
+  for (const char16_t* face : {u"Courier", u"Times New Roman", u"Arial"})
+    for (const char16_t* s : texts) {
+      auto text = MakeText(s, 0, 0, -100, face);
+      VecTextLayout layout;
+      VecGlyphRun run;
+      ASSERT_EQ(VecLayoutText(&text, &layout, &run), 1);
+      ASSERT_NE(layout.font, nullptr);
+      std::string utf8;
+      for (size_t i = 0; s[i]; ++i) {
+        uint32_t c = s[i];
+        if (c >= 0xD800 && c < 0xDC00 && s[i + 1]) c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
+        char bytes[4];
+        utf8.append(bytes, VecEncodeUtf8(c, bytes));
+      }
+      cairo_glyph_t* own = nullptr;
+      int count = 0;
+      ASSERT_EQ(cairo_scaled_font_text_to_glyphs(layout.font->reference, 0, 0, utf8.data(),
+                                                 static_cast<int>(utf8.size()), &own, &count,
+                                                 nullptr, nullptr, nullptr),
+                CAIRO_STATUS_SUCCESS);
+      ASSERT_EQ(run.count, count);
+      for (int i = 0; i < count; ++i) {
+        if (run.fonts && run.fonts[i] != layout.font) continue;  // a stand-in's glyph
+        EXPECT_EQ(run.glyphs[i].index, own[i].index) << i;
+        if (!run.fonts) {
+          EXPECT_EQ(run.glyphs[i].x, own[i].x) << i;
+        }
+      }
+      cairo_glyph_free(own);
+      VecFreeGlyphRun(&run);
+    }
+}
+
+}  // namespace
