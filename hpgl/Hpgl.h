@@ -31,3 +31,9 @@ void CloseHpglRun(HpglPageRun* run);
 void ResetHpgl(PclInterpreter* state, ResetKind kind);
 // Releases the point buffer and a pattern bitmap the HP-GL/2 fill still owns.
 void ReleaseHpglState(PclInterpreter* state);
+// ESC % # B: the plot about to run starts its pen at the PCL cursor when #
+// is 1; the cursor is kept for the return.
+void EnterHpglMode(PclInterpreter* state, int32_t mode);
+// ESC % # A after a plot: the PCL cursor goes to the pen when # is 1, else
+// back to where it stood when the plot began.
+void ReturnToPcl(PclInterpreter* state, int32_t mode);

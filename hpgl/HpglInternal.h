@@ -73,6 +73,16 @@ double ScaleHpglLength(PclInterpreter* state, double length);
 // The PCL cursor and the HP-GL/2 pen position stand for the same place.
 void PenPositionFromCursor(PclInterpreter* state);
 void CursorFromPenPosition(PclInterpreter* state);
+// The picture frame a plot inside PCL is drawn in (dots, y down): where
+// ESC * c 0 T anchored it and ESC * c # X / Y sized it, else the logical
+// page from the default top margin, as tall as the default text length;
+// and the plot size (plotter units) that fills it, ESC * c # K / L or the
+// frame's own.
+struct PictureFrame {
+  double left, top, width, height;
+  double plotWidth, plotHeight;
+};
+PictureFrame PictureFrameOf(const PclInterpreter* state);
 double UnscaleHpglWidth(PclInterpreter* state, double width);
 
 // --- Paper, rotation and window (HpglWindow.cpp) ---------------------------

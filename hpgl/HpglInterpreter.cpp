@@ -77,6 +77,25 @@ int InterpretHpgl(PclInterpreter* state, const char* text, int32_t length) {
   return result;
 }
 
+void EnterHpglMode(PclInterpreter* state, int32_t mode) {
+  state->hpgl.entryMode = mode;
+  if (state->hpgl.returnSaved) return;  // a second entry before the return keeps the first place
+  state->hpgl.returnSaved = true;
+  state->hpgl.returnX = state->cursorX;
+  state->hpgl.returnY = state->cursorY;
+}
+
+void ReturnToPcl(PclInterpreter* state, int32_t mode) {
+  if (!state->hpgl.returnSaved) return;  // no plot ran: nothing to return from
+  state->hpgl.returnSaved = false;
+  if (mode == 1 && IsEmbeddedHpgl(state)) {
+    CursorFromPenPosition(state);
+    return;
+  }
+  state->cursorX = state->hpgl.returnX;
+  state->cursorY = state->hpgl.returnY;
+}
+
 void ReleaseHpglState(PclInterpreter* state) {
   HpglState& hpgl = state->hpgl;
   KernelFree(hpgl.pointBuffer);

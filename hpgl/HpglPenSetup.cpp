@@ -10,7 +10,7 @@
 
 namespace {
 
-void ApplyEntryDefaults(PclInterpreter* state) {
+void ApplyEntryDefaults(PclInterpreter* state, ResetKind kind) {
   HpglState& hpgl = state->hpgl;
   hpgl.penDown = false;
   hpgl.selectedPen = 1;
@@ -30,9 +30,14 @@ void ApplyEntryDefaults(PclInterpreter* state) {
   ClearPolygon(state);
   if (hpgl.labelCharWidth == 0) hpgl.labelCharWidth = 40;
   if (hpgl.labelCharHeight == 0) hpgl.labelCharHeight = 40;
-  // Embedded plots start at the PCL cursor, converted to current units so
-  // that the pen stands where the cursor does (producers place shapes so).
-  if (IsEmbeddedHpgl(state)) PenPositionFromCursor(state);
+  if (!IsEmbeddedHpgl(state)) return;
+  // Inside PCL, IN puts the pen at the origin; ESC % 1 B puts it where the
+  // PCL cursor stands (producers place shapes so), ESC % 0 B leaves it
+  // where the last plot left it.
+  if (kind == ResetKind::kHpglIN)
+    hpgl.penPosition = HpglPoint(0, 0);
+  else if (state->hpgl.entryMode == 1)
+    PenPositionFromCursor(state);
 }
 
 void ApplyDF(PclInterpreter* state) {
@@ -60,14 +65,16 @@ void ResetHpgl(PclInterpreter* state, ResetKind kind) {
     case ResetKind::kPrinter:
       hpgl.unitsPerDotX = kPlotterUnitsPerDot;
       hpgl.unitsPerDotY = kPlotterUnitsPerDot;
+      hpgl.penPosition = HpglPoint(0, 0);
+      hpgl.returnSaved = false;
       break;
     case ResetKind::kHpglEntry:
-      ApplyEntryDefaults(state);
+      ApplyEntryDefaults(state, kind);
       if (!state->hpgl.entered) ResetHpglLines(state);
       break;
     case ResetKind::kHpglIN:
       // IN keeps the line type (as DF does not).
-      ApplyEntryDefaults(state);
+      ApplyEntryDefaults(state, kind);
       hpgl.labelTerminator = kEtx;
       ResetLabelDefaults(state);
       hpgl.windowOn = false;

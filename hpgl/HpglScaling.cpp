@@ -11,6 +11,7 @@
 
 #include "host/kernel/Numbers.h"
 #include "hpgl/HpglInternal.h"
+#include "pcl/CoreInternal.h"
 #include "pcl/PclInterpreter.h"
 
 namespace {
@@ -96,24 +97,47 @@ Affine PlotterAffine(const PclInterpreter* state) {
   return m;
 }
 
+// What plotter units land on, per axis: the dots that user units span by
+// default, the share of that per plotter unit, and the plot size's scale on
+// plotter units. A plain plot has the page; a plot inside PCL its picture
+// frame, with its plot size scaled onto it.
+struct Axis {
+  double dots;
+  double perFull;
+  double plotScale;
+};
+
+Axis AxisOf(const PclInterpreter* state, bool horizontal) {
+  if (!IsEmbeddedHpgl(state))
+    return horizontal ? Axis{state->pageWidthDots, kPerFullWidth, 1}
+                      : Axis{state->pageHeightDots, kPerFullHeight, 1};
+  const PictureFrame frame = PictureFrameOf(state);
+  const double dots = horizontal ? frame.width : frame.height;
+  const double plot = horizontal ? frame.plotWidth : frame.plotHeight;
+  if (dots <= 0 || plot <= 0) return {dots, 0, 1};
+  return {dots, 1 / plot, dots * kPlotterUnitsPerDot / plot};
+}
+
 double ScaleX(const PclInterpreter* state, double x) {
   const HpglState& hpgl = state->hpgl;
-  if (!UserMappingOn(hpgl)) return x / hpgl.unitsPerDotX;
-  double scaled = state->pageWidthDots * x / (hpgl.scaleMax.x - hpgl.scaleMin.x);
+  const Axis axis = AxisOf(state, true);
+  if (!UserMappingOn(hpgl)) return x / hpgl.unitsPerDotX * axis.plotScale;
+  double scaled = axis.dots * x / (hpgl.scaleMax.x - hpgl.scaleMin.x);
   double span = hpgl.scaleP2.x - hpgl.scaleP1.x;
-  if (span != 0) scaled = scaled * span * kPerFullWidth;
+  if (span != 0) scaled = scaled * span * axis.perFull;
   return scaled;
 }
 
 // The y scale without the flip.
 double ScaleYLinear(const PclInterpreter* state, double y) {
   const HpglState& hpgl = state->hpgl;
-  if (!UserMappingOn(hpgl)) return y / hpgl.unitsPerDotY;
+  const Axis axis = AxisOf(state, false);
+  if (!UserMappingOn(hpgl)) return y / hpgl.unitsPerDotY * axis.plotScale;
   double range = hpgl.scaleMax.y - hpgl.scaleMin.y;
   if (IsEmbeddedHpgl(state)) range = std::fabs(range);
-  double scaled = state->pageHeightDots * y / range;
+  double scaled = axis.dots * y / range;
   double span = hpgl.scaleP2.y - hpgl.scaleP1.y;
-  if (span != 0) scaled = scaled * span * kPerFullHeight;
+  if (span != 0) scaled = scaled * span * axis.perFull;
   return scaled;
 }
 
@@ -121,10 +145,22 @@ bool Flipped(const PclInterpreter* state) {
   return IsEmbeddedHpgl(state) && state->hpgl.flipY;
 }
 
+// Drawing y (up) of the y origin: a plain plot's page bottom; inside PCL
+// the picture frame's bottom, or its top when the y axis runs down.
+double OriginY(const PclInterpreter* state) {
+  if (!IsEmbeddedHpgl(state)) return 0;
+  const PictureFrame frame = PictureFrameOf(state);
+  return state->pageHeightDots - frame.top - (Flipped(state) ? 0 : frame.height);
+}
+
+double OriginX(const PclInterpreter* state) {
+  return IsEmbeddedHpgl(state) ? PictureFrameOf(state).left : state->frameAnchorX;
+}
+
 double ScaleY(const PclInterpreter* state, double y) {
-  double scaled = ScaleYLinear(state, y);
-  if (Flipped(state)) scaled = state->pageHeightDots - scaled - state->frameAnchorY;
-  return scaled;
+  const double scaled = ScaleYLinear(state, y);
+  if (!IsEmbeddedHpgl(state)) return scaled;
+  return Flipped(state) ? OriginY(state) - scaled : OriginY(state) + scaled;
 }
 
 // Ranges that are both 0 read as 0 to 1; an empty range is an error.
@@ -156,7 +192,7 @@ int TransformHpglPoints(PclInterpreter* state, PointRecord* points, int32_t coun
     return 1;
   }
   for (int32_t i = 0; i < count; ++i) {
-    points[i].x = Bounded(ScaleX(state, points[i].x) + state->frameAnchorX);
+    points[i].x = Bounded(ScaleX(state, points[i].x) + OriginX(state));
     points[i].y = Bounded(ScaleY(state, points[i].y));
   }
   return 1;
@@ -176,8 +212,8 @@ int UntransformHpglPoint(PclInterpreter* state, double x, double y, PointRecord*
   }
   // The transform is linear in each axis: invert its slope and offset.
   const double slopeX = ScaleX(state, 1), slopeY = ScaleYLinear(state, 1);
-  if (Flipped(state)) y = state->pageHeightDots - state->frameAnchorY - y;
-  const double u = (x - state->frameAnchorX) / slopeX, v = y / slopeY;
+  y = Flipped(state) ? OriginY(state) - y : y - OriginY(state);
+  const double u = (x - OriginX(state)) / slopeX, v = y / slopeY;
   if (!std::isfinite(u) || !std::isfinite(v)) return kRefused;
   *point = HpglPoint(u, v);
   return 1;
@@ -200,11 +236,15 @@ double UnscaleHpglWidth(PclInterpreter* state, double width) {
     const double result = width / PlotterScale(state);
     return std::isfinite(result) ? result : 0;
   }
-  if (!UserMappingOn(hpgl)) return width * hpgl.unitsPerDotX;
+  const Axis axis = AxisOf(state, true);
+  if (!UserMappingOn(hpgl)) {
+    const double result = width * hpgl.unitsPerDotX / axis.plotScale;
+    return std::isfinite(result) ? result : 0;
+  }
   double span = hpgl.scaleP2.x - hpgl.scaleP1.x;
-  if (span != 0) width = width / (span * kPerFullWidth);
-  if (state->pageWidthDots == 0) return 0;
-  double result = width * (hpgl.scaleMax.x - hpgl.scaleMin.x) / state->pageWidthDots;
+  if (span != 0) width = width / (span * axis.perFull);
+  if (axis.dots == 0) return 0;
+  double result = width * (hpgl.scaleMax.x - hpgl.scaleMin.x) / axis.dots;
   return std::isfinite(result) ? result : 0;
 }
 
@@ -321,17 +361,32 @@ int HandleIR(PclInterpreter* state, const HpglInstruction* ins) {
   return KeepingPenInPlace(state, ins, SetInputPointsInFrame);
 }
 
-// A PCL position has y down the page; drawing y is page height - y.
+// A PCL position has y down the page, in the print direction's frame;
+// drawing y is page height - y.
 void PenPositionFromCursor(PclInterpreter* state) {
   PointRecord position;
-  if (UntransformHpglPoint(state, state->cursorX, state->pageHeightDots - state->cursorY,
-                           &position) == 1)
+  const PagePlace place = PlaceOnPage(state, state->cursorX, state->cursorY);
+  if (UntransformHpglPoint(state, place.x, state->pageHeightDots - place.y, &position) == 1)
     state->hpgl.penPosition = position;
 }
 
 void CursorFromPenPosition(PclInterpreter* state) {
   PointRecord dots = HpglPoint(state->hpgl.penPosition.x, state->hpgl.penPosition.y);
   if (TransformHpglPoints(state, &dots, 1) != 1) return;
-  state->cursorX = dots.x;
-  state->cursorY = state->pageHeightDots - dots.y;
+  const PagePlace place = PlaceInFrame(state, dots.x, state->pageHeightDots - dots.y);
+  state->cursorX = place.x;
+  state->cursorY = place.y;
+}
+
+PictureFrame PictureFrameOf(const PclInterpreter* state) {
+  PictureFrame frame;
+  frame.width = state->frameWidth > 0 ? state->frameWidth * 300 / 720
+                                      : state->pageWidthDots - 2 * DefaultLeftOffset(state);
+  frame.height = state->frameHeight > 0 ? state->frameHeight * 300 / 720
+                                        : state->pageHeightDots - kDefaultFrameMargins;
+  frame.left = state->frameAnchored ? state->frameAnchorX : state->leftOffset;
+  frame.top = state->frameAnchored ? state->frameAnchorY : kDefaultTopMargin + state->topOffset;
+  frame.plotWidth = state->plotWidth > 0 ? state->plotWidth : frame.width * kPlotterUnitsPerDot;
+  frame.plotHeight = state->plotHeight > 0 ? state->plotHeight : frame.height * kPlotterUnitsPerDot;
+  return frame;
 }

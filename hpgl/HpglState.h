@@ -74,6 +74,10 @@ struct HpglState {
   uint8_t* polygonTypes;
   int32_t textLength;  // bytes of the text being interpreted, its zero included
   bool entered;        // HP-GL/2 was entered in this load
+  int32_t entryMode;   // the # of ESC % # B: 1 starts the pen at the PCL cursor
+  bool returnSaved;    // the PCL cursor at entry, for the return to PCL
+  double returnX;
+  double returnY;
   HpglStyleState style;
   // Paper, rotation and window (see HpglWindow.cpp).
   PointRecord paperDots;    // PS length (x) and width (y) in dots; 0 unset

@@ -4,6 +4,7 @@
 
 #include "hpgl/Hpgl.h"
 #include "host/kernel/Kernel.h"
+#include "host/kernel/Numbers.h"
 #include "pcl/Commands.h"
 #include "pcl/CoreInternal.h"
 #include "pcl/InputStream.h"
@@ -197,7 +198,12 @@ void PclStep(Loop* loop, uint8_t ch) {
       loop->mode = Mode::kPjl;
       break;
     case kCmdPercent:
-      if (state->paramCount == 1 && state->params[0].letter == 'b') loop->mode = Mode::kHpgl;
+      if (state->paramCount == 1 && state->params[0].letter == 'b') {
+        EnterHpglMode(state, ToInt32(state->params[0].value));
+        loop->mode = Mode::kHpgl;
+      } else if (state->paramCount == 1 && state->params[0].letter == 'a') {
+        ReturnToPcl(state, ToInt32(state->params[0].value));
+      }
       break;
     default:
       loop->result = RunPclCommand(state, &loop->stream, state->command);

@@ -48,6 +48,10 @@ printf 'IN;AD7,4101,4,16;CA14;SD2,0,3,10,7,52;SA;SS;DV1,1;ES0.5,1;LO13;DT*,0;LBa
 # labels in UTF-8 and Math-8.
 printf '\033E\033(18Ncaf\303\033&d@\251 \342\200\224\377\355\240\200!\033(7J\255\033(5M\341\033(4Q\305\f' > "$SEEDS/pcl/symbol-sets.pcl"
 printf 'IN;SD1,590;LBx\302\262\342\200\377\003SD1,269;LBabc\003SD1,590,4;LB\360\237\230\003' > "$SEEDS/hpgl/label-sets.hpgl"
+# Print direction with text, a rectangle and an image; picture frames, plot
+# sizes and the pen handed to and from the PCL cursor; Y offsets in images.
+printf '\033E\033&a90P\033*p300x300YAB\033*t75R\033*r1A\033*b2W\377\377\033*b3Y\033*b2W\360\000\033*rB\033&a180P\033*c75a30b0P\033&a270PC\033&a45P\033&a0P\014' > "$SEEDS/pcl/direction.pcl"
+printf '\033E\033*p600x900Y\033*c3600x2880Y\033*c0T\033*c10k2L\033%%1BSP1;PD1016,0;SC0,10,0,10;PD10,10;\033%%1A\033*c0K\033*c-5L\033%%0BIN;PU5,5;\033%%0AX\014' > "$SEEDS/pcl/frame.pcl"
 printf '\033%%-12345X@PJL SET PAPER=LEGAL\r\n@PJL SET ORIENTATION=LANDSCAPE\r\n@PJL ENTER LANGUAGE=PCL\r\n\033EHi\033E\033&l26a0EHo\f\033E' > "$SEEDS/pcl/paper.pcl"
 
 run() {

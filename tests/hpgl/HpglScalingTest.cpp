@@ -34,6 +34,7 @@ TEST_P(TransformTable, MapsThePoint) {
   HpglRun run(c.plain);
   run.state()->frameAnchorX = c.anchorX;
   run.state()->frameAnchorY = c.anchorY;
+  run.state()->frameAnchored = !c.plain;
   for (const Step& step : c.steps) {
     ASSERT_EQ(ApplyInstruction(run.state(), step.code, step.params), 1);
   }
@@ -87,8 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"PointFactorsFromP1", true, 0, 0,
              {{C::IP, {100, 200, 300, 400}}, {C::SC, {5, 2, 0, 3, 2}}}, {10, 10, 0, 0}, 1,
              (100 + 5 * 2) / 3.386, (200 + 10 * 3) / 3.386},
+        // Inside PCL user units span the picture frame (by default as tall as
+        // the page less an inch), y down from its top when flipped.
         Case{"FlipInsidePcl", false, 0, 40, {{C::SC, {0, 10, 10, 0}}}, {0, 5, 0, 0}, 1, 0,
-             3507 - 3507 * 5 / 10.0 - 40},
+             3507 - 3207 * 5 / 10.0 - 40},
+        Case{"InsidePclTheOriginIsTheFramesLowerLeft", false, 300, 600, {}, {3386, 3386, 0, 0}, 1,
+             1300, 3507 - 600 - 3207 + 1000},
         Case{"HugeCoordinatesStayFinite", true, 0, 0, {}, {1e300, -1e300, 0, 0}, 1, 1e9, -1e9},
         Case{"NotANumberBecomesZero", true, 0, 0, {}, {kNan, kNan, 0, 0}, 1, 0, 0},
         Case{"HugePointFactorStaysFinite", true, 0, 0, {{C::SC, {0, 1e300, 0, 1e300, 2}}},

@@ -84,11 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"WindowInUserUnits", "IP0,0,3386,3386;SC0,10,0,10;IW0,0,5,10;SC;PU0,1693;PD3386,1693;",
              {"line (0,500) (500,500) pen=solid/1/000000"}}));
 
-// Inside PCL the window clips too, in the page's dots.
+// Inside PCL the window clips too, where its corners land in the picture
+// frame (whose default origin is 75 dots in and 150 up).
 TEST(PlotScaling, WindowInsidePcl) {
   HpglRun run(false);
   ASSERT_EQ(run.Run("IW0,0,3386,3386;PU-3386,1693;PD6772,1693;"), 1);
-  EXPECT_EQ(run.Lines(), std::vector<std::string>{"line (0,500) (1000,500) pen=solid/1/000000"});
+  EXPECT_EQ(run.Lines(), std::vector<std::string>{"line (75,650) (1075,650) pen=solid/1/000000"});
 }
 
 // A circle stays round under isotropic scaling: its radius in user units is
