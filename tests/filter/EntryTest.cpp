@@ -281,7 +281,9 @@ TEST(FltInfo, PageBoxOnlyReportsTheSameWithoutContent) {
     ASSERT_EQ(box.result, 1) << c.name;
     EXPECT_GT(full.objects, 0) << c.name;
     EXPECT_EQ(box.objects > 0, c.drawn) << c.name;
-    if (c.drawn) EXPECT_EQ(box.objects, full.objects) << c.name;
+    if (c.drawn) {
+      EXPECT_EQ(box.objects, full.objects) << c.name;
+    }
     EXPECT_EQ(box.info.format, full.info.format) << c.name;
     EXPECT_EQ(box.info.pageCount, full.info.pageCount) << c.name;
     EXPECT_GT(full.info.pageCount, c.drawn ? 0 : 1) << c.name;
