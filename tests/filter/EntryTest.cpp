@@ -289,9 +289,10 @@ TEST(FltInfo, PageBoxOnlyReportsTheSameWithoutContent) {
     EXPECT_GT(full.info.pageCount, c.drawn ? 0 : 1) << c.name;
     EXPECT_EQ(box.info.width, full.info.width) << c.name;
     EXPECT_EQ(box.info.height, full.info.height) << c.name;
-    EXPECT_EQ(box.boundsMin.x, full.boundsMin.x) << c.name;
-    EXPECT_EQ(box.boundsMin.y, full.boundsMin.y) << c.name;
-    EXPECT_EQ(box.boundsMax.x, full.boundsMax.x) << c.name;
-    EXPECT_EQ(box.boundsMax.y, full.boundsMax.y) << c.name;
+    // The records are packed: compare copies, not references into them.
+    EXPECT_EQ(double{box.boundsMin.x}, double{full.boundsMin.x}) << c.name;
+    EXPECT_EQ(double{box.boundsMin.y}, double{full.boundsMin.y}) << c.name;
+    EXPECT_EQ(double{box.boundsMax.x}, double{full.boundsMax.x}) << c.name;
+    EXPECT_EQ(double{box.boundsMax.y}, double{full.boundsMax.y}) << c.name;
   }
 }

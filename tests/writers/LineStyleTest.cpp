@@ -151,7 +151,7 @@ TEST_P(LineStyleRoundTrip, PensAndBrushesKeepTheirFields) {
   const Style* back = original.Find(IsBackHatched);
   const Style* cross = original.Find(IsCrossHatched);
   ASSERT_TRUE(round && adaptive && star && back && cross) << "the plot's own load lost a field";
-  ASSERT_GT(back->brush.hatchSpacing, 0);
+  ASSERT_GT(float{back->brush.hatchSpacing}, 0);  // packed: a copy, not a reference
 
   const int32_t format = GetParam();
   TempPath output(format == 137 ? ".plt" : ".pcl");
