@@ -119,19 +119,21 @@ bool IsCrossHatched(const Style& s) {
   return s.hasBrush && s.brush.style == kBrushHatched && s.brush.hatch == kHatchCross;
 }
 
+// The records are packed: fields are compared as copies (unary +), never
+// bound to references.
 void ExpectSamePen(const PenRecord& a, double scaleA, const PenRecord& b, double scaleB) {
-  EXPECT_EQ(a.cap, b.cap);
-  EXPECT_EQ(a.join, b.join);
-  EXPECT_EQ(a.miterLimit, b.miterLimit);
-  EXPECT_EQ(a.dashCount, b.dashCount);
+  EXPECT_EQ(+a.cap, +b.cap);
+  EXPECT_EQ(+a.join, +b.join);
+  EXPECT_EQ(+a.miterLimit, +b.miterLimit);
+  EXPECT_EQ(+a.dashCount, +b.dashCount);
   for (int i = 0; i < (a.dashCount & ~kDashAdaptive); ++i)
-    EXPECT_EQ(a.dashes[i], b.dashes[i]) << i;
+    EXPECT_EQ(+a.dashes[i], +b.dashes[i]) << i;
   const double length = PatternLength(a) / scaleA;
   EXPECT_NEAR(PatternLength(b) / scaleB, length, length * 0.01);
 }
 
 void ExpectSameHatch(const BrushRecord& a, double scaleA, const BrushRecord& b, double scaleB) {
-  EXPECT_EQ(a.hatch, b.hatch);
+  EXPECT_EQ(+a.hatch, +b.hatch);
   EXPECT_NEAR(b.hatchSpacing / scaleB, a.hatchSpacing / scaleA, a.hatchSpacing / scaleA * 0.01);
   EXPECT_NEAR(b.hatchAngle, a.hatchAngle, 0.01);
 }
@@ -171,14 +173,14 @@ TEST_P(LineStyleRoundTrip, PensAndBrushesKeepTheirFields) {
   const Style* back2 = again.Find(IsBackHatched);
   const Style* cross2 = again.Find(IsCrossHatched);
   ASSERT_TRUE(round2 && adaptive2 && star2 && back2 && cross2);
-  EXPECT_EQ(round2->pen.cap, kCapRound);
-  EXPECT_EQ(round2->pen.join, kJoinBevel);
-  EXPECT_EQ(round2->pen.miterLimit, 8);
+  EXPECT_EQ(+round2->pen.cap, kCapRound);
+  EXPECT_EQ(+round2->pen.join, kJoinBevel);
+  EXPECT_EQ(+round2->pen.miterLimit, 8);
   ExpectSamePen(round->pen, from, round2->pen, to);
   ExpectSamePen(adaptive->pen, from, adaptive2->pen, to);
   // The star is filled solid, and no dash pattern outlives LT.
-  EXPECT_EQ(star2->brush.style, kBrushSolid);
-  EXPECT_EQ(star2->pen.dashCount, 0);
+  EXPECT_EQ(int{star2->brush.style}, kBrushSolid);
+  EXPECT_EQ(+star2->pen.dashCount, 0);
   ExpectSameHatch(back->brush, from, back2->brush, to);
   ExpectSameHatch(cross->brush, from, cross2->brush, to);
 }
