@@ -76,6 +76,52 @@ int SkipParameters(const uint8_t* bytes, int length, int i) {
   return -1;
 }
 
+bool IsNumberByte(uint8_t c) { return IsDigit(c) || c == '-' || c == '+'; }
+
+// ESC E resets, then ESC % # B as the first command.
+bool OpensInHpgl(const uint8_t* bytes, int length) {
+  int i = 0;
+  while (i + 1 < length && bytes[i] == kEsc && bytes[i + 1] == 'E') i += 2;
+  if (i + 1 >= length || bytes[i] != kEsc || bytes[i + 1] != '%') return false;
+  i += 2;
+  while (i < length && IsNumberByte(bytes[i])) ++i;
+  return i < length && bytes[i] == 'B';
+}
+
+// Whether, after a return to PCL (ESC % # A), a PCL command follows: any
+// escape sequence but a reset (ESC E), a universal exit or another ESC % #.
+// Bytes in between (PJL lines, line ends) do not count. One pass over the
+// file, stopping at the first such command.
+bool PclFollowsPlot(int fileHandle) {
+  enum class Scan { kHpgl, kHpglEsc, kHpglPercent, kPcl, kPclEsc, kPclPercent };
+  Scan scan = Scan::kHpgl;
+  uint8_t chunk[8192];
+  KernelSeekFile(fileHandle, 0, kSeekSet);
+  for (;;) {
+    const int got = KernelReadFile(fileHandle, chunk, sizeof chunk);
+    if (got <= 0) return false;
+    for (int i = 0; i < got; ++i) {
+      const uint8_t c = chunk[i];
+      switch (scan) {
+        case Scan::kHpgl: if (c == kEsc) scan = Scan::kHpglEsc; break;
+        case Scan::kHpglEsc: scan = c == '%' ? Scan::kHpglPercent : Scan::kHpgl; break;
+        case Scan::kHpglPercent:
+          if (!IsNumberByte(c)) scan = c == 'A' ? Scan::kPcl : Scan::kHpgl;
+          break;
+        case Scan::kPcl: if (c == kEsc) scan = Scan::kPclEsc; break;
+        case Scan::kPclEsc:
+          if (c == '%') scan = Scan::kPclPercent;
+          else if (c == 'E') scan = Scan::kPcl;
+          else if (c != kEsc) return true;
+          break;
+        case Scan::kPclPercent:
+          if (!IsNumberByte(c)) scan = c == 'B' ? Scan::kHpgl : Scan::kPcl;
+          break;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 bool StartsAsPclJobEnteringHpgl(const uint8_t* bytes, int length) {
@@ -113,7 +159,8 @@ bool StartsAsPclJobEnteringHpgl(const uint8_t* bytes, int length) {
   return false;
 }
 
-int ProbeFormat(int fileHandle, bool* plot) {
+int ProbeFormat(int fileHandle, bool* plot, bool* pclAfterPlot) {
+  if (pclAfterPlot) *pclAfterPlot = false;
   uint8_t buffer[81];
   KernelSeekFile(fileHandle, 0, kSeekSet);
   if (KernelReadFile(fileHandle, buffer, 40) < 40) return 0;
@@ -131,6 +178,12 @@ int ProbeFormat(int fileHandle, bool* plot) {
   // job, however many mnemonics its first bytes hold.
   if (buffer[0] == kEsc && StartsAsPclJobEnteringHpgl(buffer, n)) {
     *plot = false;
+    return 1;
+  }
+  // A roll-plotter job opens in HP-GL/2 and returns to PCL to send its page.
+  if (OpensInHpgl(buffer, n) && PclFollowsPlot(fileHandle)) {
+    *plot = false;
+    if (pclAfterPlot) *pclAfterPlot = true;
     return 1;
   }
   const bool plotFile = Equals(buffer + 1, "%B") || Equals(buffer, "IN;BEGMF \"HDI HP-GL/2") ||

@@ -104,7 +104,8 @@ int32_t PCLF_STDCALL fltInfo(InfoRequest* request) {
   }
   OwnedState state(NewInterpreterState());
   if (!state) return kNoMemory;
-  const int probed = ProbeFormat(request->fileHandle, &state->probedPlot);
+  const int probed =
+      ProbeFormat(request->fileHandle, &state->probedPlot, &state->probedPclAfterPlot);
   if (probed != 1) return probed < 0 ? probed : kNotThisFormat;
   state->countAllPages = options && (options->optionFlags & kOptionCountAllPages);
 
@@ -209,7 +210,7 @@ int32_t PCLF_STDCALL fltLoad(LoadRequest* request) {
   if (interpret) {
     const int file = KernelOpenFile(request->fileName, kOpenBinary, 0x100);
     if (file < 0) return kCannotOpen;
-    const int probed = ProbeFormat(file, &state->probedPlot);
+    const int probed = ProbeFormat(file, &state->probedPlot, &state->probedPclAfterPlot);
     if (probed != 1) {
       KernelCloseFile(file);
       return probed < 0 ? probed : kNotThisFormat;

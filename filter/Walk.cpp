@@ -33,7 +33,7 @@ extern "C" int32_t PCLF_STDCALL fltWalkPages(const char* fileName, int32_t first
   if (result != 1) return result;
   const int file = KernelOpenFile(fileName, kOpenBinary, 0x100);
   if (file < 0) return kCannotOpen;
-  const int probed = ProbeFormat(file, &state->probedPlot);
+  const int probed = ProbeFormat(file, &state->probedPlot, &state->probedPclAfterPlot);
   if (probed != 1) {
     KernelCloseFile(file);
     return probed < 0 ? probed : kNotThisFormat;  // out of memory stays -1

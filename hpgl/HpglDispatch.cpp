@@ -63,6 +63,8 @@ int DispatchHpglInstruction(PclInterpreter* state, const HpglInstruction* ins) {
     case HpglCode::EP: return HandleEP(state);
     case HpglCode::PW: return HandlePW(state, ins);
     case HpglCode::WU: return HandleWU(state, ins);
+    case HpglCode::IW: return HandleIW(state, ins);
+    case HpglCode::PS: return HandlePS(state, ins);
   }
   return 1;
 }

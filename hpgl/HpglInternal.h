@@ -8,6 +8,7 @@
 #include "host/vector/Vector.h"
 #include "pcl/Result.h"
 
+struct HpglState;
 struct PclInterpreter;
 
 enum class HpglCode : int32_t {
@@ -15,7 +16,7 @@ enum class HpglCode : int32_t {
   AA, AR, BR, BZ, CF, CI, CP, DF, DI, DR, DT, EA, ER, EW, FT, IN, IP, IR,
   LB, LO, LT, NP, PA, PC, PD, PE, PG, PR, PU, RA, RO, RR, SC, SD, SI, SP, SR, TR, WG,
   EP, FP, PM, PW, WU, LA, UL, RF,
-  AD, CA, CS, DV, ES, LM, SA, SM, SS, TD, CR,
+  AD, CA, CS, DV, ES, LM, SA, SM, SS, TD, CR, IW, PS,
 };
 
 // One parse result, reused for every instruction of a run.
@@ -72,7 +73,29 @@ double ScaleHpglLength(PclInterpreter* state, double length);
 // The PCL cursor and the HP-GL/2 pen position stand for the same place.
 void PenPositionFromCursor(PclInterpreter* state);
 void CursorFromPenPosition(PclInterpreter* state);
+// The picture frame a plot inside PCL is drawn in (dots, y down): where
+// ESC * c 0 T anchored it and ESC * c # X / Y sized it, else the logical
+// page from the default top margin, as tall as the default text length;
+// and the plot size (plotter units) that fills it, ESC * c # K / L or the
+// frame's own.
+struct PictureFrame {
+  double left, top, width, height;
+  double plotWidth, plotHeight;
+};
+PictureFrame PictureFrameOf(const PclInterpreter* state);
 double UnscaleHpglWidth(PclInterpreter* state, double width);
+
+// --- Paper, rotation and window (HpglWindow.cpp) ---------------------------
+
+// Plotter units of the rotated coordinate system to the paper's.
+PointRecord RotateToPaper(const HpglState& hpgl, PointRecord point);
+// P1 and P2 to the corners of the paper PS gave, in the current rotation.
+void ApplyPlotSizeDefaults(PclInterpreter* state);
+// Adds a drawing object (transformed to dots) within the soft-clip window.
+[[nodiscard]] int AddHpglObject(PclInterpreter* state, int32_t kind, const void* object,
+                                VecObjectRef* reference);
+// Deletes an object wholly outside the window (labels, shapes that cannot be cut).
+[[nodiscard]] int DropOutsideWindow(PclInterpreter* state, VecObjectRef* reference);
 
 // --- Point buffer and line work ---------------------------------------------
 
@@ -126,6 +149,8 @@ bool UsesPclPalette(const PclInterpreter* state);
 uint32_t PclPaletteColour(const PclInterpreter* state, int32_t pen);
 [[nodiscard]] int SetEmbeddedPenColour(PclInterpreter* state, const HpglInstruction* ins);
 [[nodiscard]] int HandleRO(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandlePS(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleIW(PclInterpreter* state, const HpglInstruction* ins);
 
 [[nodiscard]] int HandleSC(PclInterpreter* state, const HpglInstruction* ins);
 [[nodiscard]] int HandleIP(PclInterpreter* state, const HpglInstruction* ins);

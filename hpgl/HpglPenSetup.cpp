@@ -1,4 +1,4 @@
-// Instructions that only change state: IN, DF, PG, SP, PC, RO, PW, WU.
+// Instructions that only change state: IN, DF, PG, SP, PC, PW, WU.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,7 +10,7 @@
 
 namespace {
 
-void ApplyEntryDefaults(PclInterpreter* state) {
+void ApplyEntryDefaults(PclInterpreter* state, ResetKind kind) {
   HpglState& hpgl = state->hpgl;
   hpgl.penDown = false;
   hpgl.selectedPen = 1;
@@ -30,9 +30,14 @@ void ApplyEntryDefaults(PclInterpreter* state) {
   ClearPolygon(state);
   if (hpgl.labelCharWidth == 0) hpgl.labelCharWidth = 40;
   if (hpgl.labelCharHeight == 0) hpgl.labelCharHeight = 40;
-  // Embedded plots start at the PCL cursor, converted to current units so
-  // that the pen stands where the cursor does (producers place shapes so).
-  if (IsEmbeddedHpgl(state)) PenPositionFromCursor(state);
+  if (!IsEmbeddedHpgl(state)) return;
+  // Inside PCL, IN puts the pen at the origin; ESC % 1 B puts it where the
+  // PCL cursor stands (producers place shapes so), ESC % 0 B leaves it
+  // where the last plot left it.
+  if (kind == ResetKind::kHpglIN)
+    hpgl.penPosition = HpglPoint(0, 0);
+  else if (state->hpgl.entryMode == 1)
+    PenPositionFromCursor(state);
 }
 
 void ApplyDF(PclInterpreter* state) {
@@ -60,22 +65,28 @@ void ResetHpgl(PclInterpreter* state, ResetKind kind) {
     case ResetKind::kPrinter:
       hpgl.unitsPerDotX = kPlotterUnitsPerDot;
       hpgl.unitsPerDotY = kPlotterUnitsPerDot;
+      hpgl.penPosition = HpglPoint(0, 0);
+      hpgl.returnSaved = false;
       break;
     case ResetKind::kHpglEntry:
-      ApplyEntryDefaults(state);
+      ApplyEntryDefaults(state, kind);
       if (!state->hpgl.entered) ResetHpglLines(state);
       break;
     case ResetKind::kHpglIN:
       // IN keeps the line type (as DF does not).
-      ApplyEntryDefaults(state);
+      ApplyEntryDefaults(state, kind);
       hpgl.labelTerminator = kEtx;
       ResetLabelDefaults(state);
+      hpgl.windowOn = false;
+      hpgl.rotation = 0;
+      if (hpgl.pointsFromPlotSize) ApplyPlotSizeDefaults(state);
       break;
     case ResetKind::kHpglDF:
       ApplyDF(state);
       ResetLabelDefaults(state);
       ResetHpglLines(state);
       ReleaseRasterFills(state);
+      hpgl.windowOn = false;
       break;
   }
 }
@@ -90,7 +101,7 @@ int HandleDF(PclInterpreter* state) {
   return kOk;
 }
 
-// PG ends a plain plot file; inside PCL (or behind PJL) the page is PCL's.
+// PG ends a page of a plain plot file; inside PCL (or behind PJL) the page is PCL's.
 int HandlePG(PclInterpreter* state) {
   if (state->plotJob && !state->viaPjl) state->hpgl.pageDone = true;
   return 1;
@@ -140,12 +151,6 @@ int HandlePC(PclInterpreter* state, const HpglInstruction* ins) {
   uint32_t green = static_cast<uint32_t>(ToInt32(PenComponent(state, 1, Param(ins, 2)))) & 0xFF;
   uint32_t blue = static_cast<uint32_t>(ToInt32(PenComponent(state, 2, Param(ins, 3)))) & 0xFF;
   pens[pen] = red | green << 8 | blue << 16;
-  return 1;
-}
-
-// RO is recorded only; the drawing is not rotated.
-int HandleRO(PclInterpreter* state, const HpglInstruction* ins) {
-  state->hpgl.rotation = ParamCount(ins) >= 1 ? Param(ins, 0) : 0;
   return 1;
 }
 

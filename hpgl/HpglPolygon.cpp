@@ -78,7 +78,7 @@ int EmitPolygon(PclInterpreter* state, bool fill, bool nonZero = false) {
     path.brush.size = sizeof(BrushRecord);
     path.brush.style = kBrushHollow;
   }
-  return VecAddObject(state->drawing, 0, kKindPath, &path, nullptr);
+  return AddHpglObject(state, kKindPath, &path, nullptr);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ struct HpglState {
   double labelDirection;
   bool charFillOnce;
   bool pageDone;
-  double rotation;
+  double rotation;  // RO: 0, 90, 180 or 270
   // Polygon mode and its buffer (drawing points; see HpglPolygon.cpp).
   bool polygonMode;
   bool polygonFigureOpen;
@@ -74,7 +74,19 @@ struct HpglState {
   uint8_t* polygonTypes;
   int32_t textLength;  // bytes of the text being interpreted, its zero included
   bool entered;        // HP-GL/2 was entered in this load
+  int32_t entryMode;   // the # of ESC % # B: 1 starts the pen at the PCL cursor
+  bool returnSaved;    // the PCL cursor at entry, for the return to PCL
+  double returnX;
+  double returnY;
   HpglStyleState style;
+  // Paper, rotation and window (see HpglWindow.cpp).
+  PointRecord paperDots;    // PS length (x) and width (y) in dots; 0 unset
+  bool pointsFromPlotSize;  // P1 and P2 are the paper's corners (no IP or IR since)
+  bool windowOn;            // IW: objects are clipped to windowMin-windowMax (dots)
+  PointRecord windowMin;
+  PointRecord windowMax;
+  double scaleLeft;         // isotropic SC: where the picture sits in P1-P2, percent
+  double scaleBottom;
 };
 
 // Gives back a pattern bitmap the fill owns (FT 22); the fill is then solid.

@@ -7,8 +7,13 @@
 
 struct PclInterpreter;
 
-// Dots from the left edge of the page to the logical page's left edge.
-inline constexpr double kDefaultLeftOffset = 75;
+// Dots from the left edge of the page to the logical page's left edge: a
+// quarter inch in portrait, a fifth of an inch in landscape.
+double DefaultLeftOffset(const PclInterpreter* state);
+// The default top margin, and the default top and bottom margins together
+// (the default text length is the page's less these), dots.
+inline constexpr double kDefaultTopMargin = 150;
+inline constexpr double kDefaultFrameMargins = 300;
 struct InputStream;
 
 // The end of the page: pending raster, re-ordering, the page that never got

@@ -4,6 +4,7 @@
 
 #include "hpgl/Hpgl.h"
 #include "host/kernel/Kernel.h"
+#include "host/kernel/Numbers.h"
 #include "pcl/Commands.h"
 #include "pcl/CoreInternal.h"
 #include "pcl/InputStream.h"
@@ -29,6 +30,8 @@ struct Loop {
   Mode mode;
   int result;
   bool pclSeen;  // a PCL command outside a language-declaring PJL job
+  VecObjectRef* frame;  // the page frame, for handing a plot's pages over
+  bool* frameAdded;
   TextBuffer pjl;
   TextBuffer hpgl;
   TextBuffer run;  // the text run being gathered
@@ -59,10 +62,30 @@ void PjlStep(Loop* loop, uint8_t ch) {
   loop->mode = Mode::kPcl;
 }
 
-// A plain HP-GL/2 file is read and interpreted in one piece; its result
-// does not fail the load unless memory ran out.
-void WholeFileHpgl(Loop* loop) {
+// The pages of a plain plot file: PG ends one when something was drawn since
+// the last (a PG with nothing after it makes no page). Instruction failures
+// end the plot without failing the load, unless memory ran out.
+int RunPlotPages(Loop* loop, const char* text, int32_t length) {
   PclInterpreter* state = loop->state;
+  HpglPageRun run;
+  int result = OpenHpglRun(state, &run, text, length);
+  int handed = 1;
+  while (result == 1) {
+    result = ContinueHpglRun(state, &run);
+    if (result != 1 || HpglRunFinished(state, &run)) break;
+    EndPageIfMarked(state);
+    if (state->countAllPages || state->pageCount <= state->requestedPage) continue;
+    if (!state->pageHandler) break;
+    handed = HandOverPage(state, loop->frame, loop->frameAdded, loop->pclSeen);
+    if (handed != 1 || state->stopRequested) break;
+  }
+  CloseHpglRun(&run);
+  if (result == kNoMemory) return kNoMemory;
+  return handed == 1 ? kEndOfStream : handed;
+}
+
+// A plain HP-GL/2 file is read in one piece and interpreted page by page.
+void WholeFileHpgl(Loop* loop) {
   FreeTextBuffer(&loop->hpgl);
   const int handle = loop->stream.fileHandle;
   int64_t size = KernelSeekFile(handle, 0, kSeekEnd);
@@ -81,8 +104,7 @@ void WholeFileHpgl(Loop* loop) {
   for (int32_t i = 0; i < got; ++i)
     if (text.get()[i] != 0) text.get()[length++] = text.get()[i];
   if (length < got) std::memset(text.get() + length, 0, static_cast<size_t>(got - length));
-  const int interpreted = InterpretHpgl(state, text.get(), length + 1);
-  loop->result = interpreted == kNoMemory ? kNoMemory : kEndOfStream;
+  loop->result = RunPlotPages(loop, text.get(), length + 1);
   loop->mode = Mode::kPcl;
 }
 
@@ -148,6 +170,13 @@ void TextRun(Loop* loop, uint8_t ch) {
   FreeTextBuffer(&loop->run);
 }
 
+// From here on the stream is a PCL job: its HP-GL/2 is drawn on the PCL page.
+void BecomePclJob(Loop* loop) {
+  loop->state->plotJob = false;
+  loop->pclSeen = true;
+  SelectDefaultPaper(loop->state);
+}
+
 void PclStep(Loop* loop, uint8_t ch) {
   PclInterpreter* state = loop->state;
   // Until the first PCL command, bytes outside sequences are not text: each
@@ -157,11 +186,7 @@ void PclStep(Loop* loop, uint8_t ch) {
     if (loop->result != 1) return;
   }
   const int code = TokenizeEscape(state, &loop->stream);
-  if ((state->command->flags & kCountsForPlotFile) && state->pjlLanguageSet == 0) {
-    state->plotJob = false;
-    loop->pclSeen = true;
-    SelectDefaultPaper(state);
-  }
+  if ((state->command->flags & kCountsForPlotFile) && state->pjlLanguageSet == 0) BecomePclJob(loop);
   switch (code) {
     case kCmdMalformed:
       loop->result = state->outOfMemory ? kNoMemory : 0;
@@ -173,7 +198,12 @@ void PclStep(Loop* loop, uint8_t ch) {
       loop->mode = Mode::kPjl;
       break;
     case kCmdPercent:
-      if (state->paramCount == 1 && state->params[0].letter == 'b') loop->mode = Mode::kHpgl;
+      if (state->paramCount == 1 && state->params[0].letter == 'b') {
+        EnterHpglMode(state, ToInt32(state->params[0].value));
+        loop->mode = Mode::kHpgl;
+      } else if (state->paramCount == 1 && state->params[0].letter == 'a') {
+        ReturnToPcl(state, ToInt32(state->params[0].value));
+      }
       break;
     default:
       loop->result = RunPclCommand(state, &loop->stream, state->command);
@@ -195,6 +225,8 @@ int RunInterpreter(PclInterpreter* state, FileInfo* fileInfo, int fileHandle) {
 
   VecObjectRef frame = {};
   bool frameAdded = AddPageFrame(state, &frame) == 1;
+  loop.frame = &frame;
+  loop.frameAdded = &frameAdded;
   if (!OpenTextBuffer(&loop.pjl) || !OpenTextBuffer(&loop.hpgl)) {
     FreeTextBuffer(&loop.pjl);
     FreeTextBuffer(&loop.hpgl);
@@ -202,6 +234,7 @@ int RunInterpreter(PclInterpreter* state, FileInfo* fileInfo, int fileHandle) {
   }
   ResetForLoad(state);
   std::memcpy(state->hostPenColors, state->loadOptions.penColors, sizeof(state->hostPenColors));
+  if (state->probedPclAfterPlot) BecomePclJob(&loop);
 
   while (loop.result == 1) {
     uint8_t ch = 0;

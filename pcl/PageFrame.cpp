@@ -112,9 +112,16 @@ int FitFrameAndBounds(PclInterpreter* state, const VecObjectRef* reference, bool
     // From the origin, as before, unless something lies below it.
     VecSetDrawingBounds(state->drawing, nullptr, nullptr);
     PointRecord minimum = state->drawing->boundsMin;
-    const PointRecord maximum = state->drawing->boundsMax;  // copies of packed fields
+    PointRecord maximum = state->drawing->boundsMax;  // copies of packed fields
     minimum.x = std::fmin(minimum.x, 0);
     minimum.y = std::fmin(minimum.y, 0);
+    // A plot size (PS) is the paper: its length spans x, its width y; what
+    // lies off the paper is cut off.
+    const PointRecord paper = state->hpgl.paperDots;
+    if (paper.x > 0 && paper.y > 0) {
+      minimum = PointRecord{};
+      maximum = paper;
+    }
     VecSetDrawingBounds(state->drawing, &minimum, &maximum);
   }
   return got == kVecNoMemory ? kNoMemory : kOk;

@@ -38,12 +38,24 @@ const PageSize* FindPageSize(int32_t code) {
 
 }  // namespace
 
+double DefaultLeftOffset(const PclInterpreter* state) {
+  return state->orientation == 1 || state->orientation == 3 ? 60 : 75;
+}
+
 void ComputePageGeometry(PclInterpreter* state) {
   const PageSize* size = FindPageSize(state->pageSizeCode);
   if (!size) size = &kLetter;
   const bool landscape = state->orientation == 1 || state->orientation == 3;
   state->pageWidthDots = landscape ? size->height : size->width;
   state->pageHeightDots = landscape ? size->width : size->height;
+}
+
+void DefaultPictureFrame(PclInterpreter* state) {
+  state->frameAnchored = false;
+  state->frameWidth = 0;
+  state->frameHeight = 0;
+  state->plotWidth = 0;
+  state->plotHeight = 0;
 }
 
 void MoveToFirstLine(PclInterpreter* state) {
@@ -78,6 +90,7 @@ int PageSetupCommand(PclInterpreter* state, InputStream*) {
           state->pageSizeCode = whole;
           state->pageBreakArmed = 0;
           ComputePageGeometry(state);
+          DefaultPictureFrame(state);
         }
         break;
       case 'c':
@@ -99,8 +112,20 @@ int PageSetupCommand(PclInterpreter* state, InputStream*) {
         break;
       case 'o':
         if (whole < 0 || whole > 3) return kRefused;
-        state->orientation = whole;
+        {
+          // The logical page's inset follows the orientation; a registration
+          // shift and what stands relative to the logical page move with it.
+          const double before = DefaultLeftOffset(state);
+          state->orientation = whole;
+          const double shift = DefaultLeftOffset(state) - before;
+          if (shift != 0) {
+            state->leftOffset += shift;
+            state->leftMargin += shift;
+            state->cursorX += shift;
+          }
+        }
         ComputePageGeometry(state);
+        DefaultPictureFrame(state);
         break;
       case 'p':
         PageBreakCommand(state);
@@ -110,7 +135,7 @@ int PageSetupCommand(PclInterpreter* state, InputStream*) {
         // sits, not a new left edge: drivers send ESC & l 0 U to mean "no
         // shift", and the page must not lose its quarter inch. The left
         // margin moves with the logical page.
-        const double offset = kDefaultLeftOffset + param.value * 300 / 720;
+        const double offset = DefaultLeftOffset(state) + param.value * 300 / 720;
         state->leftMargin += offset - state->leftOffset;
         state->leftOffset = offset;
         break;

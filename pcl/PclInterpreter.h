@@ -80,14 +80,21 @@ struct PclInterpreter : PclSequence {
 
   // Page geometry and the cursor.
   double unitScale;        // PCL units per dot
-  int32_t printDirection;  // degrees
-  double frameAnchorX;     // picture frame, dots
+  int32_t printDirection;  // degrees: 0, 90, 180 or 270, counter-clockwise from the orientation
+  double frameAnchorX;     // picture frame, dots on the page, y down
   double frameAnchorY;
-  double frameWidth;       // decipoints as received
+  bool frameAnchored;      // ESC * c 0 T since the frame was last defaulted
+  double frameWidth;       // decipoints as received; 0 = the default
   double frameHeight;
+  double plotWidth;        // HP-GL/2 plot size, plotter units; 0 = the frame's
+  double plotHeight;
   double topMargin;        // dots from the logical page's top; PCL's y = 0 lies there
   double leftMargin;       // dots from the paper's left edge (carriage returns go there)
-  double cursorX;          // dots, y grows down the page
+  // The two margins nothing sets: they become the top or left margin when
+  // the print direction turns. Dots from the logical page's edges.
+  double rightMargin;
+  double bottomMargin;
+  double cursorX;          // dots, y grows down the page; in the print direction's frame
   double cursorY;
   double lastTextWidth;    // dots of the last character printed, what a backspace undoes
   int32_t orientation;
@@ -113,6 +120,9 @@ struct PclInterpreter : PclSequence {
   bool stopRequested;      // code 1 or a PJL end of job
   bool viaPjl;             // a PJL section was left
   bool probedPlot;  // the probe's verdict: the file starts as a plot file
+  // ... or it opens in HP-GL/2 and returns to PCL for its page (a roll-plotter
+  // job): a PCL job from its first byte.
+  bool probedPclAfterPlot;
   // No PCL command seen yet, or PJL entered HP-GL/2: the job is a plot, its
   // HP-GL/2 is not embedded, and bytes outside sequences are not text.
   bool plotJob;
@@ -160,10 +170,20 @@ void CleanUpState(PclInterpreter* state);
 [[nodiscard]] int PageSetupCommand(PclInterpreter* state, InputStream* stream);      // ESC & l
 [[nodiscard]] int UnitOfMeasureCommand(PclInterpreter* state, InputStream* stream);  // ESC & u
 void ComputePageGeometry(PclInterpreter* state);
+// The HP-GL/2 picture frame and plot size back to the logical page's.
+void DefaultPictureFrame(PclInterpreter* state);
 // The cursor to the first line's baseline at the left margin.
 void MoveToFirstLine(PclInterpreter* state);
 // A PCL job that selects no paper prints on Letter.
 void SelectDefaultPaper(PclInterpreter* state);
+// Where a point of the print direction's frame (cursor coordinates) lies on
+// the page (dots, y down), and back. Direction 0 is the identity.
+struct PagePlace {
+  double x;
+  double y;
+};
+PagePlace PlaceOnPage(const PclInterpreter* state, double x, double y);
+PagePlace PlaceInFrame(const PclInterpreter* state, double x, double y);
 [[nodiscard]] int CursorCommand(PclInterpreter* state, InputStream* stream);         // ESC & a
 [[nodiscard]] int UnitPositionCommand(PclInterpreter* state, InputStream* stream);   // ESC * p
 [[nodiscard]] int MacroCommand(PclInterpreter* state, InputStream* stream);          // ESC & f

@@ -35,13 +35,16 @@ void ResetPclCore(PclInterpreter* state, ResetKind kind) {
   if (state->pageSizeCode != 0) ComputePageGeometry(state);
   if (state->pageWidthDots == 0) state->pageWidthDots = 2480;
   if (state->pageHeightDots == 0) state->pageHeightDots = 3507;
-  state->leftOffset = kDefaultLeftOffset;
+  state->leftOffset = DefaultLeftOffset(state);
   state->vmi = 50;
   state->hmi = 13;
   // Half an inch of top margin; the first line's baseline three quarters
   // of a line below it, at the logical page's left edge.
   state->topMargin = 150;
   state->leftMargin = state->leftOffset;
+  DefaultPictureFrame(state);
+  state->rightMargin = 0;
+  state->bottomMargin = 150;  // the default text length ends half an inch above the bottom
   MoveToFirstLine(state);
   if (state->pclLevel == 0) state->pclLevel = 5;
 }

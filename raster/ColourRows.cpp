@@ -62,8 +62,13 @@ int Bit(const uint8_t* plane, int32_t x) { return (plane[x >> 3] >> (7 - (x & 7)
 uint32_t PixelColour(ColourState& c, int32_t x) {
   switch (c.encoding) {
     case kIndexedByPixel: {
-      const int32_t bits = c.palette.bits, at = x * bits;
-      const int32_t index = (Plane(c, 0)[at >> 3] >> (8 - bits - (at & 7))) & ((1 << bits) - 1);
+      // NP can leave a bit count that is not a power of two, so an index
+      // may straddle two bytes (the row's stride holds them both).
+      const int32_t bits = c.palette.bits, at = x * bits, offset = at & 7;
+      const uint8_t* row = Plane(c, 0) + (at >> 3);
+      uint32_t word = uint32_t{row[0]} << 8;
+      if (offset + bits > 8) word |= row[1];
+      const int32_t index = (word >> (16 - bits - offset)) & ((1u << bits) - 1);
       return c.palette.entries[index];
     }
     case kDirectByPlane: {

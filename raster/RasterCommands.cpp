@@ -87,6 +87,15 @@ int RasterTransferCommand(PclInterpreter* state, InputStream* stream) {
           result = TransferRasterRow(state, stream, i);
         break;
       case 'y':
+        // Drivers skip blank rows so: inside a 1-bit image a short skip is
+        // white rows of the image, which goes on, so its strips cannot part
+        // or overlap however the page is scaled. Otherwise the image ends
+        // and the cursor moves.
+        if (r.rasterActive && r.pixelBytes == 0 && r.rasterDataLength > 0 && !r.rowsUnstored &&
+            param.value >= 1 && param.value <= static_cast<double>(kMaxSkippedRows)) {
+          result = AppendBlankRasterRows(state, ToInt32(param.value));
+          break;
+        }
         result = FlushRaster(state);
         state->cursorY += param.value * RasterDotsPerPixel(state);
         r.rasterOriginY = state->cursorY;

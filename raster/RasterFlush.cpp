@@ -5,6 +5,7 @@
 #include "host/kernel/Kernel.h"
 #include "host/kernel/Numbers.h"
 #include "host/vector/Vector.h"
+#include "pcl/Owned.h"
 #include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
 #include "raster/Colour.h"
@@ -44,6 +45,20 @@ int32_t LastColourPixel(const uint8_t* data, int32_t rows, int32_t stride) {
   return last;
 }
 
+// A row read right to left over `width` pixels, for an image the print
+// direction turns upside down; `out` holds the bitmap's row, zeroed.
+void ReverseRow(const uint8_t* row, int32_t stride, int32_t width, int32_t bits, uint8_t* out) {
+  for (int32_t x = 0; x < width; ++x) {
+    const int32_t from = width - 1 - x;
+    if (bits == 24) {
+      for (int32_t c = 0; c < 3; ++c)
+        out[3 * x + c] = 3 * from + c < stride ? row[3 * from + c] : 0xFF;
+    } else if (from / 8 < stride && (row[from / 8] >> (7 - from % 8) & 1)) {
+      out[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+    }
+  }
+}
+
 int AddRasterObject(PclInterpreter* state) {
   RasterState& r = state->raster;
   const int32_t stride = r.rowStride;
@@ -81,16 +96,36 @@ int AddRasterObject(PclInterpreter* state) {
     if (!r.sourceTransparent) object.bitmap.flags |= kBitmapWhiteTransparent;
   }
   result = KernelAccessBitmap(&object.bitmap);
+  // Rows keep running across the paper as the orientation lays it; the
+  // print directions 180 and 270 turn the image upside down about its
+  // start instead.
+  const bool upsideDown = state->printDirection >= 180;
   const int32_t rowBytes = std::min(object.bitmap.bytesPerRow, stride);
-  for (int32_t y = 0; result == 1 && y < rows; ++y)
-    result = KernelPutBitmapRow(&object.bitmap, r.rasterData + static_cast<size_t>(y) * stride, y,
-                                rowBytes);
+  KernelBlock<uint8_t> reversed;
+  if (upsideDown && result == 1) {
+    reversed = AllocKernelBlock<uint8_t>(static_cast<size_t>(object.bitmap.bytesPerRow));
+    if (!reversed) result = kNoMemory;
+  }
+  for (int32_t y = 0; result == 1 && y < rows; ++y) {
+    const uint8_t* row = r.rasterData + static_cast<size_t>(y) * stride;
+    if (!upsideDown) {
+      result = KernelPutBitmapRow(&object.bitmap, row, y, rowBytes);
+      continue;
+    }
+    std::memset(reversed.get(), 0, static_cast<size_t>(object.bitmap.bytesPerRow));
+    ReverseRow(row, stride, bitmapWidth, bits, reversed.get());
+    result = KernelPutBitmapRow(&object.bitmap, reversed.get(), height - 1 - y,
+                                object.bitmap.bytesPerRow);
+  }
 
   const double dots = RasterDotsPerPixel(state);
   const double pageHeight = state->pageHeightDots;
-  object.corner = {r.rasterOriginX, pageHeight - r.rasterOriginY, 0, 0};
-  object.opposite = {r.rasterOriginX + bitmapWidth * dots,
-                     pageHeight - (r.rasterOriginY + height * dots), 0, 0};
+  const PagePlace start = PlaceOnPage(state, r.rasterOriginX, r.rasterOriginY);
+  const double w = bitmapWidth * dots, h = height * dots;
+  const double left = upsideDown ? start.x - w : start.x;
+  const double top = upsideDown ? start.y - h : start.y;
+  object.corner = {left, pageHeight - top, 0, 0};
+  object.opposite = {left + w, pageHeight - (top + h), 0, 0};
   VecObjectRef reference{};
   if (result == 1) result = AddToPage(state, kKindRaster, &object, 0, &reference);
   if (result == 1) state->cursorY += r.rasterRows * dots;

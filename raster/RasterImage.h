@@ -21,5 +21,7 @@ double RasterDotsPerPixel(const PclInterpreter* state);
 // of the row before it. *row is null when the row is not kept. kNoMemory
 // when out of memory (the collected rows are then released).
 [[nodiscard]] int AppendRasterRow(PclInterpreter* state, bool seeded, uint8_t** row);
+// `count` white rows of a 1-bit image (zero rows, which also zero the seed).
+[[nodiscard]] int AppendBlankRasterRows(PclInterpreter* state, int32_t count);
 // Drops the collected rows and their storage.
 void ReleaseRasterData(PclInterpreter* state);

@@ -135,6 +135,16 @@ int TransferAdaptive(PclInterpreter* state, const uint8_t* data, int32_t length)
 
 }  // namespace
 
+int AppendBlankRasterRows(PclInterpreter* state, int32_t count) {
+  RasterState& r = state->raster;
+  for (int32_t i = 0; i < count; ++i) {
+    uint8_t* row = nullptr;
+    if (int result = AppendRasterRow(state, false, &row); result != 1) return result;
+    CountRow(r);  // a row past the limits is still counted: the image keeps its height
+  }
+  return 1;
+}
+
 int32_t RasterRowStride(double width) {
   const int32_t pixels = std::clamp<int32_t>(ToInt32(width), 0, kMaxRasterWidth);
   return ((pixels + 31) >> 3) & ~3;

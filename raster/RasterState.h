@@ -9,6 +9,7 @@
 enum : int32_t {
   kMaxRasterWidth = 16384,  // pixels per row; wider images lose their right part
   kMaxRasterRows = 16384,   // rows kept per image; further rows only move the cursor
+  kMaxSkippedRows = 1024,   // a longer Y offset ends the image instead of adding white rows
 };
 // Row data and bitmaps one load may make; past it rows are dropped.
 inline constexpr double kMaxRasterBytesPerLoad = 128.0 * 1024 * 1024;

@@ -1,5 +1,5 @@
 // ESC * c: rectangle size and fill, pattern identifier and download, the
-// downloaded-font letters and the HP-GL/2 picture frame. ESC * v: pattern
+// downloaded-font letters, the HP-GL/2 picture frame and plot size. ESC * v: pattern
 // type and transparency.
 #include <algorithm>
 #include <cstring>
@@ -101,9 +101,12 @@ int FillRectangle(PclInterpreter* state, int32_t patternType) {
   std::memset(&object, 0, sizeof object);
   object.header.size = sizeof object;
   object.header.kind = kKindRectangle;
+  // The rectangle spans from the cursor along the print direction's axes.
   const double x = state->cursorX, y = state->cursorY, page = state->pageHeightDots;
-  object.corner = {x, page - y, 0, 0};
-  object.opposite = {x + state->raster.rectWidth, page - (y + state->raster.rectHeight), 0, 0};
+  const PagePlace from = PlaceOnPage(state, x, y);
+  const PagePlace to = PlaceOnPage(state, x + state->raster.rectWidth, y + state->raster.rectHeight);
+  object.corner = {std::min(from.x, to.x), page - std::min(from.y, to.y), 0, 0};
+  object.opposite = {std::max(from.x, to.x), page - std::max(from.y, to.y), 0, 0};
   object.pen.size = sizeof(PenRecord);
   object.pen.style = kPenSolid;
   // A pattern's edge is drawn in the colour its ink has.
@@ -170,12 +173,28 @@ int RectangleCommand(PclInterpreter* state, InputStream* stream) {
       case 'g': state->raster.patternId = ToInt32(param.value); break;
       case 'p': result = FillRectangle(state, ToInt32(param.value)); break;
       case 't':
-        state->frameAnchorX = state->cursorX;
-        state->frameAnchorY = state->cursorY;
+        if (param.value != 0) break;
+        {
+          // The frame's corner stays where the cursor is on the paper.
+          const PagePlace anchor = PlaceOnPage(state, state->cursorX, state->cursorY);
+          state->frameAnchorX = anchor.x;
+          state->frameAnchorY = anchor.y;
+          state->frameAnchored = true;
+        }
         break;
       case 'w': result = DownloadUserPattern(state, stream, ToInt32(param.value)); break;
-      case 'x': state->frameWidth = param.value; break;
-      case 'y': state->frameHeight = param.value; break;
+      // Frame sizes in decipoints; a new size takes the frame's plot size.
+      case 'x':
+        state->frameWidth = param.value;
+        state->plotWidth = 0;
+        break;
+      case 'y':
+        state->frameHeight = param.value;
+        state->plotHeight = 0;
+        break;
+      // HP-GL/2 plot size in inches, 0 for the frame's.
+      case 'k': state->plotWidth = std::max(0.0, param.value) * 1016; break;
+      case 'l': state->plotHeight = std::max(0.0, param.value) * 1016; break;
       default: break;  // f (font control) and unknown letters
     }
   }

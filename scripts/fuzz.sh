@@ -29,6 +29,9 @@ printf 'IN;SP1;PU0,0;PD100,100,200,0;CI50;LBHello\003;' > "$SEEDS/hpgl/basic.hpg
 printf 'IN;PE<=_p4O?3;EA100,100;FT3,10,45;RR50,50;WG40,0,90;' > "$SEEDS/hpgl/fills.hpgl"
 printf 'IN;PA0,0;PM0;PD10,0,0,10;PM1;CI5;AA0,0,90;BZ1,1,2,2,3,3;PM0;PM2;FP1;EP;LBa\003;PA5,5;XX1,"q;";PM2;FP;' > "$SEEDS/hpgl/polygon.hpgl"
 printf 'IN;WU1;PW0.1,2;SP2;PD5,5;WU0;PW;PW-1;PW99999999999;PW0.35,9;PD9,9;' > "$SEEDS/hpgl/widths.hpgl"
+printf 'IN;PS10668;RO90;IP0,0,8128,8128;SC0,100,0,100,1,20,80;IW10,10,90,90;PU0,50;PD100,50;CI20;RO45;RO270;SC0,2,5,3,2;IW1e308,-1e308,0,0;PD1,1;IW;PS;PS0,0;PD2,2;' > "$SEEDS/hpgl/windows.hpgl"
+printf 'IN;SP1;PU0,0;PD10,10;PG;PG;PD20,0;PG1;IN;PD0,20;PG;PG;' > "$SEEDS/hpgl/pages.hpgl"
+printf '\033%%1BBPIN;SP1;PU0,0;PD100,100;\033%%1A\033E\033*t75R\033*r1A\033*b2W\377\017\033*b2W\360\360\033*rC\033%%1BPG;\033%%1A\033E' > "$SEEDS/pcl/roll-plotter.pcl"
 printf 'IN;LA1,4,2,5,3,99;LT-3,0.0000001,1;PD9,9,0,9;UL2,1,0,3,5;LT2,1;PD0,0;LT;LT99;UL;LA;LT8,1000000000;PE<=A?A?;' > "$SEEDS/hpgl/lines.hpgl"
 printf 'IN;RF1,3,2,0,1,2,3,0,1;FT11,1;RA9,9;FT11,1,1;FT10,55;WG5,0,90,5;FT21,40;PM0;RA1,1;PE=AA?A?;PM2;FP1;FT;EP;FT4,0,30;RR5,5;FT3,-1,1e9;RR5,5;RF;DF;' > "$SEEDS/hpgl/fill-types.hpgl"
 # Colour jobs: planes in methods 9 and 2, palette entries, foreground, the
@@ -45,6 +48,10 @@ printf 'IN;AD7,4101,4,16;CA14;SD2,0,3,10,7,52;SA;SS;DV1,1;ES0.5,1;LO13;DT*,0;LBa
 # labels in UTF-8 and Math-8.
 printf '\033E\033(18Ncaf\303\033&d@\251 \342\200\224\377\355\240\200!\033(7J\255\033(5M\341\033(4Q\305\f' > "$SEEDS/pcl/symbol-sets.pcl"
 printf 'IN;SD1,590;LBx\302\262\342\200\377\003SD1,269;LBabc\003SD1,590,4;LB\360\237\230\003' > "$SEEDS/hpgl/label-sets.hpgl"
+# Print direction with text, a rectangle and an image; picture frames, plot
+# sizes and the pen handed to and from the PCL cursor; Y offsets in images.
+printf '\033E\033&a90P\033*p300x300YAB\033*t75R\033*r1A\033*b2W\377\377\033*b3Y\033*b2W\360\000\033*rB\033&a180P\033*c75a30b0P\033&a270PC\033&a45P\033&a0P\014' > "$SEEDS/pcl/direction.pcl"
+printf '\033E\033*p600x900Y\033*c3600x2880Y\033*c0T\033*c10k2L\033%%1BSP1;PD1016,0;SC0,10,0,10;PD10,10;\033%%1A\033*c0K\033*c-5L\033%%0BIN;PU5,5;\033%%0AX\014' > "$SEEDS/pcl/frame.pcl"
 printf '\033%%-12345X@PJL SET PAPER=LEGAL\r\n@PJL SET ORIENTATION=LANDSCAPE\r\n@PJL ENTER LANGUAGE=PCL\r\n\033EHi\033E\033&l26a0EHo\f\033E' > "$SEEDS/pcl/paper.pcl"
 
 run() {

@@ -31,8 +31,9 @@ void BuildTextObject(const PclInterpreter* state, const LOGFONTW& font, char16_t
   VecInitObject(object);
   object->header.size = sizeof(TextObject);
   object->header.kind = kKindText;
-  object->position.x = state->cursorX;
-  object->position.y = state->pageHeightDots - state->cursorY;
+  const PagePlace place = PlaceOnPage(state, state->cursorX, state->cursorY);
+  object->position.x = place.x;
+  object->position.y = state->pageHeightDots - place.y;
   object->text = text;
   object->flags = kTextPcl;
   // A PCL point size is the em of the font: 12-point Courier advances 30
@@ -64,8 +65,12 @@ void BuildTextObject(const PclInterpreter* state, const LOGFONTW& font, char16_t
   if (added != kOk) return added == kNoMemory ? kNoMemory : kOk;
   PointRecord first, second;
   if (VecGetObjectExtent(state->drawing, &reference, &first, &second, 0) != 1) return kOk;
-  state->cursorX = second.x;
-  state->lastTextWidth = std::fabs(second.x - first.x);
+  // The extent is the page's: the advance runs along the direction's x.
+  const double page = state->pageHeightDots;
+  const double a = PlaceInFrame(state, first.x, page - first.y).x;
+  const double b = PlaceInFrame(state, second.x, page - second.y).x;
+  state->cursorX = std::fmax(a, b);
+  state->lastTextWidth = std::fabs(b - a);
   return kOk;
 }
 

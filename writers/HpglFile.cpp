@@ -24,6 +24,7 @@ int WriteHpglPage(HpglWriterContext* context, VecDrawing* drawing) {
   context->pen1Colour = 0;
   context->currentLineType = -1;
   context->currentFillType = -1;
+  context->lineStyle = WrittenLineStyle{};
   context->originX = drawing->boundsMin.x;
   context->originY = drawing->boundsMin.y;
   context->labelFont[0] = 0;

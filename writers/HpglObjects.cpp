@@ -143,7 +143,12 @@ int WriteHpglAttributes(HpglWriterContext* context, const PenRecord* pen,
     result = WriteFormatted(&context->out, "SP%d;", penNumber);
     if (result != 1) return result;
   }
-  if (static_cast<int>(logPen.lopnStyle) != context->currentLineType) {
+  result = WriteLineEnds(&context->out, &context->lineStyle, *pen);
+  if (result == 1 && HasOwnDashes(*pen)) {
+    // Plotter units per drawing unit, 40 to the mm.
+    result = WriteOwnDashes(&context->out, &context->lineStyle, &context->currentLineType, *pen,
+                            context->scale / 40);
+  } else if (result == 1 && static_cast<int>(logPen.lopnStyle) != context->currentLineType) {
     context->currentLineType = static_cast<int>(logPen.lopnStyle);
     // Solid, null and unknown styles all go out as the default solid line.
     const int lineType = LineTypeOfPenStyle(logPen.lopnStyle);
@@ -152,10 +157,9 @@ int WriteHpglAttributes(HpglWriterContext* context, const PenRecord* pen,
   }
   // The fill type is written whenever it changes, also under an unchanged line type.
   if (result != 1 || !brush) return result;
-  const int fillType = FillTypeOfBrush(logBrush);
-  if (fillType == context->currentFillType) return result;
-  context->currentFillType = fillType;
-  return WriteFormatted(&context->out, "FT%d;", fillType);
+  // Hatch spacings in plotter units: the file has no scaling.
+  return WriteFillType(&context->out, &context->lineStyle, &context->currentFillType, *brush,
+                       logBrush, context->scale);
 }
 
 int WriteHpglBezier(HpglWriterContext* context, const PointRecord* points, const PenRecord* pen) {
@@ -246,7 +250,9 @@ int WriteHpglObject(VecDrawing* drawing, const ObjectHeader* object, void* userD
         int result = WriteHpglAttributes(context, &path->pen, &path->brush);
         if (result == 1) result = WriteFormatted(&context->out, "PM0;");
         if (result == 1) result = WriteHpglPath(context, &outline, &path->pen);
-        if (result == 1) result = WriteFormatted(&context->out, "PU;PM2;FP;");
+        if (result == 1)
+          result =
+              WriteFormatted(&context->out, path->brush.nonZero ? "PU;PM2;FP1;" : "PU;PM2;FP;");
         if (result != 1 || path->pen.style == kPenNull) return result;
       }
       // Otherwise the pen alone decides, whatever the header says.

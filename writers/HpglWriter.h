@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/records/Records.h"
+#include "writers/LineStyle.h"
 #include "writers/WriterOutput.h"
 
 struct HpglWriterContext {
@@ -11,8 +12,9 @@ struct HpglWriterContext {
   double scale;         // plotter units per drawing unit
   int currentPen;       // pen last selected with SP, -1 none yet
   uint32_t pen1Colour = 0;  // pen 1 as PC last set it (black at the start)
-  int currentLineType;  // pen style last written as LT, -1 none yet
-  int currentFillType;  // FT value last written, -1 none yet
+  int currentLineType;  // pen style last written as LT, -1 none yet (or kOwnStyleWritten)
+  int currentFillType;  // FT value last written, -1 none yet (or kOwnStyleWritten)
+  WrittenLineStyle lineStyle;  // ends, joins, own dashes and hatches written
   double originX, originY;
   // Texts as labels instead of traced outlines, and the label state last
   // written (IN's defaults at the start of a page).

@@ -122,6 +122,7 @@ void InitPclWriterContext(PclWriterContext* context, const VecDrawing* drawing, 
   context->pageHeight = kPclA4Paper.height;
   context->currentLineType = -1;
   context->currentFillType = -1;
+  context->lineStyle = WrittenLineStyle{};
   context->penColour = 0;
   context->originX = drawing->boundsMin.x;
   context->originY = drawing->boundsMin.y;

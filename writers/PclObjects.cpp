@@ -119,8 +119,19 @@ int WritePclObject(VecDrawing*, const ObjectHeader* object, void* userData) {
                             ToInt32(pie->startAngle), ToInt32(pie->sweepAngle));
     }
     case kKindChord: return WriteChord(context, reinterpret_cast<const PieObject*>(object));
-    case kKindPath:
-      return WritePclPathOutline(reinterpret_cast<const PathObject*>(object), context);
+    case kKindPath: {
+      // A fill with a rule or hatch spacing of its own is filled again;
+      // other paths go out as their outlines.
+      auto* path = reinterpret_cast<const PathObject*>(object);
+      if (IsWrittenFill(path->brush) && HasOwnFill(path->brush)) {
+        const PathRecord outline{path->count, path->points, path->types};
+        int result = WritePclAttributes(context, &path->pen, &path->brush);
+        if (result == 1)
+          result = WritePclFilledPath(context, &outline, &path->pen, path->brush.nonZero);
+        if (result != 1 || path->pen.style == kPenNull) return result;
+      }
+      return WritePclPathOutline(path, context);
+    }
     case kKindText: return WriteText(context, reinterpret_cast<const TextObject*>(object));
     case kKindRaster: return WritePclRaster(reinterpret_cast<const RasterObject*>(object), context);
     default:  // library paths, groups and unknown kinds are not drawn

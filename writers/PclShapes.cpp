@@ -46,7 +46,12 @@ int WritePclAttributes(PclWriterContext* context, const PenRecord* pen, const Br
     if (logBrush.lbStyle != kBrushHollow) result = WriteFormatted(&context->out, "SP1;");
     if (result != 1) return result;
   }
-  if (static_cast<int>(logPen.lopnStyle) != context->currentLineType) {
+  result = WriteLineEnds(&context->out, &context->lineStyle, *pen);
+  if (result == 1 && HasOwnDashes(*pen)) {
+    // Dots per drawing unit, 300 to the inch.
+    result = WriteOwnDashes(&context->out, &context->lineStyle, &context->currentLineType, *pen,
+                            context->scaleX * 25.4 / 300);
+  } else if (result == 1 && static_cast<int>(logPen.lopnStyle) != context->currentLineType) {
     context->currentLineType = static_cast<int>(logPen.lopnStyle);
     if (logPen.lopnStyle == kPenSolid)
       result = WriteFormatted(&context->out, "LT;");
@@ -55,10 +60,9 @@ int WritePclAttributes(PclWriterContext* context, const PenRecord* pen, const Br
   }
   // The fill type is written whenever it changes, also under an unchanged line type.
   if (result != 1 || !brush) return result;
-  const int fillType = FillTypeOfBrush(logBrush);
-  if (fillType == context->currentFillType) return 1;
-  context->currentFillType = fillType;
-  return WriteFormatted(&context->out, "FT%d;", fillType);
+  // Hatch spacings in user units, which are dots.
+  return WriteFillType(&context->out, &context->lineStyle, &context->currentFillType, *brush,
+                       logBrush, context->scaleX);
 }
 
 int WritePclPolyline(PclWriterContext* context, const PointRecord* points, int count,
@@ -100,7 +104,8 @@ int WritePclBezier(PclWriterContext* context, const PointRecord* points, const P
   return result;
 }
 
-int WritePclFilledPath(PclWriterContext* context, const PathRecord* path, const PenRecord* pen) {
+int WritePclFilledPath(PclWriterContext* context, const PathRecord* path, const PenRecord* pen,
+                       bool nonZero) {
   int result = WritePclAttributes(context, pen, nullptr);
   if (result != 1) return result;
   result = WriteFormatted(&context->out, "PM0;PM1;");
@@ -109,7 +114,7 @@ int WritePclFilledPath(PclWriterContext* context, const PathRecord* path, const 
         path->points, path->types, path->count,
         [&](const PointRecord* p) { return WritePclPolyline(context, p, 2, pen, kPolylineInner); },
         [&](const PointRecord* p) { return WritePclBezier(context, p, pen, 0.5); });
-  const int closed = WriteFormatted(&context->out, "PM1;PM2;FP;");
+  const int closed = WriteFormatted(&context->out, nonZero ? "PM1;PM2;FP1;" : "PM1;PM2;FP;");
   return result != 1 ? result : closed;
 }
 

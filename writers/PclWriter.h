@@ -7,6 +7,7 @@
 
 #include "host/records/FilterRecords.h"  // kFormatPclKeepText: texts always stay PCL text
 #include "host/records/Records.h"
+#include "writers/LineStyle.h"
 #include "writers/WriterOutput.h"
 
 // Save option: Bezier curves go out as BZ instructions, not straight pieces.
@@ -16,8 +17,9 @@ struct PclWriterContext {
   WriterOutput out;
   double scaleX, scaleY;    // output units per drawing unit
   double pageHeight;        // dots; PCL cursor rows count down from it
-  int currentLineType;      // pen style last written as LT, -1 none yet
-  int currentFillType;      // FT value last written, -1 none yet
+  int currentLineType;      // pen style last written as LT, -1 none yet (or kOwnStyleWritten)
+  int currentFillType;      // FT value last written, -1 none yet (or kOwnStyleWritten)
+  WrittenLineStyle lineStyle;  // ends, joins, own dashes and hatches written
   uint32_t penColour = 0;   // colour of pen 1 (PC), black until a coloured shape
   double originX, originY;  // minimum corner of the drawing's bounds
   int keepText;
@@ -79,7 +81,9 @@ int WritePclBezier(PclWriterContext* context, const PointRecord* points, const P
 // An arc, or the arc of a chord (with its brush): PU to the start, then AA.
 int WritePclArc(PclWriterContext* context, const PointRecord& centre, const PenRecord* pen,
                 const BrushRecord* brush, double radius, double start, double sweep);
-int WritePclFilledPath(PclWriterContext* context, const PathRecord* path, const PenRecord* pen);
+// The path filled in the current fill type, by the non-zero rule when told.
+int WritePclFilledPath(PclWriterContext* context, const PathRecord* path, const PenRecord* pen,
+                       bool nonZero = false);
 int WritePclPathOutline(const PathObject* path, PclWriterContext* context);
 
 // 1 written; 2 the face is unknown and the text may not go out as PCL text

@@ -40,11 +40,12 @@ TEST(HpglLabels, AdvanceFollowsTheDirection) {
   HpglRun back(false);
   back.state()->cursorX = 1000;
   back.state()->cursorY = 1000;
+  back.state()->hpgl.entryMode = 1;  // the pen starts at the cursor, 925 dots into the frame
   ASSERT_EQ(back.Run("DI-1,0;LBab\x03" "DI1,0;LBab\x03"), 1);
   objects = back.Objects();
   ASSERT_EQ(objects.size(), 2u);
   EXPECT_EQ(objects[0].escapement, 1800);
-  EXPECT_NEAR(back.hpgl().penPosition.x, 1000 * 3.386, 1e-6);  // back where it started
+  EXPECT_NEAR(back.hpgl().penPosition.x, 925 * 3.386, 1e-6);  // back where it started
 }
 
 // Control codes break a label into runs and are not drawn: CR returns to the

@@ -81,7 +81,8 @@ TEST(HpglLineWork, InsidePclThePenColourIsTheCurrentPen) {
   HpglRun run(false);
   WithPenTable(&run);
   ASSERT_EQ(run.Run("IN;SP2;PA0,0;PD3386,0;"), 1);
-  EXPECT_EQ(run.Lines(), Lines{"line (0,0) (1000,0) pen=solid/1/000000"});
+  // The origin is the default picture frame's lower left corner.
+  EXPECT_EQ(run.Lines(), Lines{"line (75,150) (1075,150) pen=solid/1/000000"});
 }
 
 TEST(HpglLineWork, InsidePclPenZeroIsWhite) {
@@ -95,18 +96,22 @@ TEST(HpglLineWork, InsidePclPenZeroIsWhite) {
 }
 
 // Inside PCL the pen and the PCL cursor stand for the same place on the
-// page: the pen starts at the cursor, in whatever units the plot uses, and
-// relative moves carry the cursor along.
+// page: after ESC % 1 B the pen starts at the cursor, in whatever units the
+// plot uses, and relative moves carry the cursor along; IN puts it at the
+// origin, the default picture frame's lower left corner.
 TEST(HpglLineWork, PenStartsAtThePclCursor) {
   HpglRun run(false);
   run.state()->cursorX = 300;
   run.state()->cursorY = 600;
-  ASSERT_EQ(run.Run("IN;PD0,0;"), 1);
+  run.state()->hpgl.entryMode = 1;
+  ASSERT_EQ(run.Run("PD0,0;IN;PD0,0;"), 1);
   // Point factors 0.8465 make 4 units a dot; the negative y range turns y down the page.
-  ASSERT_EQ(run.Run("SC0,0.8465,0,-0.8465,2;IN;PR;PD400,0,0,400;"), 1);
+  ASSERT_EQ(run.Run("SC0,0.8465,0,-0.8465,2;PR;PD400,0,0,400;"), 1);
   std::vector<DumpedObject> objects = run.Objects();
-  ASSERT_EQ(objects.size(), 2u);
-  EXPECT_EQ(objects[0].Line(), "line (300,2907) (0,0) pen=solid/1/000000");
+  ASSERT_EQ(objects.size(), 3u);
+  EXPECT_EQ(objects[0].Line(), "line (300,2907) (75,150) pen=solid/1/000000");
+  EXPECT_EQ(objects[1].Line(), "line (75,150) (75,150) pen=solid/1/000000");
+  objects.erase(objects.begin());
   ASSERT_EQ(objects[1].points.size(), 3u);
   const double expected[3][2] = {{300, 2907}, {400, 2907}, {400, 2807}};
   for (int i = 0; i < 3; ++i) {
@@ -119,6 +124,7 @@ TEST(HpglLineWork, RelativeMovesInsidePclCarryTheCursor) {
   HpglRun run(false);
   run.state()->cursorX = 100;
   run.state()->cursorY = 200;
+  run.state()->hpgl.entryMode = 1;
   ASSERT_EQ(run.Run("PR33.86,-67.72;"), 1);  // 10 dots right, 20 dots down the page
   EXPECT_NEAR(run.state()->cursorX, 110, 1e-9);
   EXPECT_NEAR(run.state()->cursorY, 220, 1e-9);

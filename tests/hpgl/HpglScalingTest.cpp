@@ -34,6 +34,7 @@ TEST_P(TransformTable, MapsThePoint) {
   HpglRun run(c.plain);
   run.state()->frameAnchorX = c.anchorX;
   run.state()->frameAnchorY = c.anchorY;
+  run.state()->frameAnchored = !c.plain;
   for (const Step& step : c.steps) {
     ASSERT_EQ(ApplyInstruction(run.state(), step.code, step.params), 1);
   }
@@ -54,14 +55,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NoScaleAddsTheXAnchorOnly", true, 50, 70, {}, {3386, 3386, 0, 0}, 1, 1050, 1000},
         Case{"UserUnitsWithFullPageP1P2", true, 0, 0,
              {{C::IP, {0, 0, 8128, 10160}}, {C::SC, {0, 100, 0, 100}}}, {100, 100, 0, 0}, 1,
-             2480, 3507},
+             8128 / 3.386, 10160 / 3.386},
         Case{"UserUnitsHalfP1P2", true, 0, 0,
              {{C::IP, {0, 0, 4064, 5080}}, {C::SC, {0, 100, 0, 100}}}, {100, 100, 0, 0}, 1,
-             1240, 1753.5},
+             4064 / 3.386, 5080 / 3.386},
+        Case{"UserUnitsFromP1", true, 0, 0,
+             {{C::IP, {1000, 2000, 5000, 4000}}, {C::SC, {0, 10, 0, 10}}}, {5, 5, 0, 0}, 1,
+             3000 / 3.386, 3000 / 3.386},
         Case{"UserUnitsWithoutP1P2SpanWholePage", true, 0, 0, {{C::SC, {0, 100, 0, 100}}},
              {50, 50, 0, 0}, 1, 1240, 1753.5},
-        Case{"UserMappingIgnoresTheMinimum", true, 0, 0, {{C::SC, {50, 150, 0, 100}}},
-             {100, 0, 0, 0}, 1, 2480, 0},
+        Case{"UserMinimumMapsToP1", true, 0, 0, {{C::SC, {50, 150, 0, 100}}},
+             {100, 0, 0, 0}, 1, 1240, 0},
         Case{"FractionalMaximumKeepsScalingOn", true, 0, 0, {{C::SC, {0, 0.5, 0, 2.5}}},
              {0.25, 1.25, 0, 0}, 1, 1240, 1753.5},
         Case{"AllZeroRangesAreZeroToOne", true, 0, 0, {{C::SC, {0, 0, 0, 0}}}, {3386, 0, 0, 0},
@@ -71,10 +75,25 @@ INSTANTIATE_TEST_SUITE_P(
              100 + 10 / (3.386 / 2), 10 / (3.386 / 3)},
         Case{"TooFewParametersBackToPlotterUnits", true, 0, 0,
              {{C::SC, {0, 100, 0, 100}}, {C::SC, {}}}, {3386, 0, 0, 0}, 1, 1000, 0},
-        Case{"FlipIgnoredInPlainFile", true, 0, 0, {{C::SC, {0, 10, 10, 0}}}, {0, 5, 0, 0}, 1,
-             0, -3507 * 5 / 10.0},
+        Case{"InvertedRangeMirrorsAPlainFile", true, 0, 0, {{C::SC, {0, 10, 10, 0}}},
+             {0, 2, 0, 0}, 1, 0, 3507 * 8 / 10.0},
+        // Isotropic: the smaller scale (x: 4000 units for 10) on both axes,
+        // the 2000 units left in y shared out 25 below, 75 above.
+        Case{"IsotropicKeepsUnitsSquare", true, 0, 0,
+             {{C::IP, {0, 0, 4000, 6000}}, {C::SC, {0, 10, 0, 10, 1, 50, 25}}}, {10, 10, 0, 0}, 1,
+             4000 / 3.386, (500 + 4000) / 3.386},
+        Case{"IsotropicCentresByDefault", true, 0, 0,
+             {{C::IP, {0, 0, 6000, 4000}}, {C::SC, {0, 10, 0, 10, 1}}}, {0, 0, 0, 0}, 1,
+             1000 / 3.386, 0},
+        Case{"PointFactorsFromP1", true, 0, 0,
+             {{C::IP, {100, 200, 300, 400}}, {C::SC, {5, 2, 0, 3, 2}}}, {10, 10, 0, 0}, 1,
+             (100 + 5 * 2) / 3.386, (200 + 10 * 3) / 3.386},
+        // Inside PCL user units span the picture frame (by default as tall as
+        // the page less an inch), y down from its top when flipped.
         Case{"FlipInsidePcl", false, 0, 40, {{C::SC, {0, 10, 10, 0}}}, {0, 5, 0, 0}, 1, 0,
-             3507 - 3507 * 5 / 10.0 - 40},
+             3507 - 3207 * 5 / 10.0 - 40},
+        Case{"InsidePclTheOriginIsTheFramesLowerLeft", false, 300, 600, {}, {3386, 3386, 0, 0}, 1,
+             1300, 3507 - 600 - 3207 + 1000},
         Case{"HugeCoordinatesStayFinite", true, 0, 0, {}, {1e300, -1e300, 0, 0}, 1, 1e9, -1e9},
         Case{"NotANumberBecomesZero", true, 0, 0, {}, {kNan, kNan, 0, 0}, 1, 0, 0},
         Case{"HugePointFactorStaysFinite", true, 0, 0, {{C::SC, {0, 1e300, 0, 1e300, 2}}},
@@ -86,8 +105,8 @@ TEST(HpglScaling, LengthAndInverseWidth) {
   EXPECT_NEAR(UnscaleHpglWidth(run.state(), 100), 338.6, 1e-9);
   ASSERT_EQ(ApplyInstruction(run.state(), HpglCode::IP, {0, 0, 4064, 5080}), 1);
   ASSERT_EQ(ApplyInstruction(run.state(), HpglCode::SC, {0, 100, 0, 100}), 1);
-  EXPECT_NEAR(ScaleHpglLength(run.state(), 10), 124, 1e-9);
-  EXPECT_NEAR(UnscaleHpglWidth(run.state(), 124), 10, 1e-9);
+  EXPECT_NEAR(ScaleHpglLength(run.state(), 10), 406.4 / 3.386, 1e-9);
+  EXPECT_NEAR(UnscaleHpglWidth(run.state(), 406.4 / 3.386), 10, 1e-9);
 }
 
 TEST(HpglScaling, InputP1P2) {

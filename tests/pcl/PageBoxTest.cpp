@@ -46,7 +46,7 @@ TEST_P(PageBox, PageIsItsPaperAndTheFirstObjectLandsOnIt) {
   EXPECT_DOUBLE_EQ(c.height - objects[0].points[0].y, c.top);
 }
 
-// Text starts at the logical page's left edge (75 dots in, portrait or
+// Text starts at the logical page's left edge (75 dots in portrait, 60 in
 // landscape) on the first line: the half-inch top margin plus 3/4 of a line.
 const std::string kImage = E + "*t300R" + E + "*r1A" + E + "*b1W\xff" + E + "*rB";
 INSTANTIATE_TEST_SUITE_P(
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"A4", E + "&l26AHi", 1, 2480, 3507, 1, 75, 187.5},
         BoxCase{"Letter", E + "&l2AHi", 1, 2550, 3300, 1, 75, 187.5},
         BoxCase{"Legal", E + "&l3AHi", 1, 2550, 4200, 1, 75, 187.5},
-        BoxCase{"LandscapeLetter", E + "&l2a1OHi", 1, 3300, 2550, 1, 75, 187.5},
+        BoxCase{"LandscapeLetter", E + "&l2a1OHi", 1, 3300, 2550, 1, 60, 187.5},
         BoxCase{"NoTopMargin", E + "&l2a0EHi", 1, 2550, 3300, 1, 75, 37.5},
         BoxCase{"ImageAtTheCursor", E + "&l2A" + kImage, 1, 2550, 3300, 1, 75, 187.5},
         BoxCase{"FirstOfTwoPapers", E + "&l26AOne\f" + E + "&l3ATwo", 1, 2480, 3507, 1, 75, 187.5},
@@ -64,8 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A page size command ejects the marked page, which keeps its paper.
         BoxCase{"SizeCommandEjects", E + "&l2AOne" + E + "&l26ATwo", 1, 2550, 3300, 1, 75, 187.5},
         // A reset prints the page it interrupts, on its landscape paper.
-        BoxCase{"ResetEjects", E + "&l2a1OOne" + E + "E" + E + "&l2ATwo", 1, 3300, 2550, 1, 75,
+        BoxCase{"ResetEjects", E + "&l2a1OOne" + E + "E" + E + "&l2ATwo", 1, 3300, 2550, 1, 60,
                 187.5},
+        // The inset follows an orientation sent after a registration shift.
+        BoxCase{"LandscapeKeepsTheShift", E + "&l72U" + E + "&l1O\rHi", 1, 3300, 2550, 1, 90, 187.5},
         BoxCase{"BlankPage", E + "&l3A\f" + E + "E", 1, 2550, 4200, 0, 0, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -193,6 +193,12 @@ std::vector<ImageCase> BadCases() {
            Esc("*r3U") + Cid("\x00\x02\x01\x08\x08\x08"s) + w2 + Plane("\x80") + Plane("\x40") +
            Row("\x00"s) + Plane("\x00"s) + Plane("\x40") + Row("\xC0"),
        {kRed, kGreen, kBlue, kCyan}},
+      // NP32 leaves five bits per index, so the second pixel's index spans
+      // two bytes: pens 2, 3 / 5, 7 are red, green / blue, cyan.
+      {"a pen count that is not a power of two of bits per index",
+       Cid("\x00\x01\x08\x08\x08\x08"s) + Esc("%0B") + "NP32;" + Esc("%0A") + w2 +
+           Row("\x10\xC0"s) + Row("\x29\xC0"s),
+       {kRed, kGreen, kBlue, kCyan}},
       {"palette indices out of range are ignored",
        Esc("*r3U") + Entry(8, 0, 0, 0) + Entry(-1, 0, 0, 0) + Entry(1000, 0, 0, 0) + Esc("*v99S") +
            Esc("*v-2S") + w2 + Plane("\x80") + Plane("\x40") + Row("\x00"s) + Plane("\x00"s) +

@@ -20,12 +20,12 @@ struct CorpusCase {
 };
 
 // Rows and image counts come from the files' ESC * b # W and # Y sequences:
-// a Y offset ends an image, the next row starts a new one.
+// the drivers' Y offsets skip blank rows within one image (white rows of it).
 const CorpusCase kCases[] = {
     {"netpbm-pbmtolj-300dpi-packbits_alphabet.pcl", 1, 1, 3508, 2480},
-    {"gs-ljet4pjl-300dpi_annots.pcl", 1, 13, 2011, 2552},
-    {"gs-ljet4pjl-300dpi_annots.pcl", 6, 4, 679, 2552},
-    {"gs-ljet4-600dpi_tiger.pcl", 1, 534, 6282 / 2.0, 2480},
+    {"gs-ljet4pjl-300dpi_annots.pcl", 1, 1, 2512, 2552},
+    {"gs-ljet4pjl-300dpi_annots.pcl", 6, 1, 1389, 2552},
+    {"gs-ljet4-600dpi_tiger.pcl", 1, 1, 6815 / 2.0, 2480},
     {"imagemagick-pcl_tiger.pcl", 1, 1, 789 * 4, 768 * 4},  // 75 dpi: four dots a pixel
 };
 

@@ -126,19 +126,38 @@ TEST_F(FlushTest, SizeAndCursorFollowTheResolution) {
   }
 }
 
-TEST_F(FlushTest, YOffsetFlushesAndMovesByRasterRows) {
+// A long Y offset ends the image and moves the cursor by raster rows.
+TEST_F(FlushTest, LongYOffsetFlushesAndMovesByRasterRows) {
+  Resolution(600);
+  state->cursorY = 100;
+  Rows(4, 0);
+  Params({{'y', 2000}});
+  ASSERT_EQ(RasterTransferCommand(state, nullptr), 1);
+  EXPECT_EQ(state->cursorY, 100 + 2 + 1000);
+  EXPECT_EQ(state->raster.rasterOriginY, 1102);
+  Rows(2, 0);
+  ASSERT_EQ(FlushRaster(state), 1);
+  const auto objects = DumpDrawing(&drawing);
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[1].points[0].y, 3300 - 1102);
+}
+
+// Drivers skip blank rows with a short Y offset: inside an image those are
+// white rows of it, so the strips stay one image and cannot part or overlap
+// at any scale; the cursor ends up as far down as before.
+TEST_F(FlushTest, ShortYOffsetIsWhiteRowsOfTheImage) {
   Resolution(600);
   state->cursorY = 100;
   Rows(4, 0);
   Params({{'y', 10}});
   ASSERT_EQ(RasterTransferCommand(state, nullptr), 1);
-  EXPECT_EQ(state->cursorY, 100 + 2 + 5);
-  EXPECT_EQ(state->raster.rasterOriginY, 107);
+  EXPECT_EQ(state->cursorY, 100);
   Rows(2, 0);
   ASSERT_EQ(FlushRaster(state), 1);
+  EXPECT_EQ(state->cursorY, 100 + 8);
   const auto objects = DumpDrawing(&drawing);
-  ASSERT_EQ(objects.size(), 2u);
-  EXPECT_EQ(objects[1].points[0].y, 3300 - 107);
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_EQ(objects[0].points[0].y - objects[0].points[1].y, 8);  // 16 rows
 }
 
 TEST_F(FlushTest, ImageOnAnotherPageMakesNoObjectAndLeavesTheCursor) {

@@ -160,8 +160,8 @@ TEST(Document, StatedBoundsChooseThePaper) {
   EXPECT_NE(bytes.find("\x1b&l1O\x1b&l2A"), std::string::npos);
 }
 
-// A plot file's pages are each page's single save joined by PG. (The reader
-// reads a plot file up to its first PG: one page back.)
+// A plot file's pages are each page's single save joined by PG, and the
+// reader gives them back as pages.
 TEST(Document, PlotFilePagesAreJoinedByPg) {
   auto line = MakeLine(Pt(100, 200), Pt(300, 400), kPenSolid, 0x0000FF);
   TestDrawing first;
@@ -171,6 +171,9 @@ TEST(Document, PlotFilePagesAreJoinedByPg) {
   int result = 0;
   const std::string one = SaveHpgl(first.get(), &result), two = SaveHpgl(second.get(), &result);
   EXPECT_EQ(DocumentBytes({first.get(), second.get()}, 137), one + "PG;" + two);
+  TempPath path(".plt");
+  ASSERT_EQ(SaveDocument(path.path(), {first.get(), second.get(), first.get()}, 137), 1);
+  EXPECT_EQ(CallInfo(path.path()).info.pageCount, 3);
 }
 
 // Nothing is left under the final name, nor a temporary file beside it, when
