@@ -64,8 +64,8 @@ bool HasImagesOrPatterns(const VecDrawingData* data) {
   return false;
 }
 
-// Whether painters may paint bands of the drawing side by side: lines and
-// fills only read the drawing, while texts and images keep caches in it.
+// Whether painters may paint bands of the drawing side by side: painting
+// lines and fills only reads it; texts, images and patterns stay on one thread.
 bool LinesAndFillsOnly(const VecDrawingData* data) {
   if (data->patternCount > 0) return false;
   for (int l = 0; l < data->layerCount; ++l) {
