@@ -39,14 +39,15 @@ VecDrawing* FilterPage::drawing() const {
 }
 
 int FilterPage::Identify(const char* path, int page, bool countPages,
-                         const LoadSettings& settings) {
+                         const LoadSettings& settings, bool boxOnly) {
   page_ = page;
   const int file = KernelOpenFile(path, kOpenBinary, 0x100);
   if (file < 0) return kCannotOpen;
   Records& r = *records_;
   std::memset(&r.info, 0, sizeof(r.info));
   std::memset(&r.infoRequest, 0, sizeof(r.infoRequest));
-  r.options.optionFlags = countPages ? kOptionCountAllPages : 0;
+  r.options.optionFlags =
+      (countPages ? kOptionCountAllPages : 0) | (boxOnly ? kOptionPageBoxOnly : 0);
   r.infoRequest.fileHandle = file;
   r.infoRequest.fileInfo = &r.info;
   r.infoRequest.loadOptions = &r.options;
@@ -93,7 +94,7 @@ bool CountPages(const std::string& path, const LoadSettings& settings, FileInfo*
     return false;
   }
   FilterPage counter;
-  const int result = counter.Identify(path.c_str(), 1, true, settings);
+  const int result = counter.Identify(path.c_str(), 1, true, settings, true);
   if (result != 1) {
     Complain(path, FailureWords(counter, result));
     return false;

@@ -32,9 +32,12 @@ class FilterPage {
   FilterPage(const FilterPage&) = delete;
   FilterPage& operator=(const FilterPage&) = delete;
 
-  // fltInfo for `page` of `path`, counting all pages when asked. Returns the
-  // filter's result (1 success); -14 when the file cannot be opened.
-  int Identify(const char* path, int page, bool countPages, const LoadSettings& settings);
+  // fltInfo for `page` of `path`, counting all pages when asked. With
+  // `boxOnly` the drawing of a PCL page holds its box only, not its content
+  // (for callers that look at its size alone). Returns the filter's result
+  // (1 success); -14 when the file cannot be opened.
+  int Identify(const char* path, int page, bool countPages, const LoadSettings& settings,
+               bool boxOnly = false);
 
   // Takes `drawing` (a page of fltWalkPages, which keeps owning it) as
   // though fltInfo had cached it.

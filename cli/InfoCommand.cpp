@@ -38,7 +38,7 @@ InfoLine Identify(const std::string& path, const LoadSettings& settings) {
     return line;
   }
   FilterPage page;
-  line.result = page.Identify(path.c_str(), 1, true, settings);
+  line.result = page.Identify(path.c_str(), 1, true, settings, true);
   const FileInfo& info = page.info();
   if (line.result != 1) {
     line.error = FailureWords(page, line.result);

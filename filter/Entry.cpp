@@ -108,6 +108,7 @@ int32_t PCLF_STDCALL fltInfo(InfoRequest* request) {
       ProbeFormat(request->fileHandle, &state->probedPlot, &state->probedPclAfterPlot);
   if (probed != 1) return probed < 0 ? probed : kNotThisFormat;
   state->countAllPages = options && (options->optionFlags & kOptionCountAllPages);
+  state->pageBoxOnly = options && (options->optionFlags & kOptionPageBoxOnly);
 
   OwnedCached cached(static_cast<CachedDrawing*>(KernelAlloc(sizeof(CachedDrawing))));
   if (!cached) return kNoMemory;

@@ -9,7 +9,7 @@ void MarkPageContent(PclInterpreter* state) { state->pageHasContent = 1; }
 
 bool OfferToPage(PclInterpreter* state) {
   state->pageHasContent = 1;
-  return state->pageCount == state->requestedPage;
+  return state->pageCount == state->requestedPage && !(state->pageBoxOnly && !state->plotJob);
 }
 
 int AddToPage(PclInterpreter* state, int32_t kind, const void* object, uint32_t colour,

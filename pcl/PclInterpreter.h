@@ -72,6 +72,9 @@ struct PclInterpreter : PclSequence {
   int32_t pageCount;      // page being interpreted, from 1
   int32_t requestedPage;
   bool countAllPages;
+  // Only counted and sized: a PCL page makes no objects (its box is its
+  // paper); a plot file is still drawn, for its extent.
+  bool pageBoxOnly;
   bool pageBreakArmed;
   bool pageHasContent;    // written by the page sink only
   // A raster object (image or glyph) was added since the load began; the

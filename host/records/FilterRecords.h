@@ -35,10 +35,12 @@ struct CachedDrawing {  // 8
 struct LoadOptions {
   uint8_t reserved0[1192];
   CachedDrawing* cachedDrawing;  // 1192
-  int32_t optionFlags;           // 1196: bit 0 = count all pages
+  int32_t optionFlags;           // 1196: kOption* bits
 };
 
-PCLF_ENUM(int32_t) { kOptionCountAllPages = 1 };
+// kOptionPageBoxOnly: the cached drawing of a PCL job holds only the page's
+// box (its size), no content: for hosts that only count and size pages.
+PCLF_ENUM(int32_t) { kOptionCountAllPages = 1, kOptionPageBoxOnly = 2 };
 
 struct FileInfo {
   uint8_t reserved0[4];

@@ -223,3 +223,75 @@ TEST(FltFreeData, NonzeroFlagOrNullReleasesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+int CountObject(VecDrawing*, const ObjectHeader*, void* count) {
+  ++*static_cast<int*>(count);
+  return 1;
+}
+
+struct Identified {
+  int result = 0;
+  FileInfo info{};
+  PointRecord boundsMin{}, boundsMax{};
+  int objects = 0;
+};
+
+Identified IdentifyWith(const std::string& path, int flags) {
+  Host host;
+  Identified out;
+  out.result = RunInfo(host, path, 1, flags);
+  out.info = host.fileInfo;
+  if (VecDrawing* drawing = host.options->cachedDrawing ? host.options->cachedDrawing->drawing : nullptr) {
+    out.boundsMin = drawing->boundsMin;
+    out.boundsMax = drawing->boundsMax;
+    VecEnumObjects(drawing, CountObject, &out.objects, 0);
+  }
+  return out;
+}
+
+}  // namespace
+
+// Counting and sizing only: a PCL page makes no objects yet reports what a
+// full identification does; a plot file is still drawn (its extent is its size).
+TEST(FltInfo, PageBoxOnlyReportsTheSameWithoutContent) {
+  const std::string raster = kEsc + "*t300R" + kEsc + "*r8S" + kEsc + "*r1A" + kEsc + "*b2W" +
+                             "\x01\xff" + kEsc + "*b1M" + kEsc + "*b2W\xff\x0f" + kEsc + "*rB";
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool drawn;  // objects even when only the box is asked for
+  } cases[] = {
+      {"text, landscape letter, then an A4 page",
+       kEsc + "E" + kEsc + "&l2a1O" + "Hello" + "\x0c" + kEsc + "&l26A" + "World", false},
+      {"raster and a rectangle", kEsc + "E" + raster + kEsc + "*c300a300b0P" + "\x0c" + raster,
+       false},
+      {"HP-GL/2 inside PCL",
+       kEsc + "E" + kEsc + "&l0O" + kEsc + "%0BIN;SP1;PD;PA1000,1000;" + kEsc + "%0A" + "\x0c" +
+           kEsc + "&l0O" + "x",
+       false},
+      {"plot file", "IN;SP1;PU0,0;PD4000,3000;PU;SP0;PU0,0;PU0,0;", true},
+  };
+  for (const auto& c : cases) {
+    TempFile file(c.drawn ? c.bytes : kEsc + "%-12345X" + c.bytes + kEsc + "%-12345X");
+    const Identified full = IdentifyWith(file.path(), kOptionCountAllPages);
+    const Identified box = IdentifyWith(file.path(), kOptionCountAllPages | kOptionPageBoxOnly);
+    ASSERT_EQ(full.result, 1) << c.name;
+    ASSERT_EQ(box.result, 1) << c.name;
+    EXPECT_GT(full.objects, 0) << c.name;
+    EXPECT_EQ(box.objects > 0, c.drawn) << c.name;
+    if (c.drawn) {
+      EXPECT_EQ(box.objects, full.objects) << c.name;
+    }
+    EXPECT_EQ(box.info.format, full.info.format) << c.name;
+    EXPECT_EQ(box.info.pageCount, full.info.pageCount) << c.name;
+    EXPECT_GT(full.info.pageCount, c.drawn ? 0 : 1) << c.name;
+    EXPECT_EQ(box.info.width, full.info.width) << c.name;
+    EXPECT_EQ(box.info.height, full.info.height) << c.name;
+    EXPECT_EQ(box.boundsMin.x, full.boundsMin.x) << c.name;
+    EXPECT_EQ(box.boundsMin.y, full.boundsMin.y) << c.name;
+    EXPECT_EQ(box.boundsMax.x, full.boundsMax.x) << c.name;
+    EXPECT_EQ(box.boundsMax.y, full.boundsMax.y) << c.name;
+  }
+}
