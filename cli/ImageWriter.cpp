@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -34,6 +36,8 @@ const uint32_t* BandRow(const uint8_t* pixels, int stride, int y) {
 
 // Bands of lines, fills and text about the size of a core's cache.
 constexpr size_t kBandBytes = 1u << 20;
+
+std::atomic<int> gBandThreads{1};
 
 // What stays allocated from page to page: a band and a row.
 struct Scratch {
@@ -180,6 +184,7 @@ std::string WritePnm(VecDrawing* drawing, int width, int height, ImageFormat for
     std::fprintf(out, "%s\n%d %d\n255\n", magic, width, height);
   }
   LentScratch scratch;
+  scratch->bands.threads = gBandThreads.load(std::memory_order_relaxed);
   PnmSink sink{out, format, width, &scratch->line};
   const int painted = VecPaintBands(drawing, width, height, &scratch->bands, PnmBand, &sink);
   const bool failed = std::ferror(out) != 0 || painted == kWriteFailed;
@@ -239,6 +244,7 @@ int PaintPng(VecDrawing* drawing, int width, int height, bool grey, std::FILE* o
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_write_info(png, info);
   LentScratch scratch;
+  scratch->bands.threads = gBandThreads.load(std::memory_order_relaxed);
   PngSink sink{png, grey, width, &scratch->line};
   const int painted = VecPaintBands(drawing, width, height, &scratch->bands, PngBand, &sink);
   if (painted == 1) png_write_end(png, nullptr);
@@ -264,6 +270,8 @@ std::string WritePng(VecDrawing* drawing, int width, int height, const char* fil
 }
 
 }  // namespace
+
+void SetBandThreads(int threads) { gBandThreads.store(std::max(threads, 1)); }
 
 std::string PaintImageFile(VecDrawing* drawing, int width, int height, ImageFormat format,
                            const char* fileName) {

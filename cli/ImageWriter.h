@@ -16,6 +16,10 @@ enum class ImageFormat { kPng, kPpm, kPgm, kPbm };
 // Paints `drawing` onto a white `width` x `height` page and writes it to
 // `fileName`; "" on success, else the reason. A PNG is grey when every pixel
 // is a shade of grey.
+// Threads that may paint the bands of one page at once (1: one), for a job
+// whose pages cannot keep the workers busy.
+void SetBandThreads(int threads);
+
 std::string PaintImageFile(VecDrawing* drawing, int width, int height, ImageFormat format,
                            const char* fileName);
 

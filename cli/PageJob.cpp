@@ -491,6 +491,8 @@ int RunPageJob(const std::string& input, const PageJobOptions& options, OutputFi
     }
   }
 
+  // Workers a single page would leave idle paint its bands instead.
+  SetBandThreads(pages.size() == 1 && IsRaster(options.kind) ? options.threads : 1);
   PageWriter writer(input, options, outputs, pattern, oneDocument, static_cast<int>(pages.size()));
   if (pages.size() == 1) {
     // One page: identified and loaded as any host does.

@@ -24,6 +24,9 @@ struct VecBandBuffer {
   // How big a band may be (0: the default): smaller bands stay in a core's
   // cache. Drawings with raster images or pattern fills keep the default.
   size_t bandBytes = 0;
+  // Bands of a drawing of lines and fills alone painted at once, each by a
+  // painter of its own (0 or 1: one at a time). The pixels are the same.
+  int threads = 0;
 };
 void VecFreeBandBuffer(VecBandBuffer* buffer);
 

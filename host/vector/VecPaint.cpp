@@ -182,7 +182,8 @@ int VecPainterPaint(VecPainter* p, VecDrawing* drawing, cairo_t* cr, double shif
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
   cairo_set_miter_limit(cr, 5);
-  ++data->enumerating;
+  const bool shared = p->sharedPaint;
+  if (!shared) ++data->enumerating;
   const float* rows = p->nodeRows;
   for (int l = 0; l < data->layerCount; ++l) {
     const VecLayerData& layer = data->layers[l];
@@ -193,7 +194,7 @@ int VecPainterPaint(VecPainter* p, VecDrawing* drawing, cairo_t* cr, double shif
     }
   }
   VecFlushStrokes(p);
-  --data->enumerating;
+  if (!shared) --data->enumerating;
   p->toDevice = base;
   p->cr = nullptr;
   return p->failed ? kVecNoMemory : kVecOk;

@@ -29,6 +29,9 @@ struct VecPainter {
   // outside the band are skipped. Null: every node is painted.
   const float* nodeRows;
   double bandTop, bandBottom;
+  // Painting beside other painters of the same drawing, whose caller holds
+  // the drawing still: the paint leaves the drawing's counters alone.
+  bool sharedPaint;
   // The pixels raster objects copy for a band, kept from band to band of
   // the paint (fresh memory each band costs a fault per page of it).
   uint8_t* imageScratch;

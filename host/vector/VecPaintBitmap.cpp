@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "host/vector/VecBands.h"
 #include "host/vector/VecInternal.h"
@@ -62,6 +64,92 @@ bool HasImagesOrPatterns(const VecDrawingData* data) {
   return false;
 }
 
+// Whether painters may paint bands of the drawing side by side: painting
+// lines and fills only reads it; texts, images and patterns stay on one thread.
+bool LinesAndFillsOnly(const VecDrawingData* data) {
+  if (data->patternCount > 0) return false;
+  for (int l = 0; l < data->layerCount; ++l) {
+    const VecLayerData& layer = data->layers[l];
+    for (int i = 0; i < layer.count; ++i) {
+      const VecNode* node = layer.nodes[i];
+      if (!node->deleted && (node->kind == kKindRaster || node->kind == kKindText)) return false;
+    }
+  }
+  return true;
+}
+
+// Paints one band with `painter` into `pixels`.
+int PaintBand(VecPainter* painter, VecDrawing* drawing, int top, int rows, int width,
+              uint8_t* pixels, int stride, const BandSteps& steps) {
+  steps.fill(top, rows, pixels, stride, steps.user);
+  painter->bandTop = top;
+  painter->bandBottom = top + rows;
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB24, width, rows, stride);
+  cairo_t* cr = cairo_create(surface);
+  const int r = VecPainterPaint(painter, drawing, cr, 0, top);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  cairo_surface_destroy(surface);
+  return r;
+}
+
+// Bands painted `threads` at a time, each thread with a painter and a band of
+// its own, and delivered in order. The caller holds the drawing still.
+int PaintBandsAtOnce(VecDrawing* drawing, const RECT32& view, int width, int height, int bandRows,
+                     int stride, uint8_t* firstPixels, const float* nodeRows, int threads,
+                     const BandSteps& steps) {
+  const VecDrawingData* data = VecData(drawing);
+  const int bands = (height + bandRows - 1) / bandRows;
+  threads = std::min(threads, bands);
+  const size_t bytes = static_cast<size_t>(stride) * bandRows;
+  std::vector<VecPainter> painters(static_cast<size_t>(threads));
+  std::vector<uint8_t*> pixels(static_cast<size_t>(threads), nullptr);
+  int r = kVecOk;
+  int begun = 0;
+  for (; begun < threads; ++begun) {
+    VecPainter& painter = painters[static_cast<size_t>(begun)];
+    VecPainterBegin(&painter, drawing, view.left + data->viewOffset[0],
+                    view.top + data->viewOffset[1], view.right - view.left,
+                    view.bottom - view.top, 1.0);
+    painter.nodeRows = nodeRows;
+    painter.sharedPaint = true;
+    pixels[static_cast<size_t>(begun)] =
+        begun == 0 ? firstPixels : static_cast<uint8_t*>(KernelAlloc(bytes));
+    if (!pixels[static_cast<size_t>(begun)]) {
+      VecPainterEnd(&painter);
+      r = kVecNoMemory;
+      break;
+    }
+  }
+  std::vector<int> results(static_cast<size_t>(threads), kVecOk);
+  for (int first = 0; first < bands && r == kVecOk; first += threads) {
+    const int round = std::min(threads, bands - first);
+    const auto paint = [&](int k) {
+      const int top = (first + k) * bandRows;
+      results[static_cast<size_t>(k)] =
+          PaintBand(&painters[static_cast<size_t>(k)], drawing, top, std::min(bandRows, height - top),
+                    width, pixels[static_cast<size_t>(k)], stride, steps);
+    };
+    std::vector<std::thread> workers;
+    for (int k = 1; k < round; ++k) workers.emplace_back(paint, k);
+    paint(0);
+    for (std::thread& worker : workers) worker.join();
+    for (int k = 0; k < round && r == kVecOk; ++k) {
+      const int top = (first + k) * bandRows;
+      r = results[static_cast<size_t>(k)];
+      const int delivered = steps.deliver(top, std::min(bandRows, height - top),
+                                          pixels[static_cast<size_t>(k)], stride, steps.user);
+      if (r == kVecOk) r = delivered;
+    }
+  }
+  for (int k = 0; k < begun; ++k) {
+    VecPainterEnd(&painters[static_cast<size_t>(k)]);
+    if (k > 0) KernelFree(pixels[static_cast<size_t>(k)]);
+  }
+  return r;
+}
+
 int BandRowsFor(size_t bandBytes, int stride, int height) {
   const int wanted = gBandRows.load(std::memory_order_relaxed);
   if (bandBytes == 0) bandBytes = kBandBytes;
@@ -99,20 +187,23 @@ int PaintInBands(VecDrawing* drawing, const RECT32& view, int width, int height,
   }
   float* nodeRows = paint && bandRows < height ? VecPainterNodeRows(&painter, drawing) : nullptr;
   if (paint) painter.nodeRows = nodeRows;
+  if (nodeRows && buffer->threads > 1 && LinesAndFillsOnly(data)) {
+    VecDrawingData* held = VecData(drawing);
+    ++held->enumerating;
+    r = PaintBandsAtOnce(drawing, view, width, height, bandRows, stride, buffer->pixels, nodeRows,
+                         buffer->threads, steps);
+    --held->enumerating;
+    KernelFree(nodeRows);
+    end();
+    return r;
+  }
   r = kVecOk;
   for (int top = 0; top < height && r == kVecOk; top += bandRows) {
     const int rows = height - top < bandRows ? height - top : bandRows;
-    steps.fill(top, rows, buffer->pixels, stride, steps.user);
     if (paint) {
-      painter.bandTop = top;
-      painter.bandBottom = top + rows;
-      cairo_surface_t* surface = cairo_image_surface_create_for_data(
-          buffer->pixels, CAIRO_FORMAT_RGB24, width, rows, stride);
-      cairo_t* cr = cairo_create(surface);
-      r = VecPainterPaint(&painter, drawing, cr, 0, top);
-      cairo_destroy(cr);
-      cairo_surface_flush(surface);
-      cairo_surface_destroy(surface);
+      r = PaintBand(&painter, drawing, top, rows, width, buffer->pixels, stride, steps);
+    } else {
+      steps.fill(top, rows, buffer->pixels, stride, steps.user);
     }
     const int delivered = steps.deliver(top, rows, buffer->pixels, stride, steps.user);
     if (r == kVecOk) r = delivered;

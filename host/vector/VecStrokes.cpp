@@ -198,6 +198,13 @@ struct Walk {
 
   double DeviceDistance(Point a, Point b) const { return Distance(a, b) * p->scale; }
 
+  // DeviceDistance(a, b) < kThin, without the square root for points a
+  // coordinate's difference alone keeps apart (hypot is never below either).
+  bool Near(Point a, Point b) const {
+    if (std::fmax(std::fabs(a.x - b.x), std::fabs(a.y - b.y)) * p->scale >= kThin) return false;
+    return DeviceDistance(a, b) < kThin;
+  }
+
   void Extend(Point q) {
     double* b = stroke ? p->pieceBox : box;
     b[0] = std::fmin(b[0], q.x);
@@ -303,7 +310,7 @@ struct Walk {
     }
     // Pages for PDF and SVG have no pixels to thin by.
     bool near = !p->vectorTarget;
-    for (int k = 0; k < s.count; ++k) near = near && DeviceDistance(at, s.p[k]) < kThin;
+    for (int k = 0; k < s.count; ++k) near = near && Near(at, s.p[k]);
     if (near) return;
     if (stroke && PieceFull()) {
       NextPiece(p);

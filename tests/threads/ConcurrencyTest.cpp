@@ -86,10 +86,11 @@ int SumBand(int, int rows, const uint8_t* pixels, int stride, void* user) {
   return 1;
 }
 
-Painted Paint(VecDrawing* drawing) {
+Painted Paint(VecDrawing* drawing, int threads = 0) {
   Painted painted;
   VecBandBuffer buffer;
   buffer.bandBytes = 16 << 10;  // many bands
+  buffer.threads = threads;
   painted.result = VecPaintBands(drawing, 300, 380, &buffer, SumBand, &painted.sum);
   VecFreeBandBuffer(&buffer);
   return painted;
@@ -121,6 +122,42 @@ TEST(Concurrency, TwoDrawingsPaintedAtOnce) {
     EXPECT_EQ(firstTogether.sum, firstAlone.sum) << kFiles[i];
     EXPECT_EQ(secondTogether.sum, secondAlone.sum) << kFiles[i];
   }
+}
+
+// The bands of one page painted on several threads (rounds that fill all
+// of them and a last that does not) give the pixels of one thread, in order;
+// pages with texts or images are painted on one thread anyway.
+TEST(Concurrency, BandsOfOnePagePaintedAtOnce) {
+  for (const char* file : kFiles) {
+    LoadedDrawing loaded;
+    ASSERT_EQ(LoadIntoDrawing(kFixtures + "/" + file, 1, &loaded.drawing), 1) << file;
+    const Painted alone = Paint(&loaded.drawing);
+    ASSERT_EQ(alone.result, 1) << file;
+    for (int threads : {2, 3, 8}) {
+      const Painted together = Paint(&loaded.drawing, threads);
+      EXPECT_EQ(together.result, 1) << file;
+      EXPECT_EQ(together.sum, alone.sum) << file << " on " << threads << " threads";
+    }
+  }
+}
+
+// A sink that stops the paint stops it with bands still to paint on other
+// threads, and its result comes back.
+TEST(Concurrency, BandsPaintedAtOnceStopWithTheSink) {
+  LoadedDrawing loaded;
+  ASSERT_EQ(LoadIntoDrawing(kFixtures + "/plot.hpgl", 1, &loaded.drawing), 1);
+  struct Stop {
+    int bands = 0;
+    static int Take(int, int, const uint8_t*, int, void* user) {
+      return ++static_cast<Stop*>(user)->bands == 2 ? 7 : 1;
+    }
+  } stop;
+  VecBandBuffer buffer;
+  buffer.bandBytes = 16 << 10;
+  buffer.threads = 4;
+  EXPECT_EQ(VecPaintBands(&loaded.drawing, 300, 380, &buffer, Stop::Take, &stop), 7);
+  EXPECT_EQ(stop.bands, 2);
+  VecFreeBandBuffer(&buffer);
 }
 
 // A drawing moved out of the walk's hands stays whole, and paints on
