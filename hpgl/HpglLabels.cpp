@@ -468,7 +468,9 @@ int DefineLabelFont(const char* text, LabelFont* font) {
     valid = SdField(field, end, &pair[index % 2]) && (valid || index % 2 == 0);
     const double value = pair[1];
     if (index % 2 == 1 && valid) {
-      switch (static_cast<int>(pair[0] == std::floor(pair[0]) ? pair[0] : 0)) {
+      // A kind that is not a small whole number is no kind at all.
+      const bool kind = pair[0] == std::floor(pair[0]) && InRange(pair[0], 1, 7);
+      switch (kind ? static_cast<int>(pair[0]) : 0) {
         case 1:
           if (InRange(value, 0, 65535)) defined.symbolSet = static_cast<int32_t>(value);
           break;

@@ -97,15 +97,20 @@ struct GlyphMask {
 
 class GlyphMasks {
  public:
+  // Empties a full cache. Called before a text, never during one: the masks
+  // a text has found must stay where they are until it is painted.
+  void MakeRoom() {
+    if (bytes_ > kMaxBytes) {
+      masks_.clear();
+      bytes_ = 0;
+    }
+  }
+
   // Null when out of memory.
   const GlyphMask* Find(const GlyphKey& key, cairo_t* like) {
     try {
       auto found = masks_.find(key);
       if (found != masks_.end()) return &found->second;
-      if (bytes_ > kMaxBytes) {
-        masks_.clear();
-        bytes_ = 0;
-      }
       GlyphMask& mask = masks_[key];
       Take(like, key.index, &mask);
       bytes_ += mask.coverage.size() + sizeof(GlyphMask) + sizeof(GlyphKey);
@@ -349,6 +354,7 @@ bool PaintGlyphsDirect(cairo_t* cr, const VecFont* font, bool antialias,
   if (count > kMaxGlyphs) return false;
   Placed placed[kMaxGlyphs];
   int64_t budget = int64_t{1} << 20;
+  masks.MakeRoom();
   for (int i = 0; i < count; ++i) {
     const double x = glyphs[i].x, y = glyphs[i].y;
     if (!(x >= -margin && x <= width + margin && y >= -margin && y <= height + margin))

@@ -294,6 +294,7 @@ TEST(HpglLabels, FontDefinitionReadsKindValuePairs) {
       {"SD4,x12", 40},
       {"SD4,-3", 40},
       {"SD4", 40},
+      {"SD5.9e24,1,4,12", -50},  // a kind past any integer is no kind; the next pair stands
       {"SD", 40},
       {"SD,4,12", 40},
       {"SD 4 , 12 ", -50},

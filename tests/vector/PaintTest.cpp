@@ -856,6 +856,24 @@ TEST(Paint, OwnGlyphBlendMatchesCairo) {
     }
 }
 
+// The painter's glyph masks are kept up to a budget and then dropped. A text
+// whose glyphs come in when the budget is spent must not lose the masks it
+// has already found (the sanitizer build sees the freed memory).
+TEST(Paint, GlyphMasksOutliveTheirTextWhenTheCacheFills) {
+  ScopedDrawing d;
+  for (int i = 0; i < 60; ++i) Add(&d.drawing, kKindText, MakeText(u"W M", 0, 150, -120 - 5 * i));
+  VecSetOwnGlyphBlend(false);
+  Canvas cairo(&d.drawing, 200, 180, true);
+  VecSetOwnGlyphBlend(true);
+  Canvas own(&d.drawing, 200, 180, true);
+  ASSERT_EQ(cairo.result, 1);
+  ASSERT_EQ(own.result, 1);
+  int differing = 0;
+  for (int y = 0; y < 180; ++y)
+    for (int x = 0; x < 200; ++x) differing += own.At(x, y) != cairo.At(x, y);
+  EXPECT_EQ(differing, 0);
+}
+
 namespace {
 
 // Long strokes are painted in pieces. Where a piece ends inside a figure the
