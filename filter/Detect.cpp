@@ -5,7 +5,7 @@
 #include "host/kernel/Kernel.h"
 #include "pcl/Commands.h"
 #include "pcl/InputStream.h"
-#include "pcl/Result.h"
+#include "host/records/Result.h"
 #include "pcl/Tokenizer.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // fltSaveBegin, fltSavePage, fltSaveEnd: several drawings as one document.
 #include "filter/pclfilter.h"
-#include "pcl/Result.h"
+#include "host/records/Result.h"
 #include "writers/Writers.h"
 
 // SaveDocument is opaque to the host: it is the writers' document.

@@ -6,7 +6,7 @@
 
 #include "host/records/Records.h"
 #include "host/vector/Vector.h"
-#include "pcl/Result.h"
+#include "host/records/Result.h"
 
 struct HpglState;
 struct PclInterpreter;

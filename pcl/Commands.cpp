@@ -4,7 +4,7 @@
 #include "host/kernel/Numbers.h"
 #include "pcl/InputStream.h"
 #include "pcl/PclInterpreter.h"
-#include "pcl/Result.h"
+#include "host/records/Result.h"
 #include "raster/Raster.h"
 #include "text/Text.h"
 

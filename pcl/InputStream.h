@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "pcl/Result.h"
+#include "host/records/Result.h"
 
 // Large enough that the kernel reads it straight from the file, small enough
 // for any thread's stack.

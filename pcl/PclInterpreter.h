@@ -8,7 +8,7 @@
 #include "host/records/FilterRecords.h"
 #include "host/records/Records.h"
 #include "pcl/Reset.h"
-#include "pcl/Result.h"
+#include "host/records/Result.h"
 #include "pcl/Tokenizer.h"
 #include "raster/ColourState.h"
 #include "raster/RasterState.h"
