@@ -1,5 +1,5 @@
 // Symbol set 7J, Desktop: byte -> UTF-16 code unit; 0xFFFF = no character.
-// ASCII below 0x80; above, only the positions the LaserJet font metrics list
+// ASCII below 0x80; above, only the positions groff's lj4 font descriptions list
 // and the registered and trade marks.
 #include "text/SymbolSetTables.h"
 

@@ -1,5 +1,5 @@
 // Symbol set 8M, Math-8: byte -> UTF-16 code unit; 0xFFFF = no character.
-// Letters and operators as the LaserJet font metrics list them; digits and the
+// Letters and operators as groff's lj4 font descriptions list them; digits and the
 // remaining ASCII punctuation where ASCII has them.
 #include "text/SymbolSetTables.h"
 

@@ -1,5 +1,5 @@
 // Symbol set 6J, Microsoft Publishing: byte -> UTF-16 code unit; 0xFFFF = no character.
-// Only the positions the LaserJet font metrics list (superscript digits,
+// Only the positions groff's lj4 font descriptions list (superscript digits,
 // typographic spaces, ligatures); the others carry no character.
 #include "text/SymbolSetTables.h"
 
