@@ -33,12 +33,22 @@ uint8_t* Plane(ColourState& c, int32_t p) {
 
 int EnsurePlanes(PclInterpreter* state) {
   ColourState& c = state->colour;
-  if (c.planeData) return 1;
+  // The model may change between rows (a CID, or NP resizing the palette):
+  // planes sized for the old one would be read past their end, so they are
+  // made again, blank, for the new one.
+  if (c.planeData && c.planeSlots == c.planes &&
+      c.planeStride == std::max(1, PlaneBytes(c, c.planePixels)))
+    return 1;
+  KernelFree(c.planeData);
   c.planePixels = std::clamp<int32_t>(ToInt32(state->raster.rasterWidth), 0, kMaxRasterWidth);
   c.planeStride = std::max(1, PlaneBytes(c, c.planePixels));
+  c.planeSlots = c.planes;
   const size_t bytes = static_cast<size_t>(c.planeStride) * c.planes;
   c.planeData = static_cast<uint8_t*>(KernelAlloc(bytes));
-  if (!c.planeData) return kNoMemory;
+  if (!c.planeData) {
+    c.planeSlots = 0;
+    return kNoMemory;
+  }
   std::memset(c.planeData, BlankByte(c), bytes);
   c.planeCount = 0;
   return 1;
@@ -137,5 +147,6 @@ void ReleaseColourPlanes(PclInterpreter* state) {
   c.planeData = nullptr;
   c.planeStride = 0;
   c.planePixels = 0;
+  c.planeSlots = 0;
   c.planeCount = 0;
 }

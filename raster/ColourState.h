@@ -62,5 +62,6 @@ struct ColourState {
   uint8_t* planeData;
   int32_t planeStride;
   int32_t planePixels;   // pixels per row the planes hold
+  int32_t planeSlots;    // planes the block holds
   int32_t planeCount;    // planes received for the current row
 };

@@ -199,6 +199,11 @@ std::vector<ImageCase> BadCases() {
        Cid("\x00\x01\x08\x08\x08\x08"s) + Esc("%0B") + "NP32;" + Esc("%0A") + w2 +
            Row("\x10\xC0"s) + Row("\x29\xC0"s),
        {kRed, kGreen, kBlue, kCyan}},
+      // Planes sized for one model must not be read as another's.
+      {"a model changed between rows",
+       Esc("*r3U") + w2 + Plane("\x80") + Plane("\x40") + Row("\x00"s) +
+           Cid("\x00\x03\x08\x08\x08\x08"s) + Row("\x00\x00\xFF\x00\xFF\xFF"s),
+       {kRed, kGreen, kBlue, kCyan}},
       {"palette indices out of range are ignored",
        Esc("*r3U") + Entry(8, 0, 0, 0) + Entry(-1, 0, 0, 0) + Entry(1000, 0, 0, 0) + Esc("*v99S") +
            Esc("*v-2S") + w2 + Plane("\x80") + Plane("\x40") + Row("\x00"s) + Plane("\x00"s) +
