@@ -200,9 +200,11 @@ std::vector<ImageCase> BadCases() {
            Row("\x10\xC0"s) + Row("\x29\xC0"s),
        {kRed, kGreen, kBlue, kCyan}},
       // Planes sized for one model must not be read as another's.
+      // A palette pop between rows brings its model back for the next row
+      // (direct by pixel here, after rows of RGB by plane).
       {"a model changed between rows",
-       Esc("*r3U") + w2 + Plane("\x80") + Plane("\x40") + Row("\x00"s) +
-           Cid("\x00\x03\x08\x08\x08\x08"s) + Row("\x00\x00\xFF\x00\xFF\xFF"s),
+       Cid("\x00\x03\x08\x08\x08\x08"s) + Esc("*p0P") + Esc("*r3U") + w2 + Plane("\x80") +
+           Plane("\x40") + Row("\x00"s) + Esc("*p1P") + Row("\x00\x00\xFF\x00\xFF\xFF"s),
        {kRed, kGreen, kBlue, kCyan}},
       {"palette indices out of range are ignored",
        Esc("*r3U") + Entry(8, 0, 0, 0) + Entry(-1, 0, 0, 0) + Entry(1000, 0, 0, 0) + Esc("*v99S") +
