@@ -122,7 +122,9 @@ class GlyphMasks {
 
  private:
   static constexpr size_t kMaxBytes = 4u << 20;
-  static constexpr double kMaxGlyphSize = 512;
+  // Larger glyphs are left to Cairo: taking a mask has Cairo keep its own
+  // image of the glyph too, and large ones add up to a lot of memory.
+  static constexpr double kMaxGlyphSize = 128;
 
   // Paints the glyph alone, in opaque ink at a whole-pixel origin, onto a
   // coverage bitmap with room around it: the bitmap is then the glyph's mask.

@@ -856,12 +856,14 @@ TEST(Paint, OwnGlyphBlendMatchesCairo) {
     }
 }
 
-// The painter's glyph masks are kept up to a budget and then dropped. A text
-// whose glyphs come in when the budget is spent must not lose the masks it
-// has already found (the sanitizer build sees the freed memory).
+// The painter's glyph masks are kept up to a budget (4 MB) and then dropped.
+// A text whose glyphs come in when the budget is spent must not lose the
+// masks it has already found (the sanitizer build sees the freed memory).
 TEST(Paint, GlyphMasksOutliveTheirTextWhenTheCacheFills) {
   ScopedDrawing d;
-  for (int i = 0; i < 60; ++i) Add(&d.drawing, kKindText, MakeText(u"W M", 0, 150, -120 - 5 * i));
+  // A hundred sizes of ten capitals: more masks than the budget holds.
+  for (int i = 0; i < 100; ++i)
+    Add(&d.drawing, kKindText, MakeText(u"W M X K H N B D O Q", 0, 150, -90 - 0.2 * i));
   VecSetOwnGlyphBlend(false);
   Canvas cairo(&d.drawing, 200, 180, true);
   VecSetOwnGlyphBlend(true);
