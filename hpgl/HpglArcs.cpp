@@ -74,7 +74,7 @@ int HandleArc(PclInterpreter* state, const HpglInstruction* ins, int relative) {
       IsEmbeddedHpgl(state) && hpgl.scaleMax.y - hpgl.scaleMin.y != 1;
   arc.sweepAngle = reversed ? -sweep : sweep;
   hpgl.penPosition = end;
-  return AddHpglObject(state, kKindArc, &arc, nullptr);
+  return AddHpglObject(state, kKindArc, &arc);
 }
 
 // CI radius[,chord]: a circle about the current position, edged only (in
@@ -100,7 +100,7 @@ int HandleCI(PclInterpreter* state, const HpglInstruction* ins) {
   result = TransformedPosition(state, &circle.centre);
   if (result != 1) return result;
   circle.radius = ScaleHpglLength(state, Param(ins, 0));
-  return AddHpglObject(state, kKindCircle, &circle, nullptr);
+  return AddHpglObject(state, kKindCircle, &circle);
 }
 
 // WG / EW radius,start,sweep[,chord]: a pie about the current position,
@@ -123,5 +123,5 @@ int HandleWedge(PclInterpreter* state, const HpglInstruction* ins, int edgeOnly)
   pie.radius = ScaleHpglLength(state, Param(ins, 0));
   pie.startAngle = Param(ins, 1);
   pie.sweepAngle = Param(ins, 2);
-  return AddHpglObject(state, kKindPie, &pie, nullptr);
+  return AddHpglObject(state, kKindPie, &pie);
 }

@@ -91,11 +91,13 @@ double UnscaleHpglWidth(PclInterpreter* state, double width);
 PointRecord RotateToPaper(const HpglState& hpgl, PointRecord point);
 // P1 and P2 to the corners of the paper PS gave, in the current rotation.
 void ApplyPlotSizeDefaults(PclInterpreter* state);
-// Adds a drawing object (transformed to dots) within the soft-clip window.
-[[nodiscard]] int AddHpglObject(PclInterpreter* state, int32_t kind, const void* object,
-                                VecObjectRef* reference);
-// Deletes an object wholly outside the window (labels, shapes that cannot be cut).
-[[nodiscard]] int DropOutsideWindow(PclInterpreter* state, VecObjectRef* reference);
+// Adds a drawing object (transformed to dots) within the soft-clip window:
+// what reaches past the window's edge is cut there (curves stay curves,
+// fills become polygons).
+[[nodiscard]] int AddHpglObject(PclInterpreter* state, int32_t kind, const void* object);
+// A text just added, within the window: deleted when wholly outside, and
+// when across the edge replaced by its glyph outlines cut at the edge.
+[[nodiscard]] int ClipTextToWindow(PclInterpreter* state, VecObjectRef* reference);
 
 // --- Point buffer and line work ---------------------------------------------
 

@@ -264,7 +264,7 @@ class LabelWalk {
         VecRotation rotation{0, 0, hpgl.labelDirection};
         result = VecRotateObject(state_->drawing, &rotation, &reference, &label.position, 1);
       }
-      if (result == 1) result = DropOutsideWindow(state_, &reference);
+      if (result == 1) result = ClipTextToWindow(state_, &reference);
       if (result != 1) return result;
     }
     if (draw) hpgl.charFillOnce = false;
@@ -596,7 +596,7 @@ int DrawPointSymbol(PclInterpreter* state, PointRecord point) {
     VecRotation rotation{0, 0, hpgl.labelDirection};
     result = VecRotateObject(state->drawing, &rotation, &reference, &face.record.position, 1);
   }
-  return result == 1 ? DropOutsideWindow(state, &reference) : result;
+  return result == 1 ? ClipTextToWindow(state, &reference) : result;
 }
 
 // TD mode: 1 draws a label's control codes as characters (CR, LF, BS, SO
