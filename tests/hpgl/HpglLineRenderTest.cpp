@@ -140,6 +140,35 @@ TEST(HpglLineRender, AdaptivePatternsEndWithADash) {
   EXPECT_LT(InkSpan(fixed, row).second, span.second - 5);  // 2 mm into a gap
 }
 
+// Beziers carry the patterns as lines do: along a straight Bezier the same
+// dashes as along the line, an adaptive pattern stretched to end with a
+// dash at its end; along an arch (BR) as many dashes as its length holds.
+TEST(HpglLineRender, BeziersCarryLineTypes) {
+  const std::string line = "PW0.5;PA1000,5000;PD6880,5000;";  // 147 mm
+  const std::string curve = "PW0.5;PA1000,5000;PD;BZ2960,5000,4920,5000,6880,5000;";
+  const LoadResult solid = Render(line);
+  const int row = InkiestRow(solid);
+  const std::pair<int, int> span = InkSpan(solid, row);
+  for (const char* type : {"LT2,10,1;", "LT-2,10,1;", "LT-6,14,1;", "LT4,10,1;"}) {
+    const LoadResult straight = Render(type + line);
+    const LoadResult bezier = Render(type + curve);
+    ASSERT_EQ(bezier.result, 1);
+    EXPECT_EQ(InkRuns(bezier, row), InkRuns(straight, row)) << type;
+    EXPECT_GT(InkRuns(bezier, row), 10) << type;
+    EXPECT_EQ(InkSpan(bezier, row).first, span.first) << type;
+    if (type[2] == '-') {
+      EXPECT_EQ(InkSpan(bezier, row).second, span.second) << type;
+    }
+  }
+  // An arch 80 mm across and 60 mm high: its dashes are apart, and about
+  // half of its solid ink is left.
+  const std::string arch = "PW0.5;PA2000,4000;PD;BR0,3200,3200,3200,3200,0;";
+  const int solidInk = InkCount(Render(arch));
+  const int dashedInk = InkCount(Render("LT-2,10,1;" + arch));
+  EXPECT_GT(dashedInk, solidInk * 4 / 10);
+  EXPECT_LT(dashedInk, solidInk * 6 / 10);
+}
+
 // Line ends reach past the end by half the width (square, round) or not at
 // all (butt); joins fill the outer corner fully (miter), by a quarter disc
 // (round) or by a triangle (bevel, and a miter past its limit).
