@@ -37,6 +37,11 @@ inline constexpr double kPlotterUnitsPerDot = 3.386;
 [[nodiscard]] int ParseHpglInstruction(PclInterpreter* state, const char* position,
                          HpglInstruction* instruction, int32_t index);
 
+// Whether the coordinates (and integers) of an instruction have integer
+// parts within +-(2^30 - 1), the reach of HP-GL/2 numbers; a plotter
+// ignores an instruction with one beyond it (clamped kinds are clamped).
+bool HpglNumbersInRange(const HpglInstruction* ins);
+
 // Parameter access.
 inline int ParamCount(const HpglInstruction* ins) { return ins->params.count; }
 inline double Param(const HpglInstruction* ins, int i) {

@@ -3,6 +3,7 @@
 // A label is laid out in its own frame: u along the label direction, v down
 // across it, in dots from where it starts. Labels take the current PCL font
 // unless SD or AD names a typeface; heights are in dots.
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -438,15 +439,19 @@ int HandleSR(PclInterpreter* state, const HpglInstruction* ins) {
   return 1;
 }
 
-// One comma-separated field of SD's text as a number; false when the field
-// is empty or holds anything but a number and blanks.
-// (No number runs on past a comma, so strtod stops inside the field.)
+// One comma-separated field of SD's text as a number (read as the
+// parameters are, whatever the locale); false when the field is empty or
+// holds anything but a number and blanks.
 bool SdField(const char* begin, const char* end, double* value) {
-  char* stop = nullptr;
-  *value = std::strtod(begin, &stop);
-  if (stop == begin || stop > end || !std::isfinite(*value)) return false;
-  while (stop < end && (*stop == ' ' || (*stop >= '\t' && *stop <= '\r'))) ++stop;
-  return stop == end;
+  auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (begin < end && blank(*begin)) ++begin;
+  while (end > begin && blank(end[-1])) --end;
+  const bool negative = begin < end && *begin == '-';
+  if (begin < end && (*begin == '+' || *begin == '-')) ++begin;
+  const auto parsed = std::from_chars(begin, end, *value, std::chars_format::fixed);
+  if (parsed.ec != std::errc() || parsed.ptr != end || !std::isfinite(*value)) return false;
+  if (negative) *value = -*value;
+  return true;
 }
 
 bool InRange(double value, double low, double high) { return value >= low && value <= high; }
