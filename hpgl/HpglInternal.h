@@ -16,7 +16,7 @@ enum class HpglCode : int32_t {
   AA, AR, BR, BZ, CF, CI, CP, DF, DI, DR, DT, EA, ER, EW, FT, IN, IP, IR,
   LB, LO, LT, NP, PA, PC, PD, PE, PG, PR, PU, RA, RO, RR, SC, SD, SI, SP, SR, TR, WG,
   EP, FP, PM, PW, WU, LA, UL, RF,
-  AD, CA, CS, DV, ES, LM, SA, SM, SS, TD, CR, IW, PS,
+  AD, CA, CS, DV, ES, LM, SA, SM, SS, TD, CR, IW, PS, MC,
 };
 
 // One parse result, reused for every instruction of a run.
@@ -158,6 +158,7 @@ uint32_t PclPaletteColour(const PclInterpreter* state, int32_t pen);
 [[nodiscard]] int HandleRO(PclInterpreter* state, const HpglInstruction* ins);
 [[nodiscard]] int HandlePS(PclInterpreter* state, const HpglInstruction* ins);
 [[nodiscard]] int HandleIW(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleMC(PclInterpreter* state, const HpglInstruction* ins);
 
 [[nodiscard]] int HandleSC(PclInterpreter* state, const HpglInstruction* ins);
 [[nodiscard]] int HandleIP(PclInterpreter* state, const HpglInstruction* ins);

@@ -458,8 +458,16 @@ void VecFlushStrokes(VecPainter* p) {
   cairo_set_line_cap(cr, CapOf(pen));
   cairo_set_line_join(cr, JoinOf(pen));
   cairo_set_miter_limit(cr, pen.miterLimit ? pen.miterLimit : 5);
-  VecSetColor(cr, pen.color);
-  cairo_stroke(cr);
+  if (VecPaintsOver(pen.rasterOp)) {
+    VecSetColor(cr, pen.color);
+    cairo_stroke(cr);
+  } else {
+    VecPaintRasterOp(p, pen.rasterOp, [](void* context, bool texture) {
+      auto* painter = static_cast<VecPainter*>(context);
+      if (texture) VecSetColor(painter->cr, painter->pendingPen.color);
+      cairo_stroke(painter->cr);
+    }, p);
+  }
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
   cairo_set_miter_limit(cr, 5);

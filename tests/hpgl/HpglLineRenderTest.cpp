@@ -169,6 +169,39 @@ TEST(HpglLineRender, BeziersCarryLineTypes) {
   EXPECT_LT(dashedInk, solidInk * 6 / 10);
 }
 
+// MC merges what is drawn with the page: a white pen (pen 0 inside PCL)
+// XORed over a black square turns it white and the paper beside it black,
+// and twice it leaves the page as it was; with MC1 (AND) the white pen
+// leaves the black; MC0 paints over again. Lines merge as fills do.
+TEST(HpglLineRender, MergeControlCombinesWithThePage) {
+  const std::string black = "PA1000,1000;RA3000,3000;";
+  const std::string white = "SP0;PA2000,1000;RA4000,3000;SP1;";
+  const std::string line = "SP0;PW5;PA2000,2000;PD4000,2000;SP1;";
+  struct Case {
+    const char* merge;
+    std::string more;
+    bool left, overlap, right;  // inked: black only, both, white only
+  } cases[] = {
+      {"", white, true, false, false},
+      {"MC1,90;", white, true, false, true},
+      {"MC1,90;", white + white, true, true, false},
+      {"MC1;", white, true, true, false},
+      {"MC1;MC0;", white, true, false, false},
+      {"MC1,90;", line, true, false, true},
+  };
+  for (const Case& c : cases) {
+    const LoadResult page = Render(black + c.merge + c.more);
+    ASSERT_EQ(page.result, 1) << c.merge;
+    const LoadResult marker = Render("PA1000,2000;PD4000,2000;");
+    const int row = InkiestRow(marker);
+    const std::pair<int, int> span = InkSpan(marker, row);
+    const int third = (span.second - span.first) / 3;
+    EXPECT_EQ(Inked(page, span.first + third / 2, row), c.left) << c.merge << c.more;
+    EXPECT_EQ(Inked(page, span.first + third * 3 / 2, row), c.overlap) << c.merge << c.more;
+    EXPECT_EQ(Inked(page, span.first + third * 5 / 2, row), c.right) << c.merge << c.more;
+  }
+}
+
 // Line ends reach past the end by half the width (square, round) or not at
 // all (butt); joins fill the outer corner fully (miter), by a quarter disc
 // (round) or by a triangle (bevel, and a miter past its limit).
