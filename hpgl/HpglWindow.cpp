@@ -267,7 +267,7 @@ void CutBezier(const HpglState& hpgl, const PointRecord p[4], PathPieces* out, b
     for (int k = 1; k < 4; ++k) out->Add(part[k], kPathBezierTo);
     going = true;
   }
-  *open = going && count > 0;
+  *open = going;
 }
 
 // An edge-only figure cut to the window: the stretches inside, its closing
@@ -303,21 +303,32 @@ int CutOutline(const HpglState& hpgl, const PointRecord* points, const uint8_t* 
 }
 
 // A figure with its Beziers as chords within a tenth of a dot of the curve
-// (the chord count of Wang's bound).
-void Flatten(const PointRecord* points, const uint8_t* types, int32_t count, PathPieces* ring) {
+// (the chord count of Wang's bound), at most `chordsEach` to a curve.
+void Flatten(const PointRecord* points, const uint8_t* types, int32_t count, double chordsEach,
+             PathPieces* ring) {
   for (int32_t i = 0; i < count; ++i) {
     if (i > 0 && i + 2 < count && (types[i] & ~kPathCloseFigure) == kPathBezierTo) {
       const PointRecord p[4] = {points[i - 1], points[i], points[i + 1], points[i + 2]};
       const double m = std::max(std::hypot(p[0].x - 2 * p[1].x + p[2].x, p[0].y - 2 * p[1].y + p[2].y),
                                 std::hypot(p[1].x - 2 * p[2].x + p[3].x, p[1].y - 2 * p[2].y + p[3].y));
       const double chords = std::ceil(std::sqrt(0.75 * m / 0.1));
-      const int n = std::isfinite(chords) ? static_cast<int>(std::clamp(chords, 1.0, 1024.0)) : 1;
+      const int n = std::isfinite(chords) ? static_cast<int>(std::clamp(chords, 1.0, chordsEach)) : 1;
       for (int k = 1; k <= n; ++k) ring->Add(BezierAt(p, static_cast<double>(k) / n), kPathLineTo);
       i += 2;
     } else {
       ring->Add(points[i], kPathLineTo);
     }
   }
+}
+
+// Chords one curve of a fill may take: 1024, fewer in a fill of many curves,
+// so that a fill's chords stay within about a million points (and at least 16).
+double ChordsEach(const PathObject* path) {
+  int32_t curves = 0;
+  for (int32_t i = 0; i < path->count; ++i)
+    curves += (path->types[i] & ~kPathCloseFigure) == kPathBezierTo;
+  curves /= 3;
+  return curves > 0 ? std::clamp((1 << 20) / static_cast<double>(curves), 16.0, 1024.0) : 1024;
 }
 
 // A polyline cut at the window's edges: each stretch inside is a line of its own.
@@ -339,6 +350,7 @@ int AddClippedPolyline(PclInterpreter* state, const PointRecord* points, int32_t
 int AddClippedPath(PclInterpreter* state, const PathObject* path) {
   const bool filled = path->brush.style != kBrushHollow;
   const bool edged = path->pen.style != kPenNull;
+  const double chordsEach = filled ? ChordsEach(path) : 0;
   for (int pass = 0; pass < 2; ++pass) {
     const bool fill = pass == 0;
     if (fill ? !filled : !edged) continue;
@@ -350,7 +362,7 @@ int AddClippedPath(PclInterpreter* state, const PathObject* path) {
       const bool closed = (path->types[end - 1] & kPathCloseFigure) != 0;
       if (fill) {
         PathPieces ring;
-        Flatten(path->points + start, path->types + start, end - start, &ring);
+        Flatten(path->points + start, path->types + start, end - start, chordsEach, &ring);
         result = ring.ok() ? CutFigure(state->hpgl, ring.points(), ring.count(), &pieces) : kNoMemory;
       } else {
         result = CutOutline(state->hpgl, path->points + start, path->types + start, end - start,

@@ -169,6 +169,21 @@ TEST(PlotScaling, CurvedFillsAreCutToTheWindow) {
   }
 }
 
+// A fill of many curves across the window is cut in few chords to a curve:
+// its points stay within 16 a curve (a million in all for fewer curves).
+TEST(PlotScaling, CutFillOfManyCurvesIsBounded) {
+  constexpr int kCurves = 70000;
+  std::string text = "IW0,0,3386,3386;PU-100000,1693;PM0;PD;";
+  for (int i = 0; i < kCurves; ++i) text += "BR10,1000000,20,-1000000,30,0,";
+  text += ";PM2;FP;";
+  HpglRun run;
+  ASSERT_EQ(run.Run(text), 1);
+  const std::vector<DumpedObject> objects = run.Objects();
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_TRUE(InWindow(objects[0]));
+  EXPECT_LE(objects[0].points.size(), 16u * kCurves);
+}
+
 // Labels: a character wholly outside is not drawn; one across the edge is
 // cut at it, as the pen of a plotter stops there (its glyph outlines, filled
 // in the label's colour, take the place of the text); a label wholly inside
