@@ -143,7 +143,8 @@ int WriteHpglAttributes(HpglWriterContext* context, const PenRecord* pen,
     result = WriteFormatted(&context->out, "SP%d;", penNumber);
     if (result != 1) return result;
   }
-  result = WriteLineEnds(&context->out, &context->lineStyle, *pen);
+  result = WriteRasterOp(&context->out, &context->lineStyle, *pen, brush);
+  if (result == 1) result = WriteLineEnds(&context->out, &context->lineStyle, *pen);
   if (result == 1 && HasOwnDashes(*pen)) {
     // Plotter units per drawing unit, 40 to the mm.
     result = WriteOwnDashes(&context->out, &context->lineStyle, &context->currentLineType, *pen,

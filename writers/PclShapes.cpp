@@ -46,7 +46,8 @@ int WritePclAttributes(PclWriterContext* context, const PenRecord* pen, const Br
     if (logBrush.lbStyle != kBrushHollow) result = WriteFormatted(&context->out, "SP1;");
     if (result != 1) return result;
   }
-  result = WriteLineEnds(&context->out, &context->lineStyle, *pen);
+  result = WriteRasterOp(&context->out, &context->lineStyle, *pen, brush);
+  if (result == 1) result = WriteLineEnds(&context->out, &context->lineStyle, *pen);
   if (result == 1 && HasOwnDashes(*pen)) {
     // Dots per drawing unit, 300 to the inch.
     result = WriteOwnDashes(&context->out, &context->lineStyle, &context->currentLineType, *pen,
