@@ -8,7 +8,9 @@
 // when no PS gave one), after the user units are mapped onto P1-P2, so P1,
 // P2 and the plot turn together; inside PCL the picture frame places the
 // plot and RO is only recorded. IW takes its corners in current units and
-// keeps the window where they fall on the page.
+// keeps the window where they fall on the page; what is drawn is cut at its
+// edge as a plotter's pen stops there: lines and curves where they cross it
+// (curves stay curves), fills along it, labels across it as their glyphs.
 #include <algorithm>
 #include <cmath>
 #include <utility>
