@@ -1,8 +1,8 @@
 // What both writers add to a pen's colour and line type and a brush's fill
 // type when a drawing carries more: line widths (PW, in mm), line ends,
-// joins and the miter limit (LA), a pen's own dash pattern (UL, LT with its length in mm) and hatches
-// with their own spacing and angle (FT 3 and 4). Pens and brushes without
-// them write nothing more, so such drawings go out as they always did.
+// joins and the miter limit (LA), a pen's own dash pattern (UL, LT with its
+// length in mm) and hatches with their own spacing and angle (FT 3 and 4).
+// Pens and brushes without them write nothing more.
 #pragma once
 
 #include <cstdint>

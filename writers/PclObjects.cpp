@@ -120,9 +120,9 @@ int WritePclObject(VecDrawing*, const ObjectHeader* object, void* userData) {
     }
     case kKindChord: return WriteChord(context, reinterpret_cast<const PieObject*>(object));
     case kKindPath: {
-      // A filled path (a polygon's FP) is filled again, by its own rule, then
-      // outlined when its pen shows. White fills are passed over: pen 1 is
-      // never white (the load's page frame is one).
+      // A filled path (a polygon's FP) is filled again by its own rule, then
+      // outlined when its pen shows. White fills, the load's page frame among
+      // them, are not filled: pen 1 is never white here.
       auto* path = reinterpret_cast<const PathObject*>(object);
       const PathRecord outline{path->count, path->points, path->types};
       if (IsWrittenFill(path->brush) && (path->brush.color & 0xFFFFFF) != 0xFFFFFF &&

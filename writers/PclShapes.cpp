@@ -46,7 +46,7 @@ int WritePclAttributes(PclWriterContext* context, const PenRecord* pen, const Br
     if (logBrush.lbStyle != kBrushHollow) result = WriteFormatted(&context->out, "SP1;");
     if (result != 1) return result;
   }
-  // Dots per drawing unit, 300 to the inch.
+  // scaleX dots per drawing unit, 300 to the inch.
   const double mmPerUnit = context->scaleX * 25.4 / 300;
   result = WritePenWidth(&context->out, &context->lineStyle, *pen, brush, mmPerUnit);
   if (result == 1) result = WriteLineEnds(&context->out, &context->lineStyle, *pen);

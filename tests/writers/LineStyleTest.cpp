@@ -102,8 +102,9 @@ bool IsFilled(const Style& s) { return s.hasBrush && s.brush.style != kBrushHoll
 std::string Signature(const Style& s, double scale) {
   char text[256];
   if (IsFilled(s)) {
-    int used = std::snprintf(text, sizeof text, "fill %d %s", int{s.brush.style},
-                             s.brush.nonZero ? "non-zero" : "even-odd");
+    int used = std::snprintf(text, sizeof text, "fill %d %s%s", int{s.brush.style},
+                             s.brush.nonZero ? "non-zero" : "even-odd",
+                             s.pen.dashCount ? " dashed" : "");
     if (float{s.brush.hatchSpacing} > 0)
       std::snprintf(text + used, sizeof text - used, " hatch %u every %.2fmm at %.0f",
                     uint32_t{s.brush.hatch}, s.brush.hatchSpacing / scale / 40,
@@ -167,6 +168,10 @@ constexpr StyleCase kStyleCases[] = {
      "stroke cap 0 join 0 miter 5 adaptive dashes 64 128 191 255 of 10.0mm", 0.085},
     {"EvenOddFill", "PU1000,1000;PM0;PD3000,1000,3000,3000,1000,3000;PM1;"
      "PU1500,1500;PD2500,1500,2500,2500,1500,2500;PM2;FP;", "fill 0 even-odd", 0},
+    {"DashesEndAtLt", "LT2,6,1;PU0,1000;PD4000,1000;LT;PU0,2000;PD4000,2000;",
+     "stroke cap 0 join 0 miter 5", 0.085},
+    {"FillAfterDashes", "LT2,6,1;PU0,1000;PD4000,1000;LT;PU6000,0;PM0;PD7000,3000,8000,0;PM2;FP;",
+     "fill 0 even-odd", 0},
     {"NonZeroFill", "PU6000,0;PM0;PD7000,3000,8000,0,5500,2000,8500,2000,6000,0;PM2;FP1;",
      "fill 0 non-zero", 0},
     {"HatchedRectangle", "PW0.5;FT3,100,30;PU9000,0;RA10000,1000;",
