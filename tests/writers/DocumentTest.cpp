@@ -289,7 +289,8 @@ int Collect(VecDrawing*, const ObjectHeader* object, void* data) {
     loaded->scale = (line->end.x - line->start.x) / 4000;
   } else if (object->kind == kKindText) {
     auto* text = reinterpret_cast<const TextObject*>(object);
-    loaded->labels.push_back({text->height, text->second, Utf16ToUtf8(text->font.logFont.lfFaceName),
+    loaded->labels.push_back({text->height, text->second,
+                              Utf16ToUtf8(text->font.logFont.lfFaceName),
                               int{text->font.logFont.lfWeight}, +text->font.logFont.lfItalic});
   }
   return 1;
@@ -360,6 +361,34 @@ TEST(Document, PlotLabelsKeepTheirSizeStretchAndFont) {
       EXPECT_EQ(b.face, a.face);
       EXPECT_EQ(b.weight, a.weight ? a.weight : 400);
       EXPECT_EQ(b.italic, a.italic);
+    }
+  }
+}
+
+// The stretch written for a label's em width: none when it is no number, not
+// positive or the em's height; a huge one is held to the largest whole number
+// of plotter units.
+TEST(Document, LabelStretchStaysWithinBounds) {
+  struct Case {
+    double second;  // dots; the text is 50 dots high, 8.636 units a dot
+    const char* expected;  // the start of the SI written, or null for none
+  } cases[] = {
+      {100, "SI1.1339,"},  {50, nullptr},         {0, nullptr},
+      {-100, nullptr},     {NAN, nullptr},        {1e30, "SI2818220.0092,"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.second);
+    TextFixture text(u"Wide", u"Arial", 50, Pt(100, 200));
+    text.object.height = -50;
+    text.object.second = c.second;
+    TestDrawing drawing(true, Pt(0, 0), Pt(1000, 2000));
+    drawing.Add(&text.object.header);
+    const std::string bytes = DocumentBytes({drawing.get()}, 137, PCLF_SAVE_TEXT_AS_TEXT);
+    const size_t at = bytes.find("SI");
+    if (!c.expected) {
+      EXPECT_EQ(at, std::string::npos) << bytes;
+    } else {
+      EXPECT_EQ(bytes.compare(at, std::strlen(c.expected), c.expected), 0) << bytes;
     }
   }
 }
