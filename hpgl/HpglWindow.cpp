@@ -187,9 +187,9 @@ PointRecord BezierAt(const PointRecord p[4], double t) {
 void BezierPart(const PointRecord p[4], double t0, double t1, PointRecord out[4]) {
   // Its controls follow from the derivative, which scales with the span.
   auto derivative = [&](double t) {
-    const double u = 1 - t;
-    return HpglPoint(3 * (u * u * (p[1].x - p[0].x) + 2 * u * t * (p[2].x - p[1].x) + t * t * (p[3].x - p[2].x)),
-                     3 * (u * u * (p[1].y - p[0].y) + 2 * u * t * (p[2].y - p[1].y) + t * t * (p[3].y - p[2].y)));
+    const double u = 1 - t, w0 = 3 * u * u, w1 = 6 * u * t, w2 = 3 * t * t;
+    return HpglPoint(w0 * (p[1].x - p[0].x) + w1 * (p[2].x - p[1].x) + w2 * (p[3].x - p[2].x),
+                     w0 * (p[1].y - p[0].y) + w1 * (p[2].y - p[1].y) + w2 * (p[3].y - p[2].y));
   };
   const double span = (t1 - t0) / 3;
   out[0] = BezierAt(p, t0);
@@ -209,7 +209,8 @@ bool InsideWindow(const HpglState& hpgl, PointRecord q) {
 // Whether a cubic is no more than a point (a sliver between two crossings).
 bool Negligible(const PointRecord p[4]) {
   double reach = 0;
-  for (int k = 1; k < 4; ++k) reach = std::fmax(reach, std::fmax(std::fabs(p[k].x - p[0].x), std::fabs(p[k].y - p[0].y)));
+  for (int k = 1; k < 4; ++k)
+    reach = std::fmax(reach, std::fmax(std::fabs(p[k].x - p[0].x), std::fabs(p[k].y - p[0].y)));
   return reach < kEdgeSlack;
 }
 
@@ -521,7 +522,8 @@ int AddHpglObject(PclInterpreter* state, int32_t kind, const void* object) {
   const auto* header = static_cast<const ObjectHeader*>(object);
   PathRecord outline{};
   int result = VecObjectToPath(header, &outline);
-  if (result != 1) return result == kVecBadArgument ? VecAddObject(state->drawing, 0, kind, object, nullptr) : result;
+  if (result == kVecBadArgument) return VecAddObject(state->drawing, 0, kind, object, nullptr);
+  if (result != 1) return result;
   PointRecord first, second;
   PathBox(outline, &first, &second);
   VecFreePath(&outline);
@@ -530,9 +532,11 @@ int AddHpglObject(PclInterpreter* state, int32_t kind, const void* object) {
   if (side > 0) return VecAddObject(state->drawing, 0, kind, object, nullptr);
   switch (kind) {
     case kKindPath: return AddClippedPath(state, static_cast<const PathObject*>(object));
-    case kKindArc: return AddClippedOutline(state, header, static_cast<const ArcObject*>(object)->pen, nullptr);
+    case kKindArc:
+      return AddClippedOutline(state, header, static_cast<const ArcObject*>(object)->pen, nullptr);
     case kKindPolyBezier:
-      return AddClippedOutline(state, header, static_cast<const PolylineObject*>(object)->pen, nullptr);
+      return AddClippedOutline(state, header, static_cast<const PolylineObject*>(object)->pen,
+                               nullptr);
     case kKindCircle: {
       const auto* circle = static_cast<const CircleObject*>(object);
       return AddClippedOutline(state, header, circle->pen, &circle->brush);

@@ -92,30 +92,31 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Cut, WindowTable,
     ::testing::Values(
-        Case{"CircleAcrossTheEdge", "IW0,0,3386,3386;PU0,1693;CI1000;", 
+        Case{"CircleAcrossTheEdge", "IW0,0,3386,3386;PU0,1693;CI1000;",
              {"path (295.334,500) (295.334,663.108) (163.108,795.334) (1.8084e-14,795.334) "
               "(6.89947e-12,204.666) (163.108,204.666) (295.334,336.892) (295.334,500) "
               "types=6,4,4,4,6,4,4,4 pen=solid/1/000000 brush=hollow/000000"}},
-        Case{"ArcLeavingAndComingBack", "IW0,0,3386,3386;PU3000,1693;PD;AA3386,1693,360;", 
+        Case{"ArcLeavingAndComingBack", "IW0,0,3386,3386;PU3000,1693;PD;AA3386,1693,360;",
              {"path (886.001,500) (886.001,437.04) (937.04,386.001) (1000,386.001) (1000,613.999) "
               "(937.04,613.999) (886.001,562.96) (886.001,500) types=6,4,4,4,6,4,4,4 "
               "pen=solid/1/000000 brush=hollow/000000"}},
-        Case{"BezierLeavingAndComingBack", "IW0,0,3386,3386;PU0,1000;PD;BZ1000,8000,2386,8000,3000,1000;", 
+        Case{"BezierLeavingAndComingBack", "IW0,0,3386,3386;PU0,1000;PD;BZ1000,8000,2386,8000,3000,1000;",
              {"path (0,295.334) (38.6007,565.539) (79.1489,800.428) (120.881,1000) (803.978,1000) "
               "(834.705,800.428) (862.3,565.539) (886.001,295.334) types=6,4,4,4,6,4,4,4 "
               "pen=solid/1/000000 brush=hollow/000000"}},
-        Case{"WedgeEdgeOnly", "IW0,0,3386,3386;PU3386,3386;EW1000,0,360;", 
+        Case{"WedgeEdgeOnly", "IW0,0,3386,3386;PU3386,3386;EW1000,0,360;",
              {"path (704.666,1000) (704.666,836.892) (836.892,704.666) (1000,704.666) "
               "types=6,4,4,4 pen=solid/1/000000 brush=hollow/000000"}},
-        Case{"RectangleFilled", "IW0,0,3386,3386;PU3000,3000;RA4000,4000;", 
+        Case{"RectangleFilled", "IW0,0,3386,3386;PU3000,3000;RA4000,4000;",
              {"path (886.001,1000) (886.001,886.001) (1000,886.001) (1000,1000) types=6,2,2,3 "
               "pen=null/1/000000 brush=solid/000000",
              "path (886.001,886.001) (1000,886.001) (886.001,1000) (886.001,886.001) "
               "types=6,2,6,2 pen=solid/1/000000 brush=hollow/000000"}},
-        Case{"CurveWhollyInsideStaysWhole", "IW0,0,3386,3386;PU100,100;PD;BZ200,200,300,200,400,100;", 
+        Case{"CurveWhollyInsideStaysWhole", "IW0,0,3386,3386;PU100,100;PD;BZ200,200,300,200,400,100;",
              {"polybezier (29.5334,29.5334) (59.0667,59.0667) (88.6001,59.0667) (118.133,29.5334) "
               "pen=solid/1/000000"}},
-        Case{"CurveWhollyOutsideIsDropped", "IW0,0,3386,3386;PU4000,100;PD;BZ4200,200,4300,200,4400,100;", {}}));
+        Case{"CurveWhollyOutsideIsDropped",
+             "IW0,0,3386,3386;PU4000,100;PD;BZ4200,200,4300,200,4400,100;", {}}));
 
 // The area a path's figures enclose (shoelace), and whether its points lie in the
 // 1000-dot window.
