@@ -185,6 +185,19 @@ void PclStep(Loop* loop, uint8_t ch) {
     TextRun(loop, ch);
     if (loop->result != 1) return;
   }
+  // Row data of a page only counted is skipped, not read (the only other
+  // payload, ESC * g W, is not interpreted). Such rows are most of a raster
+  // job: they go to the row transfer straight (ESC * b has no raster policy
+  // to apply, and handlers read no parameters of sequences before theirs).
+  state->payloadsUnwanted = !RowDataNeeded(state);
+  uint8_t letter = 0;
+  int32_t count = 0;
+  if (state->payloadsUnwanted && !state->plotJob &&
+      SkipRowTransfer(&loop->stream, &letter, &count)) {
+    if (state->pjlLanguageSet == 0) BecomePclJob(loop);
+    loop->result = TransferRow(state, letter, count, nullptr);
+    return;
+  }
   const int code = TokenizeEscape(state, &loop->stream);
   if ((state->command->flags & kCountsForPlotFile) && state->pjlLanguageSet == 0) BecomePclJob(loop);
   switch (code) {
