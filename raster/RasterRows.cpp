@@ -37,10 +37,14 @@ bool KeepsRows(const PclInterpreter* state) {
 int AppendRasterRow(PclInterpreter* state, bool seeded, uint8_t** row) {
   RasterState& r = state->raster;
   *row = nullptr;
-  const bool wanted = OfferToPage(state);
+  // Rows of a page that makes no objects are only counted: they need no stride.
+  if (!OfferToPage(state)) {
+    r.rowsUnstored = true;
+    return 1;
+  }
   if (r.rasterDataLength == 0)
     r.rowStride = r.pixelBytes ? ColourRowStride(r.rasterWidth) : RasterRowStride(r.rasterWidth);
-  if (!wanted || !KeepsRows(state)) {
+  if (!KeepsRows(state)) {
     r.rowsUnstored = true;
     return 1;
   }
