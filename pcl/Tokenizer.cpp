@@ -276,6 +276,19 @@ bool SkipRowTransfer(InputStream* stream, uint8_t* letter, int32_t* count) {
   return true;
 }
 
+bool SkipNextRowTransfer(InputStream* stream, uint8_t* letter, int32_t* count) {
+  // The ESC as ReadByte would take it, given back unless a transfer follows.
+  if (stream->windowPos >= stream->windowFill || stream->remaining < 1 ||
+      stream->window[stream->windowPos] != kEsc)
+    return false;
+  ++stream->windowPos;
+  --stream->remaining;
+  if (SkipRowTransfer(stream, letter, count)) return true;
+  --stream->windowPos;
+  ++stream->remaining;
+  return false;
+}
+
 void ReleasePayloads(PclSequence* sequence) {
   for (int32_t i = 0; i < sequence->paramCount && i < sequence->paramCapacity; ++i)
     sequence->params[i].data = nullptr;

@@ -101,6 +101,8 @@ struct PclSequence {
 // data unread, bypassing the general reader, for counting raster jobs. False
 // with nothing consumed for any other sequence.
 [[nodiscard]] bool SkipRowTransfer(InputStream* stream, uint8_t* letter, int32_t* count);
+// The same for the sequence that comes next, its ESC included.
+[[nodiscard]] bool SkipNextRowTransfer(InputStream* stream, uint8_t* letter, int32_t* count);
 // Forgets the payloads of the current parameter list; the arena that holds
 // them is kept for the next sequence unless it grew large.
 void ReleasePayloads(PclSequence* sequence);
