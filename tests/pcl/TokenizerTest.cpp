@@ -282,6 +282,34 @@ TEST(TokenizerUnreadRows, StopsAtTheWindowAndTheCount) {
   EXPECT_EQ(InputStreamPosition(counted.stream()), static_cast<int64_t>(row.size()));
 }
 
+// Rows that follow one another are taken with their ESC; the first other
+// sequence is left whole, its ESC included, as is an ESC past the count.
+TEST(TokenizerUnreadRows, NextRowsTakeTheirEscape) {
+  StreamFile file("*b1Wa\x1b*b2Vbc\x1b&l0O");
+  InputStream* stream = file.stream();
+  uint8_t byte = 0;
+  ASSERT_EQ(ReadByte(stream, &byte), 1);
+  UnreadByte(stream);
+  uint8_t letter = 0;
+  int32_t count = 0;
+  ASSERT_TRUE(SkipRowTransfer(stream, &letter, &count));
+  ASSERT_TRUE(SkipNextRowTransfer(stream, &letter, &count));
+  EXPECT_EQ(letter, 'v');
+  EXPECT_EQ(count, 2);
+  const int32_t remaining = stream->remaining;
+  EXPECT_FALSE(SkipNextRowTransfer(stream, &letter, &count));
+  EXPECT_EQ(stream->remaining, remaining);
+  EXPECT_EQ(file.NextByte(), 0x1B);
+
+  StreamFile ending("*b1Wa\x1b*b1Wb");
+  ASSERT_EQ(ReadByte(ending.stream(), &byte), 1);
+  UnreadByte(ending.stream());
+  ASSERT_TRUE(SkipRowTransfer(ending.stream(), &letter, &count));
+  ending.stream()->remaining = 0;
+  EXPECT_FALSE(SkipNextRowTransfer(ending.stream(), &letter, &count));
+  EXPECT_EQ(InputStreamPosition(ending.stream()), 5);
+}
+
 // Unwanted payloads in the general reader stay unread (null data) until a
 // parameter that is no payload (a compression method) comes before them.
 TEST(TokenizerUnreadRows, GeneralReaderSkipsUnwantedPayloads) {
