@@ -4,7 +4,6 @@
 #include <cstdint>
 
 struct PclInterpreter;
-struct InputStream;
 
 // ESC * r # A: a new image at the cursor. Rows of an unfinished image are
 // flushed first, so that they keep their place instead of being lost.
