@@ -260,7 +260,6 @@ static int SetScale(PclInterpreter* state, const HpglInstruction* ins) {
       hpgl.scaleType = 2;
       SetUnitFactors(hpgl, kPlotterUnitsPerDot, kPlotterUnitsPerDot);
     }
-    hpgl.flipY = ymax < 0 || ymin > ymax;
     return 1;
   }
   int32_t type = ToInt32(Param(ins, 4));
@@ -274,10 +273,8 @@ static int SetScale(PclInterpreter* state, const HpglInstruction* ins) {
   if (!hpgl.scalingOn) {
     SetUnitFactors(hpgl, kPlotterUnitsPerDot, kPlotterUnitsPerDot);
   } else if (type == 2) {
-    hpgl.flipY = ymax < 0;
     SetUnitFactors(hpgl, kPlotterUnitsPerDot / std::fabs(xmax), kPlotterUnitsPerDot / std::fabs(ymax));
   } else {
-    hpgl.flipY = ymin > ymax;
     SetUnitFactors(hpgl, 1.0, 1.0);
   }
   return 1;
