@@ -84,8 +84,8 @@ struct PictureFrame {
 };
 PictureFrame PictureFrameOf(const PclInterpreter* state);
 double UnscaleHpglWidth(PclInterpreter* state, double width);
-// The transform turns the plot over (a y or x scale of its own sign), so
-// counterclockwise sweeps run clockwise on the page.
+// The transform mirrors the plot (an inverted range or a negative point
+// factor), so counterclockwise sweeps run clockwise on the page.
 bool HpglMirrored(const PclInterpreter* state);
 // A direction in current units (degrees counterclockwise from +x) on the page.
 double HpglDrawingAngle(const PclInterpreter* state, double degrees);

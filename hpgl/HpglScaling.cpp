@@ -49,7 +49,10 @@ struct Sheet {
   double spanX, spanY;
 };
 
-double PerUnit(double dots, double units) { return dots > 0 && units > 0 ? dots / units : 0; }
+// A frame or plot size that is not positive leaves plain plotter units.
+double PerUnit(double dots, double units) {
+  return dots > 0 && units > 0 ? dots / units : 1 / kPlotterUnitsPerDot;
+}
 
 Sheet SheetOf(const PclInterpreter* state) {
   if (!IsEmbeddedHpgl(state)) {

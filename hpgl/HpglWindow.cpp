@@ -27,7 +27,6 @@ bool Finite(const HpglInstruction* ins, int count) {
   return true;
 }
 
-
 // Liang-Barsky: the part of a -> b inside the window, as parameters t0 <= t1.
 bool ClipSegment(const HpglState& hpgl, PointRecord a, PointRecord b, double* t0, double* t1) {
   const double dx = b.x - a.x, dy = b.y - a.y;
