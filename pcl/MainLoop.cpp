@@ -202,6 +202,24 @@ void BecomePclJob(Loop* loop) {
   SelectDefaultPaper(loop->state);
 }
 
+// Rows of a page only counted are most of a raster job: lone row transfers
+// go to the row code straight, one after another while they follow, with
+// their data unread. Nothing they do ends a page or changes what data is
+// wanted, ESC * b has no raster policy to apply, and handlers read no
+// parameters of sequences before theirs. False when the sequence after the
+// ESC just read is no such row.
+bool UnreadRows(Loop* loop) {
+  PclInterpreter* state = loop->state;
+  uint8_t letter = 0;
+  int32_t count = 0;
+  if (!SkipRowTransfer(&loop->stream, &letter, &count)) return false;
+  if (state->pjlLanguageSet == 0) BecomePclJob(loop);
+  do {
+    loop->result = TransferRow(state, letter, count, nullptr);
+  } while (loop->result == 1 && SkipNextRowTransfer(&loop->stream, &letter, &count));
+  return true;
+}
+
 void PclStep(Loop* loop, uint8_t ch) {
   PclInterpreter* state = loop->state;
   // Until the first PCL command, bytes outside sequences are not text: each
@@ -210,6 +228,10 @@ void PclStep(Loop* loop, uint8_t ch) {
     TextRun(loop, ch);
     if (loop->result != 1) return;
   }
+  // Row data of a page only counted is skipped, not read (the only other
+  // payload, ESC * g W, is not interpreted).
+  state->payloadsUnwanted = !RowDataNeeded(state);
+  if (state->payloadsUnwanted && !state->plotJob && UnreadRows(loop)) return;
   const int code = TokenizeEscape(state, &loop->stream);
   if ((state->command->flags & kCountsForPlotFile) && state->pjlLanguageSet == 0) BecomePclJob(loop);
   switch (code) {
