@@ -37,6 +37,8 @@ size_t MakeRasterJob() {
   return size;
 }
 
+// state.range(0): the option flags, with kOptionPageBoxOnly as `info` counts
+// (no page built, every row's data passed over).
 void BM_CountPagesOfRasterJob(benchmark::State& state) {
   const size_t size = MakeRasterJob();
   for (auto _ : state) {
@@ -46,7 +48,7 @@ void BM_CountPagesOfRasterJob(benchmark::State& state) {
     std::memset(request.get(), 0, sizeof(InfoRequest));
     std::memset(options.get(), 0, sizeof(LoadOptions));
     FileInfo info{};
-    options->optionFlags = kOptionCountAllPages;
+    options->optionFlags = static_cast<int32_t>(state.range(0));
     request->fileHandle = file;
     request->fileInfo = &info;
     request->loadOptions = options.get();
@@ -57,7 +59,10 @@ void BM_CountPagesOfRasterJob(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
 }
-BENCHMARK(BM_CountPagesOfRasterJob)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountPagesOfRasterJob)
+    ->Arg(kOptionCountAllPages)
+    ->Arg(kOptionCountAllPages | kOptionPageBoxOnly)
+    ->Unit(benchmark::kMillisecond);
 
 // The floor: the same file read in blocks.
 void BM_ReadRasterJob(benchmark::State& state) {

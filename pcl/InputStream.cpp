@@ -17,10 +17,6 @@ void OpenInputStream(InputStream* stream, int fileHandle) {
   KernelSeekFile(fileHandle, 0, kSeekSet);
 }
 
-int64_t InputStreamPosition(const InputStream* stream) {
-  return stream->windowStart + stream->windowPos;
-}
-
 void SeekInputStream(InputStream* stream, int64_t offset) {
   if (offset < 0) offset = 0;
   if (offset >= stream->windowStart && offset <= stream->windowStart + stream->windowFill) {
@@ -74,9 +70,4 @@ const uint8_t* ReadBlockInPlace(InputStream* stream, int32_t count) {
   const uint8_t* block = stream->window + stream->windowPos;
   stream->windowPos += count;
   return block;
-}
-
-int64_t BytesLeftInFile(const InputStream* stream) {
-  const int64_t position = InputStreamPosition(stream);
-  return position < stream->size ? stream->size - position : 0;
 }

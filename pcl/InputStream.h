@@ -34,7 +34,9 @@ void UnreadByte(InputStream* stream);
 // nothing is consumed.
 const uint8_t* ReadBlockInPlace(InputStream* stream, int32_t count);
 // File offset of the next byte to be read, and a move to another offset.
-int64_t InputStreamPosition(const InputStream* stream);
+inline int64_t InputStreamPosition(const InputStream* stream) {
+  return stream->windowStart + stream->windowPos;
+}
 void SeekInputStream(InputStream* stream, int64_t offset);
 
 // 1, or -6 at the end of the stream (the byte is stored all the same when the
@@ -48,4 +50,7 @@ inline int ReadByte(InputStream* stream, uint8_t* byte) {
 }
 // Bytes between the file position and the end of the file (not `remaining`,
 // which macros and push-back adjust): what a block read can still deliver.
-int64_t BytesLeftInFile(const InputStream* stream);
+inline int64_t BytesLeftInFile(const InputStream* stream) {
+  const int64_t position = InputStreamPosition(stream);
+  return position < stream->size ? stream->size - position : 0;
+}

@@ -7,9 +7,13 @@
 
 void MarkPageContent(PclInterpreter* state) { state->pageHasContent = 1; }
 
+bool PageKeepsObjects(const PclInterpreter* state) {
+  return state->pageCount == state->requestedPage && !(state->pageBoxOnly && !state->plotJob);
+}
+
 bool OfferToPage(PclInterpreter* state) {
   state->pageHasContent = 1;
-  return state->pageCount == state->requestedPage && !(state->pageBoxOnly && !state->plotJob);
+  return PageKeepsObjects(state);
 }
 
 int AddToPage(PclInterpreter* state, int32_t kind, const void* object, uint32_t colour,

@@ -16,6 +16,8 @@ void MarkPageContent(PclInterpreter* state);
 // Content that would make an object: marks the page; true when the page is
 // the requested one, whose objects are made.
 [[nodiscard]] bool OfferToPage(PclInterpreter* state);
+// Whether the current page makes objects, without marking it.
+bool PageKeepsObjects(const PclInterpreter* state);
 // Adds a PCL object (rectangle, text, raster) of the requested page to the
 // PCL layer and to the page object list; the first failing step's result.
 [[nodiscard]] int AddToPage(PclInterpreter* state, int32_t kind, const void* object,

@@ -85,9 +85,10 @@ bool ReservePayload(PclSequence* sequence, int32_t count) {
 
 // Reads the payload of a raster or image transfer. The last parameter of a
 // sequence is read in place when the input window holds it (nothing reads
-// the stream before its handler runs); others are copied into the arena. A
-// length past the end of the file is a short read: nothing is allocated for
-// it and the rest of the file is consumed.
+// the stream before its handler runs); others are copied into the arena;
+// unwanted ones are passed over unread. A length past the end of the file
+// is a short read: nothing is allocated for it and the rest of the file is
+// consumed.
 int ReadPayload(PclSequence* sequence, InputStream* stream, double value, bool last,
                 const uint8_t** data) {
   const int32_t count = ToInt32(value);
@@ -95,6 +96,10 @@ int ReadPayload(PclSequence* sequence, InputStream* stream, double value, bool l
   if (count > BytesLeftInFile(stream)) {
     SeekInputStream(stream, stream->size);
     return kEndOfStream;
+  }
+  if (sequence->payloadsUnwanted) {
+    SeekInputStream(stream, InputStreamPosition(stream) + count);
+    return 1;
   }
   if (last) {
     if (const uint8_t* block = ReadBlockInPlace(stream, count)) {
@@ -196,6 +201,8 @@ int ReadParameters(PclSequence* sequence, InputStream* stream) {
     ++sequence->paramCount;
     if (IsPayloadParam(row, param.letter))
       r = ReadPayload(sequence, stream, param.value, IsTerminator(b), &param.data);
+    else
+      sequence->payloadsUnwanted = false;  // a compression method, say, may need the data after it
     length = 0;
     isSigned = negative = pointSeen = false;
     if (r == kEndOfStream) return kCmdEndInSequence;
@@ -248,6 +255,38 @@ int TokenizeEscape(PclInterpreter* state, InputStream* stream) {
   if (state->addressedFont >= 0) AddressFont(state->text, state->addressedFont == 1);
   if (state->setDesignated) DesignateSymbolSet(state->text, state->designatedSet);
   return code;
+}
+
+bool SkipRowTransfer(InputStream* stream, uint8_t* letter, int32_t* count) {
+  const uint8_t* at = stream->window + stream->windowPos;
+  // No further than ReadByte would read: `remaining` may end first.
+  const int32_t available = std::min(stream->windowFill - stream->windowPos, stream->remaining);
+  if (available < 3 || at[0] != '*' || at[1] != 'b') return false;
+  int32_t n = 2;
+  int32_t value = 0;
+  while (n < available && n < 9 && IsDigit(at[n])) value = value * 10 + (at[n++] - '0');
+  if (n >= available || (at[n] != 'W' && at[n] != 'V')) return false;
+  const int32_t length = n + 1;
+  // Data past the end of the file is left to the general reader's short read.
+  if (value > BytesLeftInFile(stream) - length) return false;
+  *letter = static_cast<uint8_t>(at[n] + 32);
+  *count = value;
+  stream->remaining -= length;
+  SeekInputStream(stream, InputStreamPosition(stream) + length + value);
+  return true;
+}
+
+bool SkipNextRowTransfer(InputStream* stream, uint8_t* letter, int32_t* count) {
+  // The ESC as ReadByte would take it, given back unless a transfer follows.
+  if (stream->windowPos >= stream->windowFill || stream->remaining < 1 ||
+      stream->window[stream->windowPos] != kEsc)
+    return false;
+  ++stream->windowPos;
+  --stream->remaining;
+  if (SkipRowTransfer(stream, letter, count)) return true;
+  --stream->windowPos;
+  ++stream->remaining;
+  return false;
 }
 
 void ReleasePayloads(PclSequence* sequence) {

@@ -78,6 +78,11 @@ struct PclSequence {
   int32_t payloadArenaUsed;
   int32_t payloadArenaCapacity;
   bool outOfMemory;        // the reader's code 0 came from a failed allocation
+  // Set before a sequence whose payloads nobody will read (a page only
+  // counted): they are skipped unread and their data stays null. The first
+  // parameter that is no payload clears it (a compression method may need
+  // the data after it).
+  bool payloadsUnwanted;
   // What an ESC ( or ESC ) sequence says of symbol sets: the font it
   // addresses (-1 none, 0 primary, 1 secondary) and a designation (ESC ( 8U).
   int8_t addressedFont;
@@ -91,6 +96,13 @@ struct PclSequence {
 // reset that more sequences follow ends a page with content, and symbol set
 // designations go to the text group.
 [[nodiscard]] int TokenizeEscape(PclInterpreter* state, InputStream* stream);
+// A lone row transfer after an ESC whose data nobody reads (ESC * b # W or
+// # V: up to seven digits, held in the input window): consumed with its
+// data unread, bypassing the general reader, for counting raster jobs. False
+// with nothing consumed for any other sequence.
+[[nodiscard]] bool SkipRowTransfer(InputStream* stream, uint8_t* letter, int32_t* count);
+// The same for the sequence that comes next, its ESC included.
+[[nodiscard]] bool SkipNextRowTransfer(InputStream* stream, uint8_t* letter, int32_t* count);
 // Forgets the payloads of the current parameter list; the arena that holds
 // them is kept for the next sequence unless it grew large.
 void ReleasePayloads(PclSequence* sequence);

@@ -13,6 +13,13 @@ struct InputStream;
 [[nodiscard]] int RasterControlCommand(PclInterpreter* state, InputStream* stream);     // ESC * r
 [[nodiscard]] int RasterResolutionCommand(PclInterpreter* state, InputStream* stream);  // ESC * t
 [[nodiscard]] int RasterTransferCommand(PclInterpreter* state, InputStream* stream);    // ESC * b
+// ESC * b # V plane or # W row of `count` bytes, as the command does it
+// (data null: not read).
+[[nodiscard]] int TransferRow(PclInterpreter* state, uint8_t letter, double count,
+                              const uint8_t* data);
+// Whether row transfers need their data: a page that is only counted keeps
+// no rows, but an adaptive block's data says how many rows it holds.
+bool RowDataNeeded(const PclInterpreter* state);
 [[nodiscard]] int RectangleCommand(PclInterpreter* state, InputStream* stream);         // ESC * c
 [[nodiscard]] int PatternControlCommand(PclInterpreter* state, InputStream* stream);    // ESC * v
 [[nodiscard]] int PositionAndPaletteCommand(PclInterpreter* state, InputStream* stream);  // ESC * p

@@ -64,8 +64,19 @@ int RasterResolutionCommand(PclInterpreter* state, InputStream* /*stream*/) {
   return 1;
 }
 
-// ESC * b # M compression method, # W row transfer, # Y offset in raster rows.
-int RasterTransferCommand(PclInterpreter* state, InputStream* stream) {
+int TransferRow(PclInterpreter* state, uint8_t letter, double count, const uint8_t* data) {
+  const RasterState& r = state->raster;
+  // A plane of a colour row; 1-bit images take theirs from # W only.
+  if (letter == 'v') return r.pixelBytes ? TransferRasterRow(state, letter, count, data) : 1;
+  // A transfer longer than an announced image could hold is dropped.
+  if (r.rasterHeight < 0 ||
+      (r.rasterWidth * (r.pixelBytes ? r.pixelBytes : 1) + 4) * r.rasterHeight >= count)
+    return TransferRasterRow(state, letter, count, data);
+  return 1;
+}
+
+// ESC * b # M compression method, # V and # W transfers, # Y offset in raster rows.
+int RasterTransferCommand(PclInterpreter* state, InputStream* /*stream*/) {
   RasterState& r = state->raster;
   int result = 1;
   for (int32_t i = 0; i < state->paramCount && result == 1; ++i) {
@@ -77,15 +88,7 @@ int RasterTransferCommand(PclInterpreter* state, InputStream* stream) {
         break;
       }
       case 'v':
-        // A plane of a colour row; 1-bit images take theirs from # W only.
-        if (r.pixelBytes) result = TransferRasterRow(state, stream, i);
-        break;
-      case 'w':
-        // A transfer longer than an announced image could hold is dropped.
-        if (r.rasterHeight < 0 ||
-            (r.rasterWidth * (r.pixelBytes ? r.pixelBytes : 1) + 4) * r.rasterHeight >= param.value)
-          result = TransferRasterRow(state, stream, i);
-        break;
+      case 'w': result = TransferRow(state, param.letter, param.value, param.data); break;
       case 'y':
         // Drivers skip blank rows so: inside a 1-bit image a short skip is
         // white rows of the image, which goes on, so its strips cannot part

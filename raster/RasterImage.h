@@ -4,14 +4,15 @@
 #include <cstdint>
 
 struct PclInterpreter;
-struct InputStream;
 
 // ESC * r # A: a new image at the cursor. Rows of an unfinished image are
 // flushed first, so that they keep their place instead of being lost.
 [[nodiscard]] int StartRaster(PclInterpreter* state);
-// Decodes the payload of parameter `index` (an ESC * b # W transfer) into
-// rows of the image, starting one implicitly when none is active.
-[[nodiscard]] int TransferRasterRow(PclInterpreter* state, InputStream* stream, int32_t index);
+// Decodes a transfer of `count` bytes (ESC * b # V plane or # W row; data
+// null: not read) into rows of the image, starting one implicitly when none
+// is active.
+[[nodiscard]] int TransferRasterRow(PclInterpreter* state, uint8_t letter, double count,
+                                    const uint8_t* data);
 // Bytes per row for a source width: 1 bit per pixel padded to whole 32-bit
 // words, the width limited to 0 ... kMaxRasterWidth.
 int32_t RasterRowStride(double width);

@@ -37,10 +37,14 @@ bool KeepsRows(const PclInterpreter* state) {
 int AppendRasterRow(PclInterpreter* state, bool seeded, uint8_t** row) {
   RasterState& r = state->raster;
   *row = nullptr;
-  const bool wanted = OfferToPage(state);
+  // Rows of a page that makes no objects are only counted: they need no stride.
+  if (!OfferToPage(state)) {
+    r.rowsUnstored = true;
+    return 1;
+  }
   if (r.rasterDataLength == 0)
     r.rowStride = r.pixelBytes ? ColourRowStride(r.rasterWidth) : RasterRowStride(r.rasterWidth);
-  if (!wanted || !KeepsRows(state)) {
+  if (!KeepsRows(state)) {
     r.rowsUnstored = true;
     return 1;
   }
@@ -159,15 +163,17 @@ void ReleaseRasterData(PclInterpreter* state) {
   ReleaseColourPlanes(state);
 }
 
-int TransferRasterRow(PclInterpreter* state, InputStream* /*stream*/, int32_t index) {
+bool RowDataNeeded(const PclInterpreter* state) {
+  return PageKeepsObjects(state) || state->raster.compressionMethod == 5;
+}
+
+int TransferRasterRow(PclInterpreter* state, uint8_t letter, double count, const uint8_t* data) {
   RasterState& r = state->raster;
   if (!r.rasterActive) {
     if (int result = StartRaster(state); result != 1) return result;
   }
-  const PclParam& param = state->params[index];
-  const uint8_t* data = param.data;
-  const int32_t length = data ? std::max(0, ToInt32(param.value)) : 0;
-  const bool endsRow = param.letter != 'v';
+  const int32_t length = data ? std::max(0, ToInt32(count)) : 0;
+  const bool endsRow = letter != 'v';
   if (r.compressionMethod == 5) {
     // A block holds whole rows: planes of it are not taken.
     return endsRow ? TransferAdaptive(state, data, length) : 1;

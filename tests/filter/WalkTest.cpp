@@ -65,6 +65,64 @@ TEST(WalkPages, CorpusMultiPageFiles) {
   }
 }
 
+// Rows of pages that are only counted are passed over unread; every page
+// must still count, and be built, as when all pages are read in full. Pages
+// are parted by resets, so a row that failed to mark its page would lose it.
+TEST(WalkPages, UnreadRowsCountAsReadOnes) {
+  const std::string E = "\x1b";
+  const auto row = [&](const std::string& data, char letter = 'W') {
+    return E + "*b" + std::to_string(data.size()) + letter + data;
+  };
+  const std::string image = E + "*t300R" + E + "*r64S" + E + "*r1A";
+  const std::string reset = E + "*rB" + E + "E";  // the image ends on its page
+  const std::string page = reset + image;
+  std::string straddling;  // rows across the input window's end
+  for (int i = 0; i < 200; ++i) straddling += row(std::string(101, static_cast<char>(i)));
+  // Adaptive blocks: {method, 16-bit count} commands, here one unencoded row.
+  const std::string block = std::string("\x00\x00\x03", 3) + "\xf0\x0f\xff";
+  const struct {
+    const char* name;
+    std::string bytes;
+    int pages;
+  } cases[] = {
+      {"PackBits rows of odd lengths",
+       page + E + "*b2M" + row("\x00\xaa") + row("\x02\x81\x42\x24") + row("\xfe\x55") +
+           row("\x01") + page + E + "*b2M" + row("\x80\x00\xff") + page + row("abcde"),
+       3},
+      {"ESC, form feeds and resets inside data",
+       page + row(E + "*b3W" + E + "E\x0c") + row(E) + row("\x0c" + E + "E" + E) + page +
+           row(E + "%0BIN;PD;" + E + "%0A"),
+       2},
+      {"Rows longer than the input window and across its end",
+       page + row(std::string(20000, '\x55')) + page + straddling + page + straddling.substr(7),
+       3},
+      {"Pages with only an adaptive block", page + "A" + page + E + "*b5m6W" + block + page +
+           E + "*b5M" + row(block) + page + E + "*b5M" + row("\x00\x00"), 3},
+      {"A delta row seeded on a counted page",
+       page + E + "*b3M" + row("\x00\xff") + row("\x20\x0f") + page + E + "*b3M" +
+           row("\x21\x0f\x0f"), 2},
+      {"Rows past the announced height are dropped",
+       page + "A" + reset + E + "*r1T" + image + row(std::string(100, 'x')) + page + "B", 2},
+      {"Planes of 1-bit images are not taken", page + "A" + page + row("xy", 'V') + page + "B", 2},
+      {"Colour planes", reset + E + "*r3U" + image + row("\xff", 'V') + row("\x0f", 'V') +
+           row("\xf0") + reset + E + "*r3U" + image + E + "*b2vxy1vz1Wq" + reset + "C", 3},
+      {"Rows of a macro run on later pages",
+       E + "E" + E + "&f7y0X" + image + row("\xff\x00") + row("\x0f") + E + "*rB" + E + "&f1X" +
+           "A" + reset + E + "&f7y3X" + reset + E + "&f7y2X" + "B",
+       3},
+      {"A row cut short by the end of the file marks nothing", page + "A" + page + E + "*b100Wabc", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFile file(E + "%-12345X" + c.bytes);
+    ExpectWalkMatchesLoads(file.path());
+    const InfoResult counted = CallInfo(file.path(), 1, true, true);
+    ASSERT_EQ(counted.result, 1);
+    EXPECT_EQ(counted.info.pageCount, c.pages);
+    EXPECT_EQ(CallInfo(file.path(), c.pages + 1, true).info.pageCount, c.pages);
+  }
+}
+
 TEST(WalkPages, FirstPageAndEarlyStop) {
   const std::string path = std::string(PCLFILTER_FIXTURE_DIR) + "/pjl-3pages.pcl";
   Walked fromTwo;

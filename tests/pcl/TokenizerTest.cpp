@@ -207,6 +207,135 @@ TEST(TokenizerLongSequences, SixThousandCombinedTransfers) {
   ReleasePayloads(state.get());
 }
 
+// The row transfers of a page only counted: a lone ESC * b # W or # V in
+// the input window is taken whole, its data passed over; anything else is
+// left untouched for the general reader.
+TEST(TokenizerUnreadRows, LoneTransfersAreSkippedWhole) {
+  const std::string big(20000, '\x1b');
+  struct {
+    const char* name;
+    std::string bytes;  // what follows the ESC
+    bool skipped;
+    uint8_t letter;
+    int32_t count;
+    int nextByte;  // after the transfer; else the first byte, untouched
+  } cases[] = {
+      {"Row", "*b4Wa\x1b" "bc!", true, 'w', 4, '!'},
+      {"Plane", "*b2Vxy!", true, 'v', 2, '!'},
+      {"Empty", "*b0W!", true, 'w', 0, '!'},
+      {"NoDigits", "*bW!", true, 'w', 0, '!'},
+      {"SevenDigits", "*b0000003Wabc!", true, 'w', 3, '!'},
+      {"DataLargerThanTheWindow", "*b20000W" + big + "!", true, 'w', 20000, '!'},
+      {"DataToTheLastByte", "*b3Wabc", true, 'w', 3, -1},
+      {"EightDigits", "*b00000003Wabc", false, 0, 0, '*'},
+      {"Signed", "*b+3Wabc", false, 0, 0, '*'},
+      {"Point", "*b3.0Wabc", false, 0, 0, '*'},
+      {"Combined", "*b2m3Wabc", false, 0, 0, '*'},
+      {"LowerCaseGoesOn", "*b3wabc", false, 0, 0, '*'},
+      {"OtherTerminator", "*b2M", false, 0, 0, '*'},
+      {"OtherGroup", "*c3Wabc", false, 0, 0, '*'},
+      {"UpperCaseGroup", "*B3Wabc", false, 0, 0, '*'},
+      {"DataPastTheEnd", "*b4Wabc", false, 0, 0, '*'},
+      {"EndInsideTheSequence", "*b12", false, 0, 0, '*'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StreamFile file(c.bytes);
+    uint8_t first = 0;
+    ASSERT_EQ(ReadByte(file.stream(), &first), 1);  // fills the window
+    UnreadByte(file.stream());
+    uint8_t letter = 0;
+    int32_t count = -1;
+    ASSERT_EQ(SkipRowTransfer(file.stream(), &letter, &count), c.skipped);
+    if (c.skipped) {
+      EXPECT_EQ(letter, c.letter);
+      EXPECT_EQ(count, c.count);
+    }
+    EXPECT_EQ(file.NextByte(), c.nextByte);
+  }
+}
+
+// Only what the window holds and ReadByte may still read is taken: a
+// transfer across the window's end, or past the stream's count (a macro's
+// end), goes to the general reader.
+TEST(TokenizerUnreadRows, StopsAtTheWindowAndTheCount) {
+  const std::string row = "*b3Wabc";
+  // "*b3" the window's last bytes, "W" the next window's first.
+  StreamFile across(std::string(kInputWindowSize - 3, 'x') + row + "!");
+  InputStream* stream = across.stream();
+  uint8_t byte = 0;
+  ASSERT_EQ(ReadByte(stream, &byte), 1);
+  SeekInputStream(stream, kInputWindowSize - 3);
+  uint8_t letter = 0;
+  int32_t count = 0;
+  EXPECT_FALSE(SkipRowTransfer(stream, &letter, &count));
+  EXPECT_EQ(InputStreamPosition(stream), kInputWindowSize - 3);
+
+  StreamFile counted(row + "!");
+  ASSERT_EQ(ReadByte(counted.stream(), &byte), 1);
+  UnreadByte(counted.stream());
+  counted.stream()->remaining = 3;
+  EXPECT_FALSE(SkipRowTransfer(counted.stream(), &letter, &count));
+  counted.stream()->remaining = 4;
+  EXPECT_TRUE(SkipRowTransfer(counted.stream(), &letter, &count));
+  EXPECT_EQ(counted.stream()->remaining, 0);
+  EXPECT_EQ(InputStreamPosition(counted.stream()), static_cast<int64_t>(row.size()));
+}
+
+// Rows that follow one another are taken with their ESC; the first other
+// sequence is left whole, its ESC included, as is an ESC past the count.
+TEST(TokenizerUnreadRows, NextRowsTakeTheirEscape) {
+  StreamFile file("*b1Wa\x1b*b2Vbc\x1b&l0O");
+  InputStream* stream = file.stream();
+  uint8_t byte = 0;
+  ASSERT_EQ(ReadByte(stream, &byte), 1);
+  UnreadByte(stream);
+  uint8_t letter = 0;
+  int32_t count = 0;
+  ASSERT_TRUE(SkipRowTransfer(stream, &letter, &count));
+  ASSERT_TRUE(SkipNextRowTransfer(stream, &letter, &count));
+  EXPECT_EQ(letter, 'v');
+  EXPECT_EQ(count, 2);
+  const int32_t remaining = stream->remaining;
+  EXPECT_FALSE(SkipNextRowTransfer(stream, &letter, &count));
+  EXPECT_EQ(stream->remaining, remaining);
+  EXPECT_EQ(file.NextByte(), 0x1B);
+
+  StreamFile ending("*b1Wa\x1b*b1Wb");
+  ASSERT_EQ(ReadByte(ending.stream(), &byte), 1);
+  UnreadByte(ending.stream());
+  ASSERT_TRUE(SkipRowTransfer(ending.stream(), &letter, &count));
+  ending.stream()->remaining = 0;
+  EXPECT_FALSE(SkipNextRowTransfer(ending.stream(), &letter, &count));
+  EXPECT_EQ(InputStreamPosition(ending.stream()), 5);
+}
+
+// Unwanted payloads in the general reader stay unread (null data) until a
+// parameter that is no payload (a compression method) comes before them.
+TEST(TokenizerUnreadRows, GeneralReaderSkipsUnwantedPayloads) {
+  struct {
+    const char* name;
+    std::string bytes;
+    std::vector<bool> read;  // per parameter: data present
+  } cases[] = {
+      {"Planes", "*b2vxy1vz3Wabc!", {false, false, false}},
+      {"AfterAMethod", "*b2vxy5m3Wabc!", {false, false, true}},
+      {"SignedCount", "*b+3Wabc!", {false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StatePtr state = NewState();
+    state->payloadsUnwanted = true;
+    StreamFile file(c.bytes);
+    ASSERT_EQ(TokenizeEscape(state.get(), file.stream()), kCmdStarB);
+    ASSERT_EQ(state->paramCount, static_cast<int>(c.read.size()));
+    for (size_t i = 0; i < c.read.size(); ++i)
+      EXPECT_EQ(state->params[i].data != nullptr, c.read[i]) << i;
+    EXPECT_EQ(file.NextByte(), '!');
+    ReleasePayloads(state.get());
+  }
+}
+
 // A length far past the end of the file is a short read, not an allocation.
 TEST(TokenizerLongSequences, HugePayloadLengthAllocatesNothing) {
   StatePtr state = NewState();

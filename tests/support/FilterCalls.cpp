@@ -4,7 +4,7 @@
 
 #include "host/kernel/Kernel.h"
 
-InfoResult CallInfo(const std::string& path, int page, bool countAll) {
+InfoResult CallInfo(const std::string& path, int page, bool countAll, bool boxOnly) {
   InfoResult out;
   const int file = KernelOpenFile(path.c_str(), kOpenBinary, 0x100);
   if (file < 0) {
@@ -13,7 +13,7 @@ InfoResult CallInfo(const std::string& path, int page, bool countAll) {
   }
   auto request = ZeroRecord<InfoRequest>();
   auto options = ZeroRecord<LoadOptions>();
-  options->optionFlags = countAll ? kOptionCountAllPages : 0;
+  options->optionFlags = (countAll ? kOptionCountAllPages : 0) | (boxOnly ? kOptionPageBoxOnly : 0);
   request->fileHandle = file;
   request->fileInfo = &out.info;
   request->loadOptions = options.get();

@@ -21,8 +21,10 @@ struct InfoResult {
   FileInfo info{};
 };
 
-// fltInfo on a file with page counting on; the cached drawing is released.
-InfoResult CallInfo(const std::string& path, int page = 1, bool countAll = true);
+// fltInfo on a file with page counting on (`boxOnly`: pages only counted
+// and sized); the cached drawing is released.
+InfoResult CallInfo(const std::string& path, int page = 1, bool countAll = true,
+                    bool boxOnly = false);
 
 struct LoadResult {
   int result = 0;
