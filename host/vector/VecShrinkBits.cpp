@@ -8,6 +8,7 @@
 // on a small image, before it paints with it; a scale that disagrees is
 // left to Cairo.
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -129,6 +130,17 @@ inline uint32_t Window(const uint8_t* bits, int64_t at, int count) {
   return Bits(bits, at) >> (32 - count);
 }
 
+// The set bits of each pair of a byte, a nibble each, the first pair highest.
+constexpr std::array<uint16_t, 256> kPairCounts = [] {
+  std::array<uint16_t, 256> t{};
+  for (int b = 0; b < 256; ++b)
+    for (int pair = 0; pair < 4; ++pair) {
+      const int bits = (b >> (6 - 2 * pair)) & 3;
+      t[b] = static_cast<uint16_t>(t[b] + (((bits & 1) + (bits >> 1)) << (12 - 4 * pair)));
+    }
+  return t;
+}();
+
 struct Region {
   int x0, y0, x1, y1;  // device pixels, half open
 };
@@ -190,20 +202,43 @@ void ShrinkInto(const BitmapRecord& bmp, const Filter& f, const Region& r, uint8
   uint8_t* all = any + rowBytes;
   const int taps = f.ax.taps;
   const uint32_t full = taps >= 32 ? ~0u : (1u << taps) - 1;
+  const bool halving = f.rounding == 0;
+  uint32_t halves[5];  // by the number of set bits of the four
+  for (int k = 0; k < 5; ++k) halves[k] = Blend(c0, c1, f, k * f.total / 4);
   for (int y = r.y0; y < r.y1; ++y) {
     const int64_t fromY = f.ay.first + static_cast<int64_t>(sy) * y;
+    for (int i = 0; i < f.ay.taps; ++i) {
+      const int64_t source = std::clamp<int64_t>(fromY + i, 0, bmp.height - 1);
+      PaddedBits(bmp.data + static_cast<size_t>(source) * bmp.bytesPerRow, bmp.width, fromX, count,
+                 rows + rowBytes * i);
+    }
+    auto* out = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * stride);
+    if (halving) {
+      // Two bits of each row a pixel: a byte of each is four pixels.
+      const uint8_t* top = rows;
+      const uint8_t* bottom = rows + rowBytes;
+      uint32_t* o = out + r.x0;
+      const int n = r.x1 - r.x0;
+      for (int i = 0; i < n; i += 4) {
+        const int sum = kPairCounts[top[i / 4]] + kPairCounts[bottom[i / 4]];
+        const int end = std::min(4, n - i);
+        if (sum == 0) {
+          std::fill(o + i, o + i + end, paper);
+          continue;
+        }
+        for (int k = 0; k < end; ++k) o[i + k] = halves[(sum >> (12 - 4 * k)) & 0xF];
+      }
+      continue;
+    }
     std::memset(any, 0, rowBytes);
     std::memset(all, 0xFF, rowBytes);
     for (int i = 0; i < f.ay.taps; ++i) {
-      const int64_t source = std::clamp<int64_t>(fromY + i, 0, bmp.height - 1);
-      uint8_t* row = rows + rowBytes * i;
-      PaddedBits(bmp.data + static_cast<size_t>(source) * bmp.bytesPerRow, bmp.width, fromX, count, row);
+      const uint8_t* row = rows + rowBytes * i;
       for (size_t k = 0; k < rowBytes; ++k) {
         any[k] |= row[k];
         all[k] &= row[k];
       }
     }
-    auto* out = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * stride);
     int64_t at = 0;
     for (int x = r.x0; x < r.x1; ++x, at += sx) {
       // Paper alone under the next pixels' taps: most of a page.
