@@ -127,7 +127,7 @@ int AddRasterObject(PclInterpreter* state) {
   object.corner = {left, pageHeight - top, 0, 0};
   object.opposite = {left + w, pageHeight - (top + h), 0, 0};
   VecObjectRef reference{};
-  if (result == 1) result = AddToPage(state, kKindRaster, &object, 0, &reference);
+  if (result == 1) result = AddRasterToPage(state, &object, &reference);
   if (result == 1) state->cursorY += r.rasterRows * dots;
   KernelReleaseBitmap(&object.bitmap);
   KernelFreeBitmap(&object.bitmap);

@@ -133,6 +133,23 @@ int VecInitObject(void* record) {
   return kVecOk;
 }
 
+int VecAddRasterMovingBits(VecDrawing* drawing, int layer, RasterObject* raster,
+                           VecObjectRef* reference) {
+  if (!raster) return kVecBadArgument;
+  VecObjectRef own{};
+  if (!reference) reference = &own;
+  uint8_t* bits = raster->bitmap.data;
+  raster->bitmap.data = nullptr;  // the record is copied without its pixels
+  const int result = VecAddObject(drawing, layer, kKindRaster, raster, reference);
+  VecNode* node = result == kVecOk ? VecFindNode(VecData(drawing), reference) : nullptr;
+  if (!node) {
+    raster->bitmap.data = bits;
+    return result == kVecOk ? kVecNoMemory : result;
+  }
+  static_cast<RasterObject*>(node->record)->bitmap.data = bits;
+  return kVecOk;
+}
+
 int VecAddObject(VecDrawing* drawing, int layer, int kind, const void* record,
                  VecObjectRef* reference) {
   VecDrawingData* data = VecData(drawing);

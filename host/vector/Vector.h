@@ -85,6 +85,11 @@ int VecInitObject(void* record);  // clears the 32-byte header
 // the n-th layer. The reference stays valid until the object is deleted.
 int VecAddObject(VecDrawing* drawing, int layer, int kind, const void* record,
                  VecObjectRef* reference);  // reference may be null
+// As VecAddObject for a raster, but the bitmap's pixels move into the drawing
+// instead of being copied: on success the record's bitmap has no data left
+// (a page-sized image is not held twice while it is added).
+int VecAddRasterMovingBits(VecDrawing* drawing, int layer, RasterObject* raster,
+                           VecObjectRef* reference);
 // Fills `record` with a deep copy; release it with VecFreeObjectData.
 // kVecNotFound for a deleted or unknown reference, kVecBadArgument when
 // `kind` is not the object's.
