@@ -84,6 +84,8 @@ void VecPaintRaster(VecPainter* painter, const RasterObject* raster);
 // False, with nothing painted, where that cannot be done exactly.
 bool VecPaintShrunkBits(cairo_t* cr, const BitmapRecord& bitmap, double originX, double originY,
                         double sx, double sy);
+// Whether such a bitmap at those factors is painted so (from any whole pixel).
+bool VecShrinksOwnBits(const BitmapRecord& bitmap, double sx, double sy);
 void VecPaintText(VecPainter* painter, const TextObject* text);
 // A 1-bit or deeper kernel bitmap as a Cairo RGB24 surface; null when it
 // cannot be converted. With `pixels` the surface lies over a kernel block the

@@ -405,8 +405,7 @@ bool VecOwnImageShrinkAgrees(int sx, int sy) {
   return sx >= 2 && sy >= 2 && sx <= kMaxScale && sy <= kMaxScale && ScalesAgree(sx, sy);
 }
 
-bool VecPaintShrunkBits(cairo_t* cr, const BitmapRecord& bmp, double originX, double originY,
-                        double sx, double sy) {
+bool VecShrinksOwnBits(const BitmapRecord& bmp, double sx, double sy) {
   if (!gOwnShrink.load(std::memory_order_relaxed)) return false;
   if (bmp.bitsPerPixel != 1 || !bmp.data || bmp.width <= 0 || bmp.height <= 0 ||
       bmp.width > kMaxSide || bmp.height > kMaxSide || bmp.bytesPerRow < (bmp.width + 7) / 8 ||
@@ -416,11 +415,16 @@ bool VecPaintShrunkBits(cairo_t* cr, const BitmapRecord& bmp, double originX, do
   if (sx != std::floor(sx) || sy != std::floor(sy) || sx < 2 || sy < 2 || sx > kMaxScale ||
       sy > kMaxScale)
     return false;
+  return ScalesAgree(static_cast<int>(sx), static_cast<int>(sy));
+}
+
+bool VecPaintShrunkBits(cairo_t* cr, const BitmapRecord& bmp, double originX, double originY,
+                        double sx, double sy) {
   if (originX != std::floor(originX) || originY != std::floor(originY) ||
-      std::fabs(originX) > kMaxSide || std::fabs(originY) > kMaxSide)
+      std::fabs(originX) > kMaxSide || std::fabs(originY) > kMaxSide ||
+      !VecShrinksOwnBits(bmp, sx, sy))
     return false;
   const int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
-  if (!ScalesAgree(ix, iy)) return false;
   thread_local std::vector<uint8_t> scratch;
   return PaintOwn(cr, bmp, originX, originY, ix, iy, &scratch);
 }
