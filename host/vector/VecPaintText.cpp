@@ -401,6 +401,32 @@ bool PaintGlyphsDirect(cairo_t* cr, const VecFont* font, bool antialias,
   return true;
 }
 
+// Cairo keeps an image of each glyph it shows on a bitmap, and its
+// compositor a copy of that, in process-wide caches bounded by glyph count,
+// not bytes: over many files, large glyphs there come to gigabytes. Glyphs
+// of an em above this many pixels are filled as outlines instead, which
+// those caches do not hold (Cairo itself does so only from 10240 pixels).
+constexpr double kMaxImageGlyphEm = 128;
+
+// The larger of the em's two sides on the device.
+double DeviceEm(const cairo_matrix_t& m) {
+  return std::max(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy));
+}
+
+// Each glyph at its origin rounded to a whole pixel, as glyph images are placed.
+void FillGlyphs(cairo_t* cr, cairo_glyph_t* glyphs, int count) {
+  for (int i = 0; i < count; ++i) {
+    glyphs[i].x = std::floor(glyphs[i].x + 0.5);
+    glyphs[i].y = std::floor(glyphs[i].y + 0.5);
+  }
+  const cairo_fill_rule_t rule = cairo_get_fill_rule(cr);
+  cairo_new_path(cr);
+  cairo_glyph_path(cr, glyphs, count);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  cairo_fill(cr);
+  cairo_set_fill_rule(cr, rule);
+}
+
 void FillBar(VecPainter* p, const TextObject* text, const VecTextLayout& layout, double offset,
              double thickness) {
   double corners[8];
@@ -449,9 +475,14 @@ void VecPaintText(VecPainter* p, const TextObject* text) {
       cairo_set_font_options(cr, options);
       cairo_font_options_destroy(options);
       VecSetColor(cr, text->pen.color);
+      const bool outlines =
+          DeviceEm(fontMatrix) > kMaxImageGlyphEm &&
+          cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE;
       VecForEachFontSpan(run, layout.font, [&](const VecFont* font, int first, int count) {
         cairo_set_font_face(cr, font->face);
-        if (!PaintGlyphsDirect(cr, font, p->data->antialias != 0, glyphs + first, count))
+        if (outlines)
+          FillGlyphs(cr, glyphs + first, count);
+        else if (!PaintGlyphsDirect(cr, font, p->data->antialias != 0, glyphs + first, count))
           cairo_show_glyphs(cr, glyphs + first, count);
       });
       cairo_glyph_free(glyphs);

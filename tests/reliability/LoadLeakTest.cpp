@@ -3,7 +3,9 @@
 // bitmap stays reachable and only a count shows it), and the font cache,
 // which keeps loaded faces and, up to its bound, the names asked for.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <cstdio>
 #include <string>
 
 #include "FilterCalls.h"
@@ -97,6 +99,42 @@ TEST(FontCache, RemembersABoundedNumberOfNames) {
   VecFontCacheCounts(&faces, &names);
   EXPECT_LE(names, 512);
   EXPECT_GT(faces, 0);
+}
+
+// Heap in use, as the allocator counts it.
+size_t HeapInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAllocatorReplaced = true;
+#elif defined(__has_feature)
+constexpr bool kAllocatorReplaced = __has_feature(address_sanitizer);
+#else
+constexpr bool kAllocatorReplaced = false;
+#endif
+
+// A host loads file after file in one process. Large text at a new size in
+// each file must not leave its glyphs' images behind in the renderer's
+// process-wide caches, which bound how many glyphs they keep, not how large:
+// 150 files of ten glyphs of 210 to 420 pixels to the em left some 150 MB.
+TEST(LoadMemory, LargeGlyphsOfManyFilesDoNotPileUp) {
+  if (kAllocatorReplaced) GTEST_SKIP() << "the sanitizer's allocator keeps no such count";
+  const auto Cycle = [](int i) {
+    char size[16];
+    std::snprintf(size, sizeof(size), "%.2f", 300 + 2.0 * i);
+    const std::string job = E + "%-12345X" + E + "E" + E + "(0N" + E + "(s1p" + size + "v4148T" +
+                            "WMB\r\nKAO\r\nQ&Z\r\nH" + E + "E";
+    TempFile file(job, ".pcl");
+    // Letter at 50 dpi: an em of 300 points is 208 pixels.
+    ASSERT_EQ(CallLoad(file.path(), 1, 425, 550).result, 1);
+  };
+  for (int i = 0; i < 10; ++i) Cycle(i);
+  const size_t before = HeapInUse();
+  for (int i = 10; i < 160; ++i) Cycle(i);
+  const size_t after = HeapInUse();
+  EXPECT_LT(after, before + (16u << 20)) << (after - before) / 1024 << " KB more in use";
 }
 
 }  // namespace

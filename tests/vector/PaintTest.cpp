@@ -2,6 +2,7 @@
 // nowhere else.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -874,6 +875,40 @@ TEST(Paint, GlyphMasksOutliveTheirTextWhenTheCacheFills) {
   for (int y = 0; y < 180; ++y)
     for (int x = 0; x < 200; ++x) differing += own.At(x, y) != cairo.At(x, y);
   EXPECT_EQ(differing, 0);
+}
+
+// Glyphs past 128 pixels to the em are filled as outlines, smaller ones
+// drawn from Cairo's glyph images: both must give the same shapes in the same
+// places. Twice the size in twice the canvas: twice the ink box, four times
+// the ink (origins are whole pixels in both, so the boxes may differ by one).
+TEST(Paint, GlyphOutlinesMatchGlyphImages) {
+  struct Ink {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1, count = 0;
+  };
+  const auto Measure = [](double scale, bool antialias) {
+    ScopedDrawing d;
+    Add(&d.drawing, kKindText, MakeText(u"HOW&g", 10.3 * scale, 40.6 * scale, -120 * scale));
+    Canvas c(&d.drawing, static_cast<int>(400 * scale), static_cast<int>(200 * scale), antialias);
+    EXPECT_EQ(c.result, 1);
+    Ink ink;
+    for (int y = 0; y < c.bmp.height; ++y)
+      for (int x = 0; x < c.bmp.width; ++x) {
+        if ((c.At(x, y) & 0xFF) >= 128) continue;
+        ++ink.count;
+        ink.x0 = std::min(ink.x0, x), ink.x1 = std::max(ink.x1, x);
+        ink.y0 = std::min(ink.y0, y), ink.y1 = std::max(ink.y1, y);
+      }
+    return ink;
+  };
+  for (bool antialias : {true, false}) {
+    const Ink images = Measure(1, antialias), outlines = Measure(2, antialias);
+    ASSERT_GT(images.count, 1000);
+    EXPECT_NEAR(outlines.x0, 2 * images.x0, 2);
+    EXPECT_NEAR(outlines.x1, 2 * images.x1, 2);
+    EXPECT_NEAR(outlines.y0, 2 * images.y0, 2);
+    EXPECT_NEAR(outlines.y1, 2 * images.y1, 2);
+    EXPECT_NEAR(outlines.count, 4.0 * images.count, 0.03 * 4 * images.count);
+  }
 }
 
 namespace {
