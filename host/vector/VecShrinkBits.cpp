@@ -203,8 +203,8 @@ void ShrinkInto(const BitmapRecord& bmp, const Filter& f, const Region& r, uint8
   const int taps = f.ax.taps;
   const uint32_t full = taps >= 32 ? ~0u : (1u << taps) - 1;
   const bool halving = f.rounding == 0;
-  uint32_t halves[5];  // by the number of set bits of the four
-  for (int k = 0; k < 5; ++k) halves[k] = Blend(c0, c1, f, k * f.total / 4);
+  uint32_t halves[5] = {};  // by the number of the four bits set
+  for (int k = 0; halving && k < 5; ++k) halves[k] = Blend(c0, c1, f, k * f.total / 4);
   for (int y = r.y0; y < r.y1; ++y) {
     const int64_t fromY = f.ay.first + static_cast<int64_t>(sy) * y;
     for (int i = 0; i < f.ay.taps; ++i) {
@@ -342,11 +342,11 @@ bool ScalesAgree(int sx, int sy) {
   const uint32_t palettes[2][2] = {{0xFFFFFF, 0x000000}, {0x3366CC, 0xD0E0F7}};
   std::vector<uint8_t> scratch;
   bool same = true;
-  for (const auto& palette : palettes) {
-    bmp.palette[0] = palette[0];
-    bmp.palette[1] = palette[1];
+  for (int p = 0; p < 2 && same; ++p) {
+    bmp.palette[0] = palettes[p][0];
+    bmp.palette[1] = palettes[p][1];
     cairo_surface_t* surfaces[2];
-    for (int k = 0; k < 2 && same; ++k) {
+    for (int k = 0; k < 2; ++k) {
       surfaces[k] = cairo_image_surface_create(CAIRO_FORMAT_RGB24, dw, dh);
       cairo_t* cr = cairo_create(surfaces[k]);
       cairo_set_source_rgb(cr, 1, 1, 1);
@@ -354,22 +354,20 @@ bool ScalesAgree(int sx, int sy) {
       // Cut by the clip on every side, the image reaching past it.
       cairo_rectangle(cr, 1, 1, dw - 2, dh - 2);
       cairo_clip(cr);
-      if (k == 0) {
-        PaintWithCairo(cr, bmp, 1.0, 2.0, sx, sy);
-      } else {
-        same = PaintOwn(cr, bmp, 1.0, 2.0, sx, sy, &scratch);
-      }
+      if (k == 0) PaintWithCairo(cr, bmp, 1.0, 2.0, sx, sy);
+      else same = PaintOwn(cr, bmp, 1.0, 2.0, sx, sy, &scratch);
       cairo_destroy(cr);
       cairo_surface_flush(surfaces[k]);
-      if (!same) cairo_surface_destroy(surfaces[0]);
     }
-    if (!same) break;
+    const uint8_t* a = cairo_image_surface_get_data(surfaces[0]);
+    const uint8_t* b = cairo_image_surface_get_data(surfaces[1]);
+    const int strideA = cairo_image_surface_get_stride(surfaces[0]);
+    const int strideB = cairo_image_surface_get_stride(surfaces[1]);
+    same = same && a && b;
     for (int y = 0; y < dh && same; ++y) {
-      const auto* a = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surfaces[0]) +
-                                                        y * cairo_image_surface_get_stride(surfaces[0]));
-      const auto* b = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surfaces[1]) +
-                                                        y * cairo_image_surface_get_stride(surfaces[1]));
-      for (int x = 0; x < dw; ++x) same = same && ((a[x] ^ b[x]) & 0xFFFFFF) == 0;
+      const auto* rowA = reinterpret_cast<const uint32_t*>(a + y * strideA);
+      const auto* rowB = reinterpret_cast<const uint32_t*>(b + y * strideB);
+      for (int x = 0; x < dw; ++x) same = same && ((rowA[x] ^ rowB[x]) & 0xFFFFFF) == 0;
     }
     cairo_surface_destroy(surfaces[0]);
     cairo_surface_destroy(surfaces[1]);
