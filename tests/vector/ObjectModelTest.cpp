@@ -606,16 +606,20 @@ TEST(ObjectModel, RasterPixelsMoveIn) {
     raster.bitmap.data[0] = 0xA5;
     VecObjectRef first{}, second{};
     ASSERT_EQ(VecAddRasterMovingBits(&d.drawing, 0, &raster, &first), 1);
-    EXPECT_EQ(raster.bitmap.data, nullptr);
+    // Packed record fields are compared as copies.
+    const uint8_t* left = raster.bitmap.data;
+    EXPECT_EQ(left, nullptr);
     KernelFreeBitmap(&raster.bitmap);
     ASSERT_EQ(VecAddRasterAgain(&d.drawing, &first, &second), 1);
     auto fetched = Prepared<RasterObject>(kKindRaster);
     ASSERT_EQ(VecGetObject(&d.drawing, &first, kKindRaster, &fetched), 1);
-    EXPECT_EQ(fetched.bitmap.data, nullptr);  // the first instance kept no pixels
+    const uint8_t* kept = fetched.bitmap.data;
+    EXPECT_EQ(kept, nullptr);  // the first instance kept no pixels
     VecFreeObjectData(kKindRaster, &fetched);
     ASSERT_EQ(VecGetObject(&d.drawing, &second, kKindRaster, &fetched), 1);
-    ASSERT_NE(fetched.bitmap.data, nullptr);
-    EXPECT_EQ(fetched.bitmap.data[0], 0xA5);
+    const uint8_t* moved = fetched.bitmap.data;
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved[0], 0xA5);
     VecFreeObjectData(kKindRaster, &fetched);
     ASSERT_EQ(VecDeleteObject(&d.drawing, &first, 0), 1);
     ASSERT_EQ(VecAddRasterAgain(&d.drawing, &first, nullptr), kVecNotFound);
@@ -627,7 +631,8 @@ TEST(ObjectModel, RasterPixelsMoveIn) {
     grey.opposite = Pt(4, 4);
     KernelCreateBitmap(&grey.bitmap, kBitmapRecordSize, 8, 4, 4, 1, 0, nullptr, 1, 0, 0);
     ASSERT_EQ(VecAddRasterMovingBits(&d.drawing, 0, &grey, nullptr), 1);
-    EXPECT_NE(grey.bitmap.data, nullptr);  // copied with its palette
+    const uint8_t* copied = grey.bitmap.data;
+    EXPECT_NE(copied, nullptr);  // copied with its palette
     KernelFreeBitmap(&grey.bitmap);
   }
   EXPECT_EQ(KernelLiveBlocks(), liveBefore);
