@@ -26,7 +26,7 @@ int AddRasterToPage(PclInterpreter* state, RasterObject* object, VecObjectRef* r
   int result = EnsurePclLayer(state);
   if (result == kOk) result = VecAddRasterMovingBits(state->drawing, 0, object, reference);
   if (result != kOk) return result;
-  state->softGlyphDrawn = true;
+  state->softGlyphDrawn = true;  // as for any image (AddToPage)
   return AppendPageObject(state, reference, kKindRaster, 0);
 }
 
