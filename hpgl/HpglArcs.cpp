@@ -69,10 +69,7 @@ int HandleArc(PclInterpreter* state, const HpglInstruction* ins, int relative) {
   if (result != 1) return result;
   arc.radius = Distance(arc.centre, start);
   arc.startAngle = VecPointAngle(&arc.centre, &start);
-  // Inside PCL a user y range other than 0 to 1 turns the arc the other way.
-  const bool reversed =
-      IsEmbeddedHpgl(state) && hpgl.scaleMax.y - hpgl.scaleMin.y != 1;
-  arc.sweepAngle = reversed ? -sweep : sweep;
+  arc.sweepAngle = HpglMirrored(state) ? -sweep : sweep;
   hpgl.penPosition = end;
   return AddHpglObject(state, kKindArc, &arc, nullptr);
 }
@@ -121,7 +118,7 @@ int HandleWedge(PclInterpreter* state, const HpglInstruction* ins, int edgeOnly)
   result = TransformedPosition(state, &pie.centre);
   if (result != 1) return result;
   pie.radius = ScaleHpglLength(state, Param(ins, 0));
-  pie.startAngle = Param(ins, 1);
-  pie.sweepAngle = Param(ins, 2);
+  pie.startAngle = HpglDrawingAngle(state, Param(ins, 1));
+  pie.sweepAngle = HpglMirrored(state) ? -Param(ins, 2) : Param(ins, 2);
   return AddHpglObject(state, kKindPie, &pie, nullptr);
 }

@@ -84,11 +84,21 @@ struct PictureFrame {
 };
 PictureFrame PictureFrameOf(const PclInterpreter* state);
 double UnscaleHpglWidth(PclInterpreter* state, double width);
+// The transform mirrors the plot (an inverted range or a negative point
+// factor), so counterclockwise sweeps run clockwise on the page.
+bool HpglMirrored(const PclInterpreter* state);
+// A direction in current units (degrees counterclockwise from +x) on the page.
+double HpglDrawingAngle(const PclInterpreter* state, double degrees);
 
 // --- Paper, rotation and window (HpglWindow.cpp) ---------------------------
 
+// The paper plotter units lie on: inside PCL the plot size that fills the
+// picture frame, else the paper PS gave (0 by 0 without one).
+PointRecord PlotPaper(const PclInterpreter* state);
+// The paper's corner opposite the origin in the current rotation.
+PointRecord RotatedPlotPaper(const PclInterpreter* state);
 // Plotter units of the rotated coordinate system to the paper's.
-PointRecord RotateToPaper(const HpglState& hpgl, PointRecord point);
+PointRecord RotateToPaper(const PclInterpreter* state, PointRecord point);
 // P1 and P2 to the corners of the paper PS gave, in the current rotation.
 void ApplyPlotSizeDefaults(PclInterpreter* state);
 // Adds a drawing object (transformed to dots) within the soft-clip window.

@@ -27,6 +27,10 @@ constexpr double kMaxSize = 1e6;  // dots; larger sizes are ignored
 
 bool Plausible(double size) { return size > 0 && size < kMaxSize; }
 
+// Degrees on the page labels run at: DI's direction, turned with the
+// coordinate system by RO.
+double LabelAngle(const HpglState& hpgl) { return hpgl.labelDirection + hpgl.rotation; }
+
 // One label font ready to draw: a text record holding the face and size,
 // and the cell it spaces characters and lines by.
 struct LabelFace {
@@ -260,8 +264,8 @@ class LabelWalk {
       VecObjectRef reference{};
       result = VecAddObject(state_->drawing, 0, kKindText, &label, &reference);
       label.flags &= ~kTextAfterCharFill;
-      if (result == 1 && hpgl.labelDirection != 0) {
-        VecRotation rotation{0, 0, hpgl.labelDirection};
+      if (result == 1 && LabelAngle(hpgl) != 0) {
+        VecRotation rotation{0, 0, LabelAngle(hpgl)};
         result = VecRotateObject(state_->drawing, &rotation, &reference, &label.position, 1);
       }
       if (result == 1) result = DropOutsideWindow(state_, &reference);
@@ -323,7 +327,7 @@ Frame LabelFrame(PclInterpreter* state) {
   const HpglState& hpgl = state->hpgl;
   Frame frame{HpglPoint(hpgl.penPosition.x, hpgl.penPosition.y), 1, 0, false};
   frame.placed = TransformHpglPoints(state, &frame.origin, 1) == 1;
-  const double angle = hpgl.labelDirection * kPi / 180;
+  const double angle = LabelAngle(hpgl) * kPi / 180;
   frame.c = std::cos(angle);
   frame.s = std::sin(angle);
   return frame;
@@ -586,14 +590,14 @@ int DrawPointSymbol(PclInterpreter* state, PointRecord point) {
   Frame frame{point, 1, 0, false};
   result = TransformHpglPoints(state, &frame.origin, 1);
   if (result != 1) return result;
-  const double angle = hpgl.labelDirection * kPi / 180;
+  const double angle = LabelAngle(hpgl) * kPi / 180;
   frame.c = std::cos(angle);
   frame.s = std::sin(angle);
   face.record.position = FramePoint(frame, -width / 2, face.cap / 2);
   VecObjectRef reference{};
   result = VecAddObject(state->drawing, 0, kKindText, &face.record, &reference);
-  if (result == 1 && hpgl.labelDirection != 0) {
-    VecRotation rotation{0, 0, hpgl.labelDirection};
+  if (result == 1 && LabelAngle(hpgl) != 0) {
+    VecRotation rotation{0, 0, LabelAngle(hpgl)};
     result = VecRotateObject(state->drawing, &rotation, &reference, &face.record.position, 1);
   }
   return result == 1 ? DropOutsideWindow(state, &reference) : result;

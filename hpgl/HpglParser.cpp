@@ -4,7 +4,8 @@
 // separated by commas or spaces, ended by ";", the next letter or the end of
 // the text. LB, SD and PE carry text instead; IN and DT have readings of their
 // own. Nothing malformed is an error: a stray byte is skipped alone, an
-// unknown mnemonic with its parameters.
+// unknown mnemonic with its parameters. Inside PCL an ESC outside a label
+// starts a PCL sequence, which HP-GL/2 mode ignores: it is skipped whole.
 #include <cstdlib>
 
 #include "hpgl/HpglInternal.h"
@@ -14,12 +15,14 @@
 namespace {
 
 constexpr int kNumberScratch = 255;  // characters of one number
+constexpr uint8_t kEsc = 0x1B;
 
 // The characters from the parse position to the end of the HP-GL/2 text;
 // everything at or past the end reads as the zero byte.
 struct Cursor {
   const uint8_t* chars;
   int32_t remaining;
+  bool escapesEnd;  // inside PCL an ESC ends parameters: a sequence starts there
 
   uint8_t At(int32_t k) const { return k < remaining ? chars[k] : 0; }
 };
@@ -40,7 +43,7 @@ class ParameterScan {
   int Run(const Cursor& in, int32_t* k) {
     for (;;) {
       uint8_t c = in.At(*k);
-      if (c == 0 || IsLetter(c)) return Flush();
+      if (c == 0 || IsLetter(c) || (c == kEsc && in.escapesEnd)) return Flush();
       if (c == ';') {
         ++*k;
         return Flush();
@@ -158,7 +161,7 @@ int32_t ClosingQuote(const Cursor& in, int32_t k) {
 int32_t SkipUnknownParameters(const Cursor& in, int32_t k) {
   for (;;) {
     uint8_t c = in.At(k);
-    if (c == 0 || IsLetter(c)) return k;
+    if (c == 0 || IsLetter(c) || (c == kEsc && in.escapesEnd)) return k;
     if (c == ';') return k + 1;
     if (c == '"') {
       int32_t close = ClosingQuote(in, k);
@@ -168,14 +171,34 @@ int32_t SkipUnknownParameters(const Cursor& in, int32_t k) {
   }
 }
 
+// The length of the PCL sequence at 0 (its ESC included): ESC and one
+// character from 0 to ~; or ESC, a group character from ! to /, perhaps a
+// second one from ` to ~, then value fields each ended by a letter, lower
+// case going on and upper case ending the sequence. A byte that fits none
+// ends it before that byte. Data that follows a sequence is not skipped.
+int32_t EscapeSequenceLength(const Cursor& in) {
+  const uint8_t first = in.At(1);
+  if (first >= '0' && first <= '~') return 2;
+  if (first < '!' || first > '/') return 1;
+  int32_t k = 2;
+  if (in.At(k) >= '`' && in.At(k) <= '~') ++k;
+  for (;; ++k) {
+    const uint8_t c = in.At(k);
+    if (c >= '@' && c <= '^') return k + 1;
+    if (!(IsDigit(c) || c == '+' || c == '-' || c == '.' || (c >= '`' && c <= '~'))) return k;
+  }
+}
+
 }  // namespace
 
 int ParseHpglInstruction(PclInterpreter* state, const char* position,
                          HpglInstruction* ins, int32_t index) {
   ins->params.count = 0;
   ins->code = HpglCode::kNone;
-  Cursor in{reinterpret_cast<const uint8_t*>(position), state->hpgl.textLength - index};
+  Cursor in{reinterpret_cast<const uint8_t*>(position), state->hpgl.textLength - index,
+            IsEmbeddedHpgl(state) != 0};
   if (in.At(0) == 0) return 0;
+  if (in.At(0) == kEsc && in.escapesEnd) return EscapeSequenceLength(in);
 
   HpglCode code = LookUpMnemonic(in.At(0), in.At(1));
   int32_t k = 0;

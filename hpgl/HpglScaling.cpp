@@ -1,13 +1,15 @@
 // Scaling (SC, IP, IR) and the transform from plotter or user units to dots.
 //
-// Without SC, 3.386 plotter units make one dot. In a plain plot file SC maps
-// user units onto P1-P2 as the plotter does: anisotropic (type 0), isotropic
-// with the picture placed by its left and bottom percentages (type 1), or by
-// point factors from P1 (type 2); RO then turns the result. Inside PCL the
-// user-unit mapping is a pure scale about the origin: a P1-P2 distance of
-// 8128 x 10160 plotter units (8 x 10 inches) spans the whole page.
+// Without SC, 3.386 plotter units make one dot in a plain plot file; inside
+// PCL the plot size (ESC * c # K / L) is scaled onto the picture frame, its
+// origin at the frame's lower left corner. SC maps user units onto P1-P2 as
+// the plotter does: anisotropic (type 0), isotropic with the picture placed
+// by its left and bottom percentages (type 1), or by point factors from P1
+// (type 2); RO then turns the result about the paper (the plot size inside
+// PCL). P1 = P2 stands for the whole page, or the whole plot size.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "host/kernel/Numbers.h"
 #include "hpgl/HpglInternal.h"
@@ -16,8 +18,6 @@
 
 namespace {
 
-constexpr double kPerFullWidth = 0.00012303149606299212;   // 1 / 8128
-constexpr double kPerFullHeight = 0.0000984251968503937;   // 1 / 10160
 // Transformed values are kept finite and within a range every later integer
 // conversion can hold: hostile coordinates must not become inf or NaN.
 constexpr double kMaxDots = 1e9;
@@ -29,35 +29,57 @@ double Bounded(double value) {
   return value;
 }
 
-bool UserMappingOn(const HpglState& hpgl) { return hpgl.scalingOn && hpgl.scaleType != 2; }
-
 // x' = a x + b y + c, y' = d x + e y + f, in dots.
 struct Affine {
   double a, b, c, d, e, f;
 };
 
-// A plain plot file whose points go through P1-P2 or a rotation; the rest
-// keep the plain division by the unit factors.
+// Points that go through P1-P2 or a rotation; the rest keep the plain
+// division by the unit factors.
 bool PlotterGeometry(const PclInterpreter* state) {
   const HpglState& hpgl = state->hpgl;
-  return !IsEmbeddedHpgl(state) && (hpgl.scalingOn || hpgl.rotation != 0);
+  return hpgl.scalingOn || hpgl.rotation != 0;
+}
+
+// Where unrotated plotter units lie in drawing dots (y up): dots per unit on
+// each axis, the dots of their origin, and the span P1 = P2 stands for.
+struct Sheet {
+  double dotsPerUnitX, dotsPerUnitY;
+  double left, bottom;
+  double spanX, spanY;
+};
+
+// A frame or plot size that is not positive leaves plain plotter units.
+double PerUnit(double dots, double units) {
+  return dots > 0 && units > 0 ? dots / units : 1 / kPlotterUnitsPerDot;
+}
+
+Sheet SheetOf(const PclInterpreter* state) {
+  if (!IsEmbeddedHpgl(state)) {
+    const double k = 1 / kPlotterUnitsPerDot;
+    return {k, k, state->frameAnchorX, 0, state->pageWidthDots * kPlotterUnitsPerDot,
+            state->pageHeightDots * kPlotterUnitsPerDot};
+  }
+  const PictureFrame frame = PictureFrameOf(state);
+  return {PerUnit(frame.width, frame.plotWidth), PerUnit(frame.height, frame.plotHeight),
+          frame.left, state->pageHeightDots - frame.top - frame.height, frame.plotWidth,
+          frame.plotHeight};
 }
 
 // SC's mapping of user units onto plotter units, one axis: the scale and the
-// plotter position of user 0. A P1-P2 span of 0 stands for the page.
-void MapAxis(double minimum, double maximum, double p1, double p2, double pageUnits,
+// plotter position of user 0.
+void MapAxis(double minimum, double maximum, double p1, double p2, double fullSpan,
              double* scale, double* origin) {
-  const double span = p2 != p1 ? p2 - p1 : pageUnits;
+  const double span = p2 != p1 ? p2 - p1 : fullSpan;
   *scale = span / (maximum - minimum);
   *origin = p1 - minimum * *scale;
 }
 
 Affine PlotterAffine(const PclInterpreter* state) {
   const HpglState& hpgl = state->hpgl;
+  const Sheet sheet = SheetOf(state);
   double sx = 1, ox = 0, sy = 1, oy = 0;
   if (hpgl.scalingOn) {
-    const double pageX = state->pageWidthDots * kPlotterUnitsPerDot;
-    const double pageY = state->pageHeightDots * kPlotterUnitsPerDot;
     if (hpgl.scaleType == 2) {
       // Point factors: plotter units per user unit, user minimum at P1.
       sx = hpgl.scaleMax.x;
@@ -65,8 +87,8 @@ Affine PlotterAffine(const PclInterpreter* state) {
       ox = hpgl.scaleP1.x - hpgl.scaleMin.x * sx;
       oy = hpgl.scaleP1.y - hpgl.scaleMin.y * sy;
     } else {
-      MapAxis(hpgl.scaleMin.x, hpgl.scaleMax.x, hpgl.scaleP1.x, hpgl.scaleP2.x, pageX, &sx, &ox);
-      MapAxis(hpgl.scaleMin.y, hpgl.scaleMax.y, hpgl.scaleP1.y, hpgl.scaleP2.y, pageY, &sy, &oy);
+      MapAxis(hpgl.scaleMin.x, hpgl.scaleMax.x, hpgl.scaleP1.x, hpgl.scaleP2.x, sheet.spanX, &sx, &ox);
+      MapAxis(hpgl.scaleMin.y, hpgl.scaleMax.y, hpgl.scaleP1.y, hpgl.scaleP2.y, sheet.spanY, &sy, &oy);
       if (hpgl.scaleType == 1) {
         // Isotropic: the smaller scale on both axes, the room left over
         // shared out by the left and bottom percentages.
@@ -81,86 +103,50 @@ Affine PlotterAffine(const PclInterpreter* state) {
     }
   }
   // The rotation of the plotter-unit system, then dots.
-  const PointRecord origin = RotateToPaper(hpgl, HpglPoint(0, 0));
-  const PointRecord unitX = RotateToPaper(hpgl, HpglPoint(1, 0));
-  const PointRecord unitY = RotateToPaper(hpgl, HpglPoint(0, 1));
+  const PointRecord origin = RotateToPaper(state, HpglPoint(0, 0));
+  const PointRecord unitX = RotateToPaper(state, HpglPoint(1, 0));
+  const PointRecord unitY = RotateToPaper(state, HpglPoint(0, 1));
   const double rxx = unitX.x - origin.x, rxy = unitX.y - origin.y;
   const double ryx = unitY.x - origin.x, ryy = unitY.y - origin.y;
-  const double k = 1 / kPlotterUnitsPerDot;
+  const double kx = sheet.dotsPerUnitX, ky = sheet.dotsPerUnitY;
   Affine m;
-  m.a = k * rxx * sx;
-  m.b = k * ryx * sy;
-  m.c = k * (origin.x + rxx * ox + ryx * oy) + state->frameAnchorX;
-  m.d = k * rxy * sx;
-  m.e = k * ryy * sy;
-  m.f = k * (origin.y + rxy * ox + ryy * oy);
+  m.a = kx * rxx * sx;
+  m.b = kx * ryx * sy;
+  m.c = kx * (origin.x + rxx * ox + ryx * oy) + sheet.left;
+  m.d = ky * rxy * sx;
+  m.e = ky * ryy * sy;
+  m.f = ky * (origin.y + rxy * ox + ryy * oy) + sheet.bottom;
   return m;
 }
 
-// What plotter units land on, per axis: the dots that user units span by
-// default, the share of that per plotter unit, and the plot size's scale on
-// plotter units. A plain plot has the page; a plot inside PCL its picture
-// frame, with its plot size scaled onto it.
-struct Axis {
-  double dots;
-  double perFull;
-  double plotScale;
-};
-
-Axis AxisOf(const PclInterpreter* state, bool horizontal) {
-  if (!IsEmbeddedHpgl(state))
-    return horizontal ? Axis{state->pageWidthDots, kPerFullWidth, 1}
-                      : Axis{state->pageHeightDots, kPerFullHeight, 1};
+// Plotter units to dots without SC or RO: a plain plot divides by the unit
+// factors; inside PCL the plot size also scales onto the picture frame.
+double PlotScale(const PclInterpreter* state, bool horizontal) {
+  if (!IsEmbeddedHpgl(state)) return 1;
   const PictureFrame frame = PictureFrameOf(state);
   const double dots = horizontal ? frame.width : frame.height;
   const double plot = horizontal ? frame.plotWidth : frame.plotHeight;
-  if (dots <= 0 || plot <= 0) return {dots, 0, 1};
-  return {dots, 1 / plot, dots * kPlotterUnitsPerDot / plot};
+  return dots <= 0 || plot <= 0 ? 1 : dots * kPlotterUnitsPerDot / plot;
 }
 
 double ScaleX(const PclInterpreter* state, double x) {
-  const HpglState& hpgl = state->hpgl;
-  const Axis axis = AxisOf(state, true);
-  if (!UserMappingOn(hpgl)) return x / hpgl.unitsPerDotX * axis.plotScale;
-  double scaled = axis.dots * x / (hpgl.scaleMax.x - hpgl.scaleMin.x);
-  double span = hpgl.scaleP2.x - hpgl.scaleP1.x;
-  if (span != 0) scaled = scaled * span * axis.perFull;
-  return scaled;
+  return x / state->hpgl.unitsPerDotX * PlotScale(state, true);
 }
 
-// The y scale without the flip.
-double ScaleYLinear(const PclInterpreter* state, double y) {
-  const HpglState& hpgl = state->hpgl;
-  const Axis axis = AxisOf(state, false);
-  if (!UserMappingOn(hpgl)) return y / hpgl.unitsPerDotY * axis.plotScale;
-  double range = hpgl.scaleMax.y - hpgl.scaleMin.y;
-  if (IsEmbeddedHpgl(state)) range = std::fabs(range);
-  double scaled = axis.dots * y / range;
-  double span = hpgl.scaleP2.y - hpgl.scaleP1.y;
-  if (span != 0) scaled = scaled * span * axis.perFull;
-  return scaled;
+double ScaleY(const PclInterpreter* state, double y) {
+  return y / state->hpgl.unitsPerDotY * PlotScale(state, false);
 }
 
-bool Flipped(const PclInterpreter* state) {
-  return IsEmbeddedHpgl(state) && state->hpgl.flipY;
-}
-
-// Drawing y (up) of the y origin: a plain plot's page bottom; inside PCL
-// the picture frame's bottom, or its top when the y axis runs down.
-double OriginY(const PclInterpreter* state) {
-  if (!IsEmbeddedHpgl(state)) return 0;
-  const PictureFrame frame = PictureFrameOf(state);
-  return state->pageHeightDots - frame.top - (Flipped(state) ? 0 : frame.height);
-}
-
+// Drawing dots of the plotter-unit origin: a plain plot's page origin, or
+// the picture frame's lower left corner inside PCL.
 double OriginX(const PclInterpreter* state) {
   return IsEmbeddedHpgl(state) ? PictureFrameOf(state).left : state->frameAnchorX;
 }
 
-double ScaleY(const PclInterpreter* state, double y) {
-  const double scaled = ScaleYLinear(state, y);
-  if (!IsEmbeddedHpgl(state)) return scaled;
-  return Flipped(state) ? OriginY(state) - scaled : OriginY(state) + scaled;
+double OriginY(const PclInterpreter* state) {
+  if (!IsEmbeddedHpgl(state)) return 0;
+  const PictureFrame frame = PictureFrameOf(state);
+  return state->pageHeightDots - frame.top - frame.height;
 }
 
 // Ranges that are both 0 read as 0 to 1; an empty range is an error.
@@ -193,7 +179,7 @@ int TransformHpglPoints(PclInterpreter* state, PointRecord* points, int32_t coun
   }
   for (int32_t i = 0; i < count; ++i) {
     points[i].x = Bounded(ScaleX(state, points[i].x) + OriginX(state));
-    points[i].y = Bounded(ScaleY(state, points[i].y));
+    points[i].y = Bounded(ScaleY(state, points[i].y) + OriginY(state));
   }
   return 1;
 }
@@ -211,9 +197,8 @@ int UntransformHpglPoint(PclInterpreter* state, double x, double y, PointRecord*
     return 1;
   }
   // The transform is linear in each axis: invert its slope and offset.
-  const double slopeX = ScaleX(state, 1), slopeY = ScaleYLinear(state, 1);
-  y = Flipped(state) ? OriginY(state) - y : y - OriginY(state);
-  const double u = (x - OriginX(state)) / slopeX, v = y / slopeY;
+  const double u = (x - OriginX(state)) / ScaleX(state, 1);
+  const double v = (y - OriginY(state)) / ScaleY(state, 1);
   if (!std::isfinite(u) || !std::isfinite(v)) return kRefused;
   *point = HpglPoint(u, v);
   return 1;
@@ -231,21 +216,25 @@ double ScaleHpglLength(PclInterpreter* state, double length) {
 }
 
 double UnscaleHpglWidth(PclInterpreter* state, double width) {
-  const HpglState& hpgl = state->hpgl;
-  if (PlotterGeometry(state)) {
-    const double result = width / PlotterScale(state);
-    return std::isfinite(result) ? result : 0;
-  }
-  const Axis axis = AxisOf(state, true);
-  if (!UserMappingOn(hpgl)) {
-    const double result = width * hpgl.unitsPerDotX / axis.plotScale;
-    return std::isfinite(result) ? result : 0;
-  }
-  double span = hpgl.scaleP2.x - hpgl.scaleP1.x;
-  if (span != 0) width = width / (span * axis.perFull);
-  if (axis.dots == 0) return 0;
-  double result = width * (hpgl.scaleMax.x - hpgl.scaleMin.x) / axis.dots;
+  const double result = PlotterGeometry(state)
+                            ? width / PlotterScale(state)
+                            : width * state->hpgl.unitsPerDotX / PlotScale(state, true);
   return std::isfinite(result) ? result : 0;
+}
+
+bool HpglMirrored(const PclInterpreter* state) {
+  if (!PlotterGeometry(state)) return false;
+  const Affine m = PlotterAffine(state);
+  return m.a * m.e - m.b * m.d < 0;
+}
+
+double HpglDrawingAngle(const PclInterpreter* state, double degrees) {
+  if (!PlotterGeometry(state)) return degrees;
+  const Affine m = PlotterAffine(state);
+  const double radians = degrees * std::numbers::pi / 180;
+  const double x = std::cos(radians), y = std::sin(radians);
+  const double angle = std::atan2(m.d * x + m.e * y, m.a * x + m.b * y) * 180 / std::numbers::pi;
+  return std::isfinite(angle) ? angle : degrees;
 }
 
 // SC xmin,xmax,ymin,ymax[,type]: user units (type 0 or 1), point factors
@@ -274,7 +263,6 @@ static int SetScale(PclInterpreter* state, const HpglInstruction* ins) {
       hpgl.scaleType = 2;
       SetUnitFactors(hpgl, kPlotterUnitsPerDot, kPlotterUnitsPerDot);
     }
-    hpgl.flipY = ymax < 0 || ymin > ymax;
     return 1;
   }
   int32_t type = ToInt32(Param(ins, 4));
@@ -288,23 +276,22 @@ static int SetScale(PclInterpreter* state, const HpglInstruction* ins) {
   if (!hpgl.scalingOn) {
     SetUnitFactors(hpgl, kPlotterUnitsPerDot, kPlotterUnitsPerDot);
   } else if (type == 2) {
-    hpgl.flipY = ymax < 0;
     SetUnitFactors(hpgl, kPlotterUnitsPerDot / std::fabs(xmax), kPlotterUnitsPerDot / std::fabs(ymax));
   } else {
-    hpgl.flipY = ymin > ymax;
     SetUnitFactors(hpgl, 1.0, 1.0);
   }
   return 1;
 }
 
-// IP p1x,p1y[,p2x,p2y]; alone it restores P1 (0, 0), P2 (400, 400).
+// IP p1x,p1y[,p2x,p2y]; alone it restores P1 (0, 0) and P2: the picture
+// frame's far corner inside PCL, else (400, 400).
 static int SetInputPoints(PclInterpreter* state, const HpglInstruction* ins) {
   HpglState& hpgl = state->hpgl;
   int count = ParamCount(ins);
   hpgl.pointsFromPlotSize = false;
   if (count < 2) {
     hpgl.scaleP1 = HpglPoint(0, 0);
-    hpgl.scaleP2 = HpglPoint(400, 400);
+    hpgl.scaleP2 = IsEmbeddedHpgl(state) ? RotatedPlotPaper(state) : HpglPoint(400, 400);
     hpgl.scaleMin.x = 0;
     hpgl.scaleMin.y = 0;
     ApplyPlotSizeDefaults(state);
@@ -315,10 +302,13 @@ static int SetInputPoints(PclInterpreter* state, const HpglInstruction* ins) {
   return 1;
 }
 
-// IR: P1 and P2 as percentages of the picture frame (its size as PCL gave it).
+// IR: P1 and P2 as percentages of the picture frame: inside PCL of its plot
+// size in the current rotation, in a plain plot of the size PCL gave (none).
 static int SetInputPointsInFrame(PclInterpreter* state, const HpglInstruction* ins) {
   HpglState& hpgl = state->hpgl;
-  const double width = state->frameWidth, height = state->frameHeight;
+  const PointRecord frame = IsEmbeddedHpgl(state) ? RotatedPlotPaper(state)
+                                                  : HpglPoint(state->frameWidth, state->frameHeight);
+  const double width = frame.x, height = frame.y;
   int count = ParamCount(ins);
   hpgl.pointsFromPlotSize = false;
   if (count < 2) {

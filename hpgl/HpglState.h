@@ -27,7 +27,6 @@ struct HpglState {
   bool scalingOn;
   double unitsPerDotX;   // plotter units per drawing unit
   double unitsPerDotY;
-  bool flipY;
   int32_t penStyle;
   int32_t penWidth;      // drawing units, of pens PW has not set
   int32_t penWidths[8];  // drawing units set by PW, 0 unset

@@ -3,12 +3,12 @@
 //
 // PS length[,width] is the paper in plotter units, length along x (a square
 // without a width); it sets P1 and P2 to the paper's corners and is the box
-// of a plain plot file. In a plain plot file RO turns the coordinate system
-// counterclockwise in steps of 90 degrees about the paper (about the origin
-// when no PS gave one), after the user units are mapped onto P1-P2, so P1,
-// P2 and the plot turn together; inside PCL the picture frame places the
-// plot and RO is only recorded. IW takes its corners in current units and
-// keeps the window where they fall on the page.
+// of a plain plot file. Inside PCL the plot size (ESC * c # K / L) is the
+// paper and PS is ignored. RO turns the coordinate system counterclockwise
+// in steps of 90 degrees about the paper (about the origin when a plain
+// plot has none), after the user units are mapped onto P1-P2, so P1, P2 and
+// the plot turn together. IW takes its corners in current units and keeps
+// the window where they fall on the page.
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -25,18 +25,6 @@ bool Finite(const HpglInstruction* ins, int count) {
   for (int i = 0; i < count; ++i)
     if (!std::isfinite(Param(ins, i))) return false;
   return true;
-}
-
-// The paper in plotter units.
-PointRecord Paper(const HpglState& hpgl) {
-  return HpglPoint(hpgl.paperDots.x * kPlotterUnitsPerDot, hpgl.paperDots.y * kPlotterUnitsPerDot);
-}
-
-// The paper's corner opposite the origin in the current rotation.
-PointRecord RotatedPaper(const HpglState& hpgl) {
-  const PointRecord paper = Paper(hpgl);
-  const bool quarter = hpgl.rotation == 90 || hpgl.rotation == 270;
-  return quarter ? HpglPoint(paper.y, paper.x) : paper;
 }
 
 // Liang-Barsky: the part of a -> b inside the window, as parameters t0 <= t1.
@@ -231,17 +219,32 @@ int AddClippedPath(PclInterpreter* state, const PathObject* path) {
 
 }  // namespace
 
+PointRecord PlotPaper(const PclInterpreter* state) {
+  if (IsEmbeddedHpgl(state)) {
+    const PictureFrame frame = PictureFrameOf(state);
+    return HpglPoint(frame.plotWidth, frame.plotHeight);
+  }
+  const HpglState& hpgl = state->hpgl;
+  return HpglPoint(hpgl.paperDots.x * kPlotterUnitsPerDot, hpgl.paperDots.y * kPlotterUnitsPerDot);
+}
+
+PointRecord RotatedPlotPaper(const PclInterpreter* state) {
+  const PointRecord paper = PlotPaper(state);
+  const double rotation = state->hpgl.rotation;
+  return rotation == 90 || rotation == 270 ? HpglPoint(paper.y, paper.x) : paper;
+}
+
 void ApplyPlotSizeDefaults(PclInterpreter* state) {
   HpglState& hpgl = state->hpgl;
   if (hpgl.paperDots.x <= 0) return;
-  const PointRecord paper = RotatedPaper(hpgl);
   hpgl.scaleP1 = HpglPoint(0, 0);
-  hpgl.scaleP2 = paper;
+  hpgl.scaleP2 = RotatedPlotPaper(state);
   hpgl.pointsFromPlotSize = true;
 }
 
-PointRecord RotateToPaper(const HpglState& hpgl, PointRecord point) {
-  const PointRecord paper = Paper(hpgl);
+PointRecord RotateToPaper(const PclInterpreter* state, PointRecord point) {
+  const HpglState& hpgl = state->hpgl;
+  const PointRecord paper = PlotPaper(state);
   const double length = paper.x, width = paper.y;
   if (hpgl.rotation == 90) return HpglPoint(length - point.y, point.x);
   if (hpgl.rotation == 180) return HpglPoint(length - point.x, width - point.y);
@@ -250,8 +253,9 @@ PointRecord RotateToPaper(const HpglState& hpgl, PointRecord point) {
 }
 
 // PS length[,width]: the paper; no parameters forget it. Sizes that are not
-// positive and finite are ignored.
+// positive and finite are ignored, and so is PS inside PCL.
 int HandlePS(PclInterpreter* state, const HpglInstruction* ins) {
+  if (IsEmbeddedHpgl(state)) return 1;
   HpglState& hpgl = state->hpgl;
   const int count = std::min(ParamCount(ins), 2);
   if (!Finite(ins, count)) return 1;

@@ -35,6 +35,7 @@ struct Loop {
   TextBuffer pjl;
   TextBuffer hpgl;
   TextBuffer run;  // the text run being gathered
+  bool hpglEscape;  // an ESC in HP-GL/2 text waits for the byte that says what it starts
 };
 
 // PJL text runs up to the next ESC, which goes back for PCL mode.
@@ -108,24 +109,48 @@ void WholeFileHpgl(Loop* loop) {
   loop->mode = Mode::kPcl;
 }
 
+// Draws the HP-GL/2 text gathered so far; PCL mode follows.
+int EndHpglText(Loop* loop) {
+  const char* text = reinterpret_cast<const char*>(loop->hpgl.bytes);
+  const int32_t length = static_cast<int32_t>(strnlen(text, static_cast<size_t>(loop->hpgl.capacity))) + 1;
+  int result = InterpretHpgl(loop->state, text, length);
+  FreeTextBuffer(&loop->hpgl);
+  if (!OpenTextBuffer(&loop->hpgl) && result == 1) result = kNoMemory;
+  loop->mode = Mode::kPcl;
+  return result;
+}
+
+void PclStep(Loop* loop, uint8_t ch);
+
+// HP-GL/2 mode ends only at ESC % (the return to PCL, a new entry, the
+// universal exit) and ESC E. Any other ESC stays in the text: inside a label
+// it is one of the label's bytes, elsewhere the HP-GL/2 parser passes over
+// the PCL sequence it starts, which this mode ignores.
 void HpglStep(Loop* loop, uint8_t ch) {
   PclInterpreter* state = loop->state;
   if (state->plotJob && !state->viaPjl) {
     WholeFileHpgl(loop);
     return;
   }
-  if (ch != kEsc) {
-    // NUL bytes are no-ops to a plotter (and would end the text).
-    if (ch != 0 && !AppendText(&loop->hpgl, ch)) loop->result = kNoMemory;
+  if (loop->hpglEscape) {
+    loop->hpglEscape = false;
+    if (ch == '%' || ch == 'E') {
+      UnreadByte(&loop->stream);
+      loop->result = EndHpglText(loop);
+      if (loop->result == 1) PclStep(loop, kEsc);
+      return;
+    }
+    if (!AppendText(&loop->hpgl, kEsc)) {
+      loop->result = kNoMemory;
+      return;
+    }
+  }
+  if (ch == kEsc) {
+    loop->hpglEscape = true;
     return;
   }
-  UnreadByte(&loop->stream);
-  const char* text = reinterpret_cast<const char*>(loop->hpgl.bytes);
-  const int32_t length = static_cast<int32_t>(strnlen(text, static_cast<size_t>(loop->hpgl.capacity))) + 1;
-  loop->result = InterpretHpgl(state, text, length);
-  FreeTextBuffer(&loop->hpgl);
-  if (!OpenTextBuffer(&loop->hpgl) && loop->result == 1) loop->result = kNoMemory;
-  loop->mode = Mode::kPcl;
+  // NUL bytes are no-ops to a plotter (and would end the text).
+  if (ch != 0 && !AppendText(&loop->hpgl, ch)) loop->result = kNoMemory;
 }
 
 // Gathers a text run from `ch` up to the next ESC; form feeds end it and,
@@ -252,6 +277,11 @@ int RunInterpreter(PclInterpreter* state, FileInfo* fileInfo, int fileHandle) {
     }
   }
 
+  // An ESC that ends the stream still ends the HP-GL/2 text before it.
+  if (loop.hpglEscape && loop.result == kEndOfStream) {
+    const int drawn = EndHpglText(&loop);
+    if (drawn != 1) loop.result = drawn;
+  }
   FreeTextBuffer(&loop.pjl);
   FreeTextBuffer(&loop.hpgl);
   FreeTextBuffer(&loop.run);

@@ -52,6 +52,10 @@ printf 'IN;SD1,590;LBx\302\262\342\200\377\003SD1,269;LBabc\003SD1,590,4;LB\360\
 # sizes and the pen handed to and from the PCL cursor; Y offsets in images.
 printf '\033E\033&a90P\033*p300x300YAB\033*t75R\033*r1A\033*b2W\377\377\033*b3Y\033*b2W\360\000\033*rB\033&a180P\033*c75a30b0P\033&a270PC\033&a45P\033&a0P\014' > "$SEEDS/pcl/direction.pcl"
 printf '\033E\033*p600x900Y\033*c3600x2880Y\033*c0T\033*c10k2L\033%%1BSP1;PD1016,0;SC0,10,0,10;PD10,10;\033%%1A\033*c0K\033*c-5L\033%%0BIN;PU5,5;\033%%0AX\014' > "$SEEDS/pcl/frame.pcl"
+# Rotation and scaling inside a picture frame; escapes inside HP-GL/2 mode:
+# in a label, between instructions, in parameters, unfinished at the end.
+printf '\033E\033*p600x900Y\033*c3600x2880Y\033*c0T\033*c7k5L\033%%0BIN;RO90;IR0,0,100,100;SC0,100,0,100,1,0,100;PD100,100;RO270;IP;SC-5,2,9,-3,2;AA0,0,90;WG9,45,-90;PS99;RO180;EA5,5;\033%%0A\014' > "$SEEDS/pcl/frame-rotation.pcl"
+printf '\033E\033&l0O\033%%0BIN;DT!;TD1;LB\000\033\001!TD;DT\003;LB\033\034\033(s3Bx\003PU0\033*c100G,1;PD\033&a0R5,5\033\001;LBopen\033%%0AZ\033%%0BLBmore\033EQ\033%%0BPD1,1\033' > "$SEEDS/pcl/hpgl-escapes.pcl"
 printf '\033%%-12345X@PJL SET PAPER=LEGAL\r\n@PJL SET ORIENTATION=LANDSCAPE\r\n@PJL ENTER LANGUAGE=PCL\r\n\033EHi\033E\033&l26a0EHo\f\033E' > "$SEEDS/pcl/paper.pcl"
 
 run() {

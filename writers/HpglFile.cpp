@@ -28,6 +28,7 @@ int WriteHpglPage(HpglWriterContext* context, VecDrawing* drawing) {
   context->originX = drawing->boundsMin.x;
   context->originY = drawing->boundsMin.y;
   context->labelFont[0] = 0;
+  context->labelSize[0] = 0;
   context->labelOrigin = 1;
   context->labelDirection = 0;
   const int result = WriteFormatted(&context->out, "IN;PU;PA;");

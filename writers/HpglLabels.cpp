@@ -36,8 +36,7 @@ int LabelOrigin(int32_t flags) {
 
 // SD: the face's typeface, its spacing (pitch for the fixed faces), height
 // in points, posture and stroke weight. The height field gives the size
-// exactly; SI is not written, as it would set the cell (cap height and
-// width) instead and stretch the face.
+// exactly; SI is written only for stretched characters (WriteStretch).
 int WriteFont(HpglWriterContext* context, const TextObject* text, double heightUnits) {
   int typeface = TypefaceOfFace(text->font.logFont.lfFaceName);
   if (typeface == 0) typeface = kCourier;
@@ -58,6 +57,30 @@ int WriteFont(HpglWriterContext* context, const TextObject* text, double heightU
   if (std::strcmp(font, context->labelFont) == 0) return 1;
   std::strcpy(context->labelFont, font);
   return WriteBytes(&context->out, font, static_cast<int>(std::strlen(font)));
+}
+
+// SI when the characters are stretched (the text's em is `second` wide, not
+// its height): the nominal character's width, an em's width over 1.905, and
+// the face's cap height, in centimetres. SI alone when they are not and an
+// SI is in force, which gives back SD's size.
+int WriteStretch(HpglWriterContext* context, const TextObject* text, double heightUnits) {
+  constexpr double kUnitsPerCentimetre = 400, kEmsPerCharWidth = 1.905;
+  const double emWidth = HpglUnits(context, text->second);
+  char size[sizeof context->labelSize] = "";
+  if (std::isfinite(text->second) && text->second > 0 && heightUnits > 0 &&
+      std::fabs(emWidth - heightUnits) > heightUnits * 1e-3) {
+    double capPerEm = 0.7;
+    if (VecMeasureCapHeight(text, &capPerEm) != 1 || !(capPerEm > 0)) capPerEm = 0.7;
+    char width[32], height[32];
+    Decimal(emWidth / kEmsPerCharWidth / kUnitsPerCentimetre, width);
+    Decimal(heightUnits * capPerEm / kUnitsPerCentimetre, height);
+    std::snprintf(size, sizeof size, "SI%s,%s;", width, height);
+  }
+  if (std::strcmp(size, context->labelSize) == 0) return 1;
+  const bool wasSized = context->labelSize[0] != 0;
+  std::strcpy(context->labelSize, size);
+  if (!size[0]) return wasSized ? WriteFormatted(&context->out, "SI;") : 1;
+  return WriteFormatted(&context->out, "%s", size);
 }
 
 int WriteDirection(HpglWriterContext* context, const TextObject* text) {
@@ -87,6 +110,7 @@ int WriteHpglLabel(HpglWriterContext* context, const TextObject* text) {
   const double height = HpglUnits(context, TextSize(*text));
   int result = WriteHpglAttributes(context, &text->pen, nullptr);
   if (result == 1) result = WriteFont(context, text, height);
+  if (result == 1) result = WriteStretch(context, text, height);
   if (result == 1) result = WriteDirection(context, text);
   const int origin = LabelOrigin(text->flags);
   if (result == 1 && origin != context->labelOrigin) {

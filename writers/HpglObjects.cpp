@@ -143,11 +143,13 @@ int WriteHpglAttributes(HpglWriterContext* context, const PenRecord* pen,
     result = WriteFormatted(&context->out, "SP%d;", penNumber);
     if (result != 1) return result;
   }
-  result = WriteLineEnds(&context->out, &context->lineStyle, *pen);
+  // Plotter units per drawing unit, 40 to the mm.
+  const double mmPerUnit = context->scale / 40;
+  result = WritePenWidth(&context->out, &context->lineStyle, *pen, brush, mmPerUnit);
+  if (result == 1) result = WriteLineEnds(&context->out, &context->lineStyle, *pen);
   if (result == 1 && HasOwnDashes(*pen)) {
-    // Plotter units per drawing unit, 40 to the mm.
     result = WriteOwnDashes(&context->out, &context->lineStyle, &context->currentLineType, *pen,
-                            context->scale / 40);
+                            mmPerUnit);
   } else if (result == 1 && static_cast<int>(logPen.lopnStyle) != context->currentLineType) {
     context->currentLineType = static_cast<int>(logPen.lopnStyle);
     // Solid, null and unknown styles all go out as the default solid line.
@@ -245,7 +247,7 @@ int WriteHpglObject(VecDrawing* drawing, const ObjectHeader* object, void* userD
     case kKindPath: {
       auto* path = reinterpret_cast<const PathObject*>(object);
       const PathRecord outline{path->count, path->points, path->types};
-      if (IsWrittenFill(path->brush)) {
+      if (IsWrittenFill(path->brush) && HasPathSegment(outline)) {
         // A filled path (a polygon's FP) is filled again as a polygon.
         int result = WriteHpglAttributes(context, &path->pen, &path->brush);
         if (result == 1) result = WriteFormatted(&context->out, "PM0;");

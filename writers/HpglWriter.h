@@ -20,6 +20,7 @@ struct HpglWriterContext {
   // written (IN's defaults at the start of a page).
   bool textAsLabels = false;
   char labelFont[96] = {};    // SD
+  char labelSize[80] = {};    // SI, empty while the fonts' own sizes are in force
   int labelOrigin = 1;        // LO
   double labelDirection = 0;  // DI, degrees
 };
@@ -27,8 +28,9 @@ struct HpglWriterContext {
 // One page of a plot file: "IN;PU;PA;" and the drawing's objects, scaled
 // from its bounds; the context's pen and label state start afresh.
 int WriteHpglPage(HpglWriterContext* context, VecDrawing* drawing);
-// A text as an HP-GL/2 label: font and size (SD), direction (DI), origin
-// (LO), position and the characters; SD, DI and LO only when they change.
+// A text as an HP-GL/2 label: font and size (SD), the width of stretched
+// characters (SI), direction (DI), origin (LO), position and the characters;
+// SD, SI, DI and LO only when they change.
 int WriteHpglLabel(HpglWriterContext* context, const TextObject* text);
 
 // The eight default HP-GL/2 pen colours (0x00BBGGRR), pen 0 white, 1 black,

@@ -81,6 +81,26 @@ int WriteLineEnds(WriterOutput* out, WrittenLineStyle* written, const PenRecord&
   return WriteFormatted(out, "LA%s;", text);
 }
 
+int WritePenWidth(WriterOutput* out, WrittenLineStyle* written, const PenRecord& pen,
+                  const BrushRecord* brush, double mmPerUnit) {
+  double units;
+  if (brush && brush->style == kBrushHatched && brush->hatchSpacing > 0)
+    units = brush->hatchWidth;
+  else if (pen.style != kPenNull)
+    units = pen.width;
+  else
+    return 1;
+  // Below a dot and a half a reader draws its thinnest line, one dot: PW0.
+  // Up to a metre, wider than any page.
+  constexpr double kThinnestMm = 1.5 * 25.4 / 300;
+  const double mm = units * mmPerUnit;
+  char text[sizeof written->width] = "0";
+  if (mm >= kThinnestMm) FormatNumber(text, sizeof text, std::fmin(mm, 1000.0));
+  if (std::strcmp(text, written->width) == 0) return 1;
+  std::memcpy(written->width, text, sizeof text);
+  return WriteFormatted(out, "PW%s;", text);
+}
+
 bool HasOwnDashes(const PenRecord& pen) {
   if (pen.style == kPenNull) return false;
   const int count = pen.dashCount & ~kDashAdaptive;
@@ -134,10 +154,6 @@ int WriteOwnDashes(WriterOutput* out, WrittenLineStyle* written, int* currentLin
                 type, number);
   Append(text, sizeof text, piece);
   return WriteOwn(out, written->lineType, sizeof written->lineType, currentLineType, text);
-}
-
-bool HasOwnFill(const BrushRecord& brush) {
-  return brush.nonZero || (brush.style == kBrushHatched && brush.hatchSpacing > 0);
 }
 
 int WriteFillType(WriterOutput* out, WrittenLineStyle* written, int* currentFillType,

@@ -120,11 +120,13 @@ int WritePclObject(VecDrawing*, const ObjectHeader* object, void* userData) {
     }
     case kKindChord: return WriteChord(context, reinterpret_cast<const PieObject*>(object));
     case kKindPath: {
-      // A fill with a rule or hatch spacing of its own is filled again;
-      // other paths go out as their outlines.
+      // A filled path (a polygon's FP) is filled again by its own rule, then
+      // outlined when its pen shows. White fills, the load's page frame among
+      // them, are not filled: pen 1 is never white here.
       auto* path = reinterpret_cast<const PathObject*>(object);
-      if (IsWrittenFill(path->brush) && HasOwnFill(path->brush)) {
-        const PathRecord outline{path->count, path->points, path->types};
+      const PathRecord outline{path->count, path->points, path->types};
+      if (IsWrittenFill(path->brush) && (path->brush.color & 0xFFFFFF) != 0xFFFFFF &&
+          HasPathSegment(outline)) {
         int result = WritePclAttributes(context, &path->pen, &path->brush);
         if (result == 1)
           result = WritePclFilledPath(context, &outline, &path->pen, path->brush.nonZero);

@@ -46,11 +46,13 @@ int WritePclAttributes(PclWriterContext* context, const PenRecord* pen, const Br
     if (logBrush.lbStyle != kBrushHollow) result = WriteFormatted(&context->out, "SP1;");
     if (result != 1) return result;
   }
-  result = WriteLineEnds(&context->out, &context->lineStyle, *pen);
+  // scaleX dots per drawing unit, 300 to the inch.
+  const double mmPerUnit = context->scaleX * 25.4 / 300;
+  result = WritePenWidth(&context->out, &context->lineStyle, *pen, brush, mmPerUnit);
+  if (result == 1) result = WriteLineEnds(&context->out, &context->lineStyle, *pen);
   if (result == 1 && HasOwnDashes(*pen)) {
-    // Dots per drawing unit, 300 to the inch.
     result = WriteOwnDashes(&context->out, &context->lineStyle, &context->currentLineType, *pen,
-                            context->scaleX * 25.4 / 300);
+                            mmPerUnit);
   } else if (result == 1 && static_cast<int>(logPen.lopnStyle) != context->currentLineType) {
     context->currentLineType = static_cast<int>(logPen.lopnStyle);
     if (logPen.lopnStyle == kPenSolid)

@@ -61,3 +61,9 @@ int WalkPathSegments(const PointRecord* points, const uint8_t* types, int count,
   }
   return result;
 }
+
+// Whether a path has a segment to draw or fill, as WalkPathSegments walks it.
+inline bool HasPathSegment(const PathRecord& path) {
+  auto found = [](const PointRecord*) { return 0; };
+  return WalkPathSegments(path.points, path.types, path.count, found, found) == 0;
+}

@@ -350,6 +350,23 @@ TEST(HpglLabels, DirectionRotatesTheLabels) {
   EXPECT_EQ(escapements, (std::vector<int>{900, 900, 450, 0, 0}));
 }
 
+// RO turns labels with the coordinate system, in a plain plot and in PCL,
+// and the pen still advances along them.
+TEST(HpglLabels, RotationTurnsTheLabels) {
+  for (const bool plain : {true, false}) {
+    HpglRun run(plain);
+    ASSERT_EQ(run.Run("RO90;LBab\x03" "LBcd\x03" "DI0,1;LBx\x03" "RO270;DI1,0;LBy\x03"), 1);
+    std::vector<DumpedObject> objects = run.Objects();
+    ASSERT_EQ(objects.size(), 4u);
+    std::vector<int> escapements;
+    for (const DumpedObject& object : objects) escapements.push_back(object.escapement);
+    EXPECT_EQ(escapements, (std::vector<int>{900, 900, 1800, 2700})) << plain;
+    // The second label goes on up the page from where the first ended.
+    EXPECT_NEAR(objects[1].points[0].x, objects[0].points[0].x, 1e-6) << plain;
+    EXPECT_GT(objects[1].points[0].y, objects[0].points[0].y) << plain;
+  }
+}
+
 TEST(HpglLabels, CodePageTextBecomesUtf16) {
   HpglRun run;
   ASSERT_EQ(run.Run("LB\x80 \xE9\x03"), 1);

@@ -136,19 +136,28 @@ TEST(HpglScaling, InputP1P2) {
   EXPECT_DOUBLE_EQ(hpgl.scaleP2.y, 10080);
 }
 
-TEST(HpglScaling, FourParameterScaleSetsTheFlip) {
-  HpglRun run;
+// Inside PCL an inverted y range turns y over; once scaling is off (here by
+// point factors with a zero maximum), plotter units run up from the frame's
+// bottom again.
+TEST(HpglScaling, InvertedRangeTurnsYOverOnlyWhileScaling) {
+  HpglRun run(false);
+  const auto y = [&run](double v) {
+    PointRecord point = HpglPoint(0, v);
+    EXPECT_EQ(TransformHpglPoints(run.state(), &point, 1), 1);
+    return static_cast<double>(point.y);
+  };
+  const double bottom = y(0);
   ASSERT_EQ(ApplyInstruction(run.state(), HpglCode::SC, {0, 10, 10, 0}), 1);
-  EXPECT_EQ(run.hpgl().flipY, 1);
   EXPECT_EQ(run.hpgl().scalingOn, 1);
+  EXPECT_NEAR(y(10), bottom, 1e-9);
+  EXPECT_GT(y(0), bottom);
   ASSERT_EQ(ApplyInstruction(run.state(), HpglCode::SC, {0, 10, 0, 10}), 1);
-  EXPECT_EQ(run.hpgl().flipY, 0);
-  // Point factors with a zero maximum switch scaling off and keep the flip.
-  run.hpgl().flipY = 1;
+  EXPECT_NEAR(y(0), bottom, 1e-9);
+  ASSERT_EQ(ApplyInstruction(run.state(), HpglCode::SC, {0, 10, 10, 0}), 1);
   ASSERT_EQ(ApplyInstruction(run.state(), HpglCode::SC, {0, 0, 0, 3, 2}), 1);
   EXPECT_EQ(run.hpgl().scalingOn, 0);
-  EXPECT_EQ(run.hpgl().flipY, 1);
   EXPECT_EQ(run.hpgl().unitsPerDotX, 3.386);
+  EXPECT_NEAR(y(3386), bottom + 1000, 1e-9);
 }
 
 }  // namespace

@@ -73,14 +73,21 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"WhiteTablePenOutlinesInBlack", "SP2;FT1;RA3386,3386;",
              {"rectangle (0,0) (1000,1000) pen=solid/1/000000 brush=solid/FFFFFF"}}));
 
-TEST(HpglShapes, ArcsInsidePclTurnTheOtherWayUnderUserScaling) {
-  HpglRun run(false);
-  ASSERT_EQ(run.Run("IN;PA0,0;AA10,0,90;"), 1);
-  ASSERT_EQ(run.Run("SC0,100,0,100;PA0,0;AA10,0,90;"), 1);
-  std::vector<DumpedObject> objects = run.Objects();
-  ASSERT_EQ(objects.size(), 2u);
-  EXPECT_EQ(objects[0].sweepAngle, 90);
-  EXPECT_EQ(objects[1].sweepAngle, -90);
+// An arc keeps its turn on the page unless the scaling mirrors the plot.
+TEST(HpglShapes, ArcsTurnTheOtherWayOnlyWhenTheScalingMirrors) {
+  for (const bool plain : {false, true}) {
+    HpglRun run(plain);
+    ASSERT_EQ(run.Run("IN;PA0,0;AA10,0,90;"), 1);
+    ASSERT_EQ(run.Run("SC0,100,0,100;PA0,0;AA10,0,90;"), 1);
+    ASSERT_EQ(run.Run("SC0,100,100,0;PA0,0;AA10,0,90;"), 1);
+    ASSERT_EQ(run.Run("SC0,100,0,100;RO90;PA0,0;AA10,0,90;"), 1);
+    std::vector<DumpedObject> objects = run.Objects();
+    ASSERT_EQ(objects.size(), 4u);
+    EXPECT_EQ(objects[0].sweepAngle, 90) << plain;
+    EXPECT_EQ(objects[1].sweepAngle, 90) << plain;
+    EXPECT_EQ(objects[2].sweepAngle, -90) << plain;
+    EXPECT_EQ(objects[3].sweepAngle, 90) << plain;
+  }
 }
 
 TEST(HpglShapes, FullTurnEndsAtTheStart) {

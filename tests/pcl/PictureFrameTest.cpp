@@ -11,6 +11,8 @@
 namespace {
 
 const std::string E = kEsc;
+// A 5 x 4 inch frame anchored at (675, 1050) from the top of the page.
+const std::string kFrame = E + "*p600x900Y" + E + "*c3600x2880Y" + E + "*c0T";
 
 struct FrameCase {
   const char* name;
@@ -45,7 +47,41 @@ INSTANTIATE_TEST_SUITE_P(
                   450.06},
         // A page size change defaults the frame.
         FrameCase{"PaperDefaultsTheFrame", E + "*c3600x2880Y" + E + "&l3A",
-                  "0BIN;SP1;PD1016,0;", 75, 150, 375.06, 150}),
+                  "0BIN;SP1;PD1016,0;", 75, 150, 375.06, 150},
+        // RO turns the plotter units about the 5 x 4 inch frame (675, 1050)
+        // to (2175, 2250): the origin moves to the next corner
+        // counterclockwise, x runs up, left or down.
+        FrameCase{"Rotated90", kFrame, "0BIN;RO90;SP1;PD1016,0;", 2175, 1050, 2175, 1350.06},
+        FrameCase{"Rotated180", kFrame, "0BIN;RO180;SP1;PD1016,0;", 2175, 2250, 1874.94, 2250},
+        FrameCase{"Rotated270", kFrame, "0BIN;RO270;SP1;PD1016,0;", 675, 2250, 675, 1949.94},
+        // P1 and P2 keep their values and turn with the coordinate system:
+        // user y 100 lies the frame's height (P2's y) left of the origin.
+        FrameCase{"RotationTurnsP1P2", kFrame, "0BIN;RO90;SC0,100,0,100;SP1;PD0,100;", 2175,
+                  1050, 975, 1050},
+        // IR after RO takes the turned frame: user units span it again.
+        FrameCase{"InputPointsInTheTurnedFrame", kFrame,
+                  "0BIN;RO90;IR0,0,100,100;SC0,100,0,100;SP1;PD100,100;", 2175, 1050, 675, 2250},
+        // The user minimum lies at P1.
+        FrameCase{"UserMinimumAtP1", kFrame, "0BIN;SC-100,100,-100,100;SP1;PA0,0;PD100,100;", 1425,
+                  1650, 2175, 2250},
+        // Isotropic: 40.63 plotter units per user unit on both axes; the
+        // 300 dots to spare in x go half to the left, or to the right.
+        FrameCase{"IsotropicCentred", kFrame, "0BIN;SC0,100,0,100,1;SP1;PA0,0;PD100,100;", 825, 1050,
+                  2025, 2250},
+        FrameCase{"IsotropicExplicitHalves", kFrame, "0BIN;SC0,100,0,100,1,50,50;SP1;PA0,0;PD100,100;",
+                  825, 1050, 2025, 2250},
+        FrameCase{"IsotropicLeftAndTop", kFrame, "0BIN;SC0,100,0,100,1,0,100;SP1;PA0,0;PD100,100;",
+                  675, 1050, 1875, 2250},
+        // On a 4 x 5 inch frame the spare 300 dots are in y, all below.
+        FrameCase{"IsotropicBottomShare",
+                  E + "*p600x900Y" + E + "*c2880x3600Y" + E + "*c0T",
+                  "0BIN;SC0,100,0,100,1,0,100;SP1;PA0,0;PD100,100;", 675, 1050, 1875, 2250},
+        // Point factors 2 and 3 plotter units per user unit, user (10, 20) at P1.
+        FrameCase{"PointFactors", kFrame, "0BIN;IP1016,1016;SC10,2,20,3,2;SP1;PA10,20;PD510,220;",
+                  975.06, 1350.06, 1270.39, 1527.26},
+        // PS does not resize the plot inside PCL.
+        FrameCase{"PlotSizeInstructionIgnored", kFrame, "0BIN;PS2000,1000;SC0,10,0,10;SP1;PD10,10;",
+                  675, 1050, 2175, 2250}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(PictureFrame, LineLandsInTheFrame) {

@@ -4,6 +4,10 @@
 
 #include <dirent.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
 #include <string>
 #include <vector>
 
@@ -261,6 +265,132 @@ TEST(Document, PlotTextsAsLabels) {
   EXPECT_NE(texts[0].find("\"Hello\""), std::string::npos) << texts[0];
   EXPECT_NE(texts[1].find("\"Up \""), std::string::npos) << texts[1];
   EXPECT_NE(texts[1].find("esc=900"), std::string::npos) << texts[1];
+}
+
+// A plot's labels saved as labels come back with their size, their
+// characters' stretch (SI, SR) and their font, the standard or the alternate.
+namespace labels {
+
+struct Label {
+  double height = 0, second = 0;
+  std::string face;
+  int weight = 0, italic = 0;
+};
+
+struct Loaded {
+  double scale = 0;  // drawing units per plotter unit: the reference line
+  std::vector<Label> labels;
+};
+
+int Collect(VecDrawing*, const ObjectHeader* object, void* data) {
+  auto* loaded = static_cast<Loaded*>(data);
+  if (object->kind == kKindLine && loaded->scale == 0) {
+    auto* line = reinterpret_cast<const LineObject*>(object);
+    loaded->scale = (line->end.x - line->start.x) / 4000;
+  } else if (object->kind == kKindText) {
+    auto* text = reinterpret_cast<const TextObject*>(object);
+    loaded->labels.push_back({text->height, text->second,
+                              Utf16ToUtf8(text->font.logFont.lfFaceName),
+                              int{text->font.logFont.lfWeight}, +text->font.logFont.lfItalic});
+  }
+  return 1;
+}
+
+Loaded Load(const std::string& path, VecDrawing* drawing) {
+  Loaded loaded;
+  EXPECT_EQ(LoadIntoDrawing(path, 1, drawing), 1) << path;
+  VecEnumObjects(drawing, Collect, &loaded, 0);
+  return loaded;
+}
+
+}  // namespace labels
+
+TEST(Document, PlotLabelsKeepTheirSizeStretchAndFont) {
+  struct Case {
+    const char* name;
+    const char* plot;  // labels after a reference line 4000 units long
+  } cases[] = {
+      {"OwnSize", "SD1,21,2,1,4,14,5,0,6,0,7,4148;PU0,1000;LBOwn\x03"},
+      {"Stretched", "SI0.5,0.3;PU0,1000;LBWide\x03"},
+      {"Narrowed", "SI0.1,0.4;PU0,1000;LBNarrow\x03"},
+      {"StretchedThenOwnSize",
+       "SD1,21,2,1,4,14,5,0,6,0,7,4148;SI0.5,0.3;PU0,1000;LBWide\x03SI;PU0,2000;LBOwn\x03"},
+      {"RelativeSize", "IP0,0,4000,4000;SR2,3;PU0,1000;LBRelative\x03"},
+      {"FixedFace", "SD1,21,2,0,3,8,4,12,5,0,6,0,7,4099;PU0,1000;LBPitch\x03"},
+      {"AlternateFont",
+       "SD1,21,2,1,4,10,5,0,6,0,7,4148;AD1,21,2,1,4,18,5,1,6,3,7,4101;"
+       "PU0,1000;LBStandard\x03SA;PU0,2000;LBAlternate\x0eshifted\x0f\x03SS;PU0,3000;LBBack\x03"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempPath input(".plt"), output(".plt");
+    {
+      FILE* f = std::fopen(input.path().c_str(), "wb");
+      std::fprintf(f, "IN;SP1;PU0,0;PD4000,0;%s", c.plot);
+      std::fclose(f);
+    }
+    auto* original = static_cast<VecDrawing*>(KernelAlloc(kVecDrawingSize));
+    auto* again = static_cast<VecDrawing*>(KernelAlloc(kVecDrawingSize));
+    std::memset(original, 0, kVecDrawingSize);
+    std::memset(again, 0, kVecDrawingSize);
+    VecInitDrawing(original);
+    VecInitDrawing(again);
+    const labels::Loaded before = labels::Load(input.path(), original);
+    ASSERT_EQ(SaveDocument(output.path(), {original}, 137, PCLF_SAVE_TEXT_AS_TEXT), 1);
+    const labels::Loaded after = labels::Load(output.path(), again);
+    VecFreeDrawing(original);
+    VecFreeDrawing(again);
+    KernelFree(original);
+    KernelFree(again);
+
+    ASSERT_GT(before.scale, 0);
+    ASSERT_GT(after.scale, 0);
+    ASSERT_FALSE(before.labels.empty());
+    ASSERT_EQ(after.labels.size(), before.labels.size()) << ReadWholeFile(output.path());
+    for (size_t i = 0; i < before.labels.size(); ++i) {
+      const labels::Label &a = before.labels[i], &b = after.labels[i];
+      SCOPED_TRACE(i);
+      // Sizes as em sizes (negative), in plotter units; the em's width is
+      // its height unless stretched. No weight is the normal one.
+      EXPECT_LT(a.height, 0);
+      EXPECT_NEAR(b.height / after.scale, a.height / before.scale,
+                  -a.height / before.scale * 0.01);
+      auto emWidth = [](const labels::Label& l) { return l.second > 0 ? l.second : -l.height; };
+      EXPECT_NEAR(emWidth(b) / after.scale, emWidth(a) / before.scale,
+                  emWidth(a) / before.scale * 0.01);
+      EXPECT_EQ(b.face, a.face);
+      EXPECT_EQ(b.weight, a.weight ? a.weight : 400);
+      EXPECT_EQ(b.italic, a.italic);
+    }
+  }
+}
+
+// The stretch written for a label's em width: none when it is no number, not
+// positive or the em's height; a huge one is held to the largest whole number
+// of plotter units.
+TEST(Document, LabelStretchStaysWithinBounds) {
+  struct Case {
+    double second;  // dots; the text is 50 dots high, 8.636 units a dot
+    const char* expected;  // the start of the SI written, or null for none
+  } cases[] = {
+      {100, "SI1.1339,"},  {50, nullptr},         {0, nullptr},
+      {-100, nullptr},     {NAN, nullptr},        {1e30, "SI2818220.0092,"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.second);
+    TextFixture text(u"Wide", u"Arial", 50, Pt(100, 200));
+    text.object.height = -50;
+    text.object.second = c.second;
+    TestDrawing drawing(true, Pt(0, 0), Pt(1000, 2000));
+    drawing.Add(&text.object.header);
+    const std::string bytes = DocumentBytes({drawing.get()}, 137, PCLF_SAVE_TEXT_AS_TEXT);
+    const size_t at = bytes.find("SI");
+    if (!c.expected) {
+      EXPECT_EQ(at, std::string::npos) << bytes;
+    } else {
+      EXPECT_EQ(bytes.compare(at, std::strlen(c.expected), c.expected), 0) << bytes;
+    }
+  }
 }
 
 }  // namespace

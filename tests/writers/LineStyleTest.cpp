@@ -1,4 +1,4 @@
-// Line ends, joins, dash patterns, the non-zero rule and hatch spacing go out
+// Line widths, ends, joins, dash patterns, both fill rules and hatches go out
 // with each writer and come back: a small plot saved as a plot file and as a
 // PCL job, loaded again, keeps its pens' and brushes' fields. Then the plot
 // writer's instructions for them, and their bounds.
@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -17,18 +18,6 @@
 #include "host/vector/Vector.h"
 
 namespace {
-
-// A reference line 4000 units long, a round-ended, bevel-joined dashed
-// polyline (LT2 of 6 mm), an adaptive user type, a non-zero star, a
-// rectangle hatched 100 units apart at 30 degrees and a cross-hatched
-// polygon at 45.
-constexpr char kPlot[] =
-    "IN;SP1;PU0,0;PD4000,0;"
-    "LA1,4,2,5,3,8;LT2,6,1;PU0,1000;PD4000,1000,4000,2000;"
-    "LA2,2;UL3,10,20,30,40;LT-3,10,1;PU0,3000;PD4000,3000;"
-    "LT;LA;PU6000,0;PM0;PD7000,3000,8000,0,5500,2000,8500,2000,6000,0;PM2;FP1;"
-    "FT3,100,30;PU9000,0;RA10000,1000;"
-    "FT4,80,45;PU9000,2000;PM0;PD10000,2000,10000,3000;PM2;FP;";
 
 struct Style {
   int kind;
@@ -91,15 +80,10 @@ struct Loaded {
   }
   // Drawing units of this load per unit of the plot: the reference line.
   double Scale() const {
-    for (const Style& s : styles)
-      if (s.points.size() >= 2 && s.pen.dashCount == 0 && s.pen.cap == 0)
-        return std::hypot(s.points[1].x - s.points[0].x, s.points[1].y - s.points[0].y) / 4000;
-    return 0;
-  }
-  const Style* Find(bool (*match)(const Style&)) const {
-    for (const Style& s : styles)
-      if (match(s)) return &s;
-    return nullptr;
+    if (styles.empty() || styles[0].points.size() < 2) return 0;
+    const PointRecord& a = styles[0].points[0];
+    const PointRecord& b = styles[0].points[1];
+    return std::hypot(b.x - a.x, b.y - a.y) / 4000;
   }
 };
 
@@ -109,81 +93,146 @@ double PatternLength(const PenRecord& pen) {
   return sum * pen.dashUnit;
 }
 
-bool IsRoundDashed(const Style& s) { return s.pen.cap == kCapRound; }
-bool IsAdaptive(const Style& s) { return (s.pen.dashCount & kDashAdaptive) != 0; }
-bool IsNonZero(const Style& s) { return s.hasBrush && s.brush.nonZero; }
-bool IsBackHatched(const Style& s) {
-  return s.hasBrush && s.brush.style == kBrushHatched && s.brush.hatch == kHatchBackwardDiagonal;
-}
-bool IsCrossHatched(const Style& s) {
-  return s.hasBrush && s.brush.style == kBrushHatched && s.brush.hatch == kHatchCross;
+bool IsFilled(const Style& s) { return s.hasBrush && s.brush.style != kBrushHollow; }
+
+// What a writer must keep of an object, lengths in millimetres of the plot
+// (`scale` drawing units per plotter unit, 40 to the mm): a stroke's ends,
+// joins and dashes, a fill's rule and hatches. The records are packed:
+// fields are read as copies, never bound to references.
+std::string Signature(const Style& s, double scale) {
+  char text[256];
+  if (IsFilled(s)) {
+    int used = std::snprintf(text, sizeof text, "fill %d %s%s", int{s.brush.style},
+                             s.brush.nonZero ? "non-zero" : "even-odd",
+                             s.pen.dashCount ? " dashed" : "");
+    if (float{s.brush.hatchSpacing} > 0)
+      std::snprintf(text + used, sizeof text - used, " hatch %u every %.2fmm at %.0f",
+                    uint32_t{s.brush.hatch}, s.brush.hatchSpacing / scale / 40,
+                    double{s.brush.hatchAngle});
+    return text;
+  }
+  const int miter = s.pen.miterLimit ? s.pen.miterLimit : 5;
+  int used = std::snprintf(text, sizeof text, "stroke cap %d join %d miter %d", +s.pen.cap,
+                           +s.pen.join, miter);
+  const int count = s.pen.dashCount & ~kDashAdaptive;
+  if (count) {
+    used += std::snprintf(text + used, sizeof text - used, " %sdashes",
+                          s.pen.dashCount & kDashAdaptive ? "adaptive " : "");
+    for (int i = 0; i < count; ++i)
+      used += std::snprintf(text + used, sizeof text - used, " %d", +s.pen.dashes[i]);
+    std::snprintf(text + used, sizeof text - used, " of %.1fmm",
+                  PatternLength(s.pen) / scale / 40);
+  }
+  return text;
 }
 
-// The records are packed: fields are compared as copies (unary +), never
-// bound to references.
-void ExpectSamePen(const PenRecord& a, double scaleA, const PenRecord& b, double scaleB) {
-  EXPECT_EQ(+a.cap, +b.cap);
-  EXPECT_EQ(+a.join, +b.join);
-  EXPECT_EQ(+a.miterLimit, +b.miterLimit);
-  EXPECT_EQ(+a.dashCount, +b.dashCount);
-  for (int i = 0; i < (a.dashCount & ~kDashAdaptive); ++i)
-    EXPECT_EQ(+a.dashes[i], +b.dashes[i]) << i;
-  const double length = PatternLength(a) / scaleA;
-  EXPECT_NEAR(PatternLength(b) / scaleB, length, length * 0.01);
+// The width drawn, in millimetres of the plot: a hatch's lines for a hatched
+// fill, the pen's for a stroke, 0 for a solid fill.
+double WidthMm(const Style& s, double scale) {
+  const double units =
+      IsFilled(s) ? (float{s.brush.hatchSpacing} > 0 ? s.brush.hatchWidth : 0) : s.pen.width;
+  return units / scale / 40;
 }
 
-void ExpectSameHatch(const BrushRecord& a, double scaleA, const BrushRecord& b, double scaleB) {
-  EXPECT_EQ(+a.hatch, +b.hatch);
-  EXPECT_NEAR(b.hatchSpacing / scaleB, a.hatchSpacing / scaleA, a.hatchSpacing / scaleA * 0.01);
-  EXPECT_NEAR(b.hatchAngle, a.hatchAngle, 0.01);
-}
+struct StyleCase {
+  const char* name;
+  const char* plot;       // drawn after a plain reference line 4000 units long
+  const char* signature;  // of the last object, as the plot loads
+  double widthMm;         // as the plot loads (whole dots; the thinnest is one)
+};
 
-class LineStyleRoundTrip : public ::testing::TestWithParam<int32_t> {};
+// Each case's last object keeps what it is through a writer and a load:
+// widths at several sizes and WU settings, each line end and join, the miter
+// limit, fixed, adaptive and user dash patterns, both fill rules, hatches.
+constexpr StyleCase kStyleCases[] = {
+    {"Thinnest", "PU0,500;PD4000,500;", "stroke cap 0 join 0 miter 5", 0.085},
+    {"ThinnestByPw0", "PW0;PU0,500;PD4000,500;", "stroke cap 0 join 0 miter 5", 0.085},
+    {"Width025", "PW0.25;PU0,500;PD4000,500;", "stroke cap 0 join 0 miter 5", 0.254},
+    {"Width05", "PW.5;PU0,500;PD4000,500,4000,1500;", "stroke cap 0 join 0 miter 5", 0.508},
+    {"Width25", "PW2.5;PU0,500;PD4000,500;", "stroke cap 0 join 0 miter 5", 2.54},
+    {"WidthOfOnePen", "PW1.2,1;PU0,500;PD4000,500;", "stroke cap 0 join 0 miter 5", 1.185},
+    {"RelativeWidth", "WU1;PW0.1;PU0,500;PD4000,500;", "stroke cap 0 join 0 miter 5", 0.339},
+    {"RectangleOutlineWidth", "PW0.8;PU0,500;EA2000,1500;", "stroke cap 0 join 0 miter 5", 0.762},
+    {"SquareEnds", "PW1;LA1,2;PU0,500;PD4000,500;", "stroke cap 1 join 0 miter 5", 1.016},
+    {"TriangularEnds", "PW1;LA1,3;PU0,500;PD4000,500;", "stroke cap 2 join 0 miter 5", 1.016},
+    {"RoundEnds", "PW1;LA1,4;PU0,500;PD4000,500;", "stroke cap 2 join 0 miter 5", 1.016},
+    {"RoundJoins", "PW1;LA2,4;PU0,500;PD4000,500,4000,1500;", "stroke cap 0 join 2 miter 5", 1.016},
+    {"BevelJoins", "PW1;LA2,5;PU0,500;PD4000,500,4000,1500;", "stroke cap 0 join 1 miter 5", 1.016},
+    {"TriangularJoins", "PW1;LA2,3;PU0,500;PD4000,500,4000,1500;", "stroke cap 0 join 2 miter 5",
+     1.016},
+    {"MiterLimit", "PW1;LA2,1,3,8;PU0,500;PD4000,500,4000,1500;", "stroke cap 0 join 0 miter 8",
+     1.016},
+    {"FixedDashes", "PW0.7;LA1,4,2,5,3,8;LT2,6,1;PU0,1000;PD4000,1000,4000,2000;",
+     "stroke cap 2 join 1 miter 8 dashes 255 255 of 6.0mm", 0.677},
+    {"AdaptiveUserDashes", "LA2,2;UL3,10,20,30,40;LT-3,10,1;PU0,3000;PD4000,3000;",
+     "stroke cap 0 join 0 miter 5 adaptive dashes 64 128 191 255 of 10.0mm", 0.085},
+    {"EvenOddFill", "PU1000,1000;PM0;PD3000,1000,3000,3000,1000,3000;PM1;"
+     "PU1500,1500;PD2500,1500,2500,2500,1500,2500;PM2;FP;", "fill 0 even-odd", 0},
+    {"DashesEndAtLt", "LT2,6,1;PU0,1000;PD4000,1000;LT;PU0,2000;PD4000,2000;",
+     "stroke cap 0 join 0 miter 5", 0.085},
+    {"FillAfterDashes", "LT2,6,1;PU0,1000;PD4000,1000;LT;PU6000,0;PM0;PD7000,3000,8000,0;PM2;FP;",
+     "fill 0 even-odd", 0},
+    {"NonZeroFill", "PU6000,0;PM0;PD7000,3000,8000,0,5500,2000,8500,2000,6000,0;PM2;FP1;",
+     "fill 0 non-zero", 0},
+    {"HatchedRectangle", "PW0.5;FT3,100,30;PU9000,0;RA10000,1000;",
+     "fill 2 even-odd hatch 3 every 2.50mm at 30", 0.508},
+    {"CrossHatchedPolygon", "PW1;FT4,80,45;PU9000,2000;PM0;PD10000,2000,10000,3000;PM2;FP;",
+     "fill 2 even-odd hatch 4 every 2.00mm at 45", 1.016},
+};
 
-TEST_P(LineStyleRoundTrip, PensAndBrushesKeepTheirFields) {
+struct StyleRun {
+  StyleCase style;
+  int32_t format;
+};
+void PrintTo(const StyleRun& run, std::ostream* os) { *os << run.style.name; }
+
+class LineStyleRoundTrip : public ::testing::TestWithParam<StyleRun> {};
+
+TEST_P(LineStyleRoundTrip, LastObjectKeepsItsStyle) {
+  const StyleRun& run = GetParam();
   TempPath input(".plt");
   {
-    std::ofstream(input.path(), std::ios::binary) << kPlot;
+    std::ofstream(input.path(), std::ios::binary)
+        << "IN;SP1;PU0,0;PD4000,0;" << run.style.plot;
   }
   const Loaded original(input.path());
   ASSERT_GT(original.Scale(), 0);
-  const Style* round = original.Find(IsRoundDashed);
-  const Style* adaptive = original.Find(IsAdaptive);
-  const Style* star = original.Find(IsNonZero);
-  const Style* back = original.Find(IsBackHatched);
-  const Style* cross = original.Find(IsCrossHatched);
-  ASSERT_TRUE(round && adaptive && star && back && cross) << "the plot's own load lost a field";
-  ASSERT_GT(float{back->brush.hatchSpacing}, 0);  // packed: a copy, not a reference
+  ASSERT_GE(original.styles.size(), 2u);
+  const double from = original.Scale();
+  const Style& before = original.styles.back();
+  ASSERT_EQ(Signature(before, from), run.style.signature) << "the plot's own load";
+  ASSERT_NEAR(WidthMm(before, from), run.style.widthMm, 0.005) << "the plot's own load";
 
-  const int32_t format = GetParam();
-  TempPath output(format == 137 ? ".plt" : ".pcl");
+  TempPath output(run.format == 137 ? ".plt" : ".pcl");
   auto save = ZeroRecord<SaveRequest>();
   save->fileName = output.path().c_str();
   save->saveEnabled = 1;
   save->drawing = original.drawing;
-  save->formatCode = format;
+  save->formatCode = run.format;
   ASSERT_EQ(fltSave(save.get()), 1);
 
   const Loaded again(output.path());
   ASSERT_GT(again.Scale(), 0);
-  const double from = original.Scale(), to = again.Scale();
-  const Style* round2 = again.Find(IsRoundDashed);
-  const Style* adaptive2 = again.Find(IsAdaptive);
-  const Style* star2 = again.Find(IsNonZero);
-  const Style* back2 = again.Find(IsBackHatched);
-  const Style* cross2 = again.Find(IsCrossHatched);
-  ASSERT_TRUE(round2 && adaptive2 && star2 && back2 && cross2);
-  EXPECT_EQ(+round2->pen.cap, kCapRound);
-  EXPECT_EQ(+round2->pen.join, kJoinBevel);
-  EXPECT_EQ(+round2->pen.miterLimit, 8);
-  ExpectSamePen(round->pen, from, round2->pen, to);
-  ExpectSamePen(adaptive->pen, from, adaptive2->pen, to);
-  // The star is filled solid, and no dash pattern outlives LT.
-  EXPECT_EQ(int{star2->brush.style}, kBrushSolid);
-  EXPECT_EQ(+star2->pen.dashCount, 0);
-  ExpectSameHatch(back->brush, from, back2->brush, to);
-  ExpectSameHatch(cross->brush, from, cross2->brush, to);
+  ASSERT_GE(again.styles.size(), 2u);
+  const double to = again.Scale();
+  const Style& after = again.styles.back();
+  EXPECT_EQ(Signature(after, to), run.style.signature);
+  // The load keeps whole drawing units: half of one of them either way.
+  EXPECT_NEAR(WidthMm(after, to), run.style.widthMm, 0.5 / to / 40 + 0.005);
 }
+
+std::vector<StyleRun> StyleRuns() {
+  std::vector<StyleRun> runs;
+  for (int32_t format : {137, 251})
+    for (const StyleCase& c : kStyleCases) runs.push_back({c, format});
+  return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, LineStyleRoundTrip, ::testing::ValuesIn(StyleRuns()),
+                         [](const auto& info) {
+                           return std::string(info.param.format == 137 ? "Plot_" : "Pcl_") +
+                                  info.param.style.name;
+                         });
 
 // The plot writer's instructions for a run of lines: a fixed pattern as its
 // type, another as UL 8's (and UL 8 given back to its fixed pattern when that
@@ -204,9 +253,13 @@ TEST(LineStyleEmit, PatternsEndsAndJoinsOnlyWhereTheyChange) {
   PenRecord null = dashed({255, 255});
   null.style = kPenNull, null.cap = kCapRound;
   const PenRecord fixed8 = dashed({255, 51, 51, 51, 0, 51});
+  // Widths in millimetres here; a null pen keeps the width in force.
+  PenRecord wide = MakePen(kPenSolid), thinnest = MakePen(kPenSolid), wideNull = null;
+  wide.width = 2, wideNull.width = 3;
   const std::vector<PenRecord> pens = {
       dashed({255, 255}), dashed({255, 255}), dashed({255, 128}, true), fixed8, fixed8,
-      MakePen(kPenSolid), ends, limited, MakePen(kPenSolid), null};
+      MakePen(kPenSolid), ends, limited, MakePen(kPenSolid), null, wide, wide, wideNull,
+      thinnest};
   std::vector<LineObject> lines(pens.size(), MakeLine(Pt(0, 0), Pt(10, 0)));
   for (size_t i = 0; i < pens.size(); ++i) lines[i].pen = pens[i];
   std::vector<const ObjectHeader*> objects;
@@ -222,7 +275,11 @@ TEST(LineStyleEmit, PatternsEndsAndJoinsOnlyWhereTheyChange) {
             "LA1,4,2,5;PU0,0;PD400,0;"
             "LA3,9;PU0,0;PD400,0;"
             "LA1,1,2,1,3,5;PU0,0;PD400,0;"
-            "LT;PU0,0;PD400,0;");
+            "LT;PU0,0;PD400,0;"
+            "PW2;LT;PU0,0;PD400,0;"
+            "PU0,0;PD400,0;"
+            "LT;PU0,0;PD400,0;"
+            "PW0;LT;PU0,0;PD400,0;");
 }
 
 // Lengths out of any page's reach are held to what a reader takes; a spacing
@@ -233,23 +290,23 @@ TEST(LineStyleEmit, LengthsStayWithinBounds) {
   rectangle.pen = MakePen(kPenDash);
   rectangle.pen.dashCount = 2, rectangle.pen.dashes[0] = rectangle.pen.dashes[1] = 255;
   rectangle.brush = MakeBrush(kBrushHatched, 0, kHatchBackwardDiagonal);
+  // The hatch's line width is the one written (in mm here); none past a
+  // metre, none for widths that are no number or below nothing.
   struct Case {
-    float dashUnit, spacing, angle;
+    float dashUnit, spacing, angle, hatchWidth;
     const char* bytes;
   } cases[] = {
-      {1e30f, 1e30f, 0, "SP1;LT2,1000000,1;FT3,1000000000,0;PU0,0;RA40,40;"},
-      {1e-30f, 1e-30f, 725, "SP1;LT2,0.001,1;FT3,0.001,5;PU0,0;RA40,40;"},
-      {NAN, NAN, 0, "SP1;LT2;FT3;PU0,0;RA40,40;"},
-      {1, 1, NAN, "SP1;LT2,510,1;FT3;PU0,0;RA40,40;"},
+      {1e30f, 1e30f, 0, 1e30f, "SP1;PW1000;LT2,1000000,1;FT3,1000000000,0;PU0,0;RA40,40;"},
+      {1e-30f, 1e-30f, 725, 0.5f, "SP1;PW0.5;LT2,0.001,1;FT3,0.001,5;PU0,0;RA40,40;"},
+      {NAN, NAN, 0, NAN, "SP1;LT2;FT3;PU0,0;RA40,40;"},
+      {1, 1, NAN, -5, "SP1;LT2,510,1;FT3;PU0,0;RA40,40;"},
   };
   for (const Case& c : cases) {
     rectangle.pen.dashUnit = c.dashUnit;
     rectangle.brush.hatchSpacing = c.spacing, rectangle.brush.hatchAngle = c.angle;
+    rectangle.brush.hatchWidth = c.hatchWidth;
     EXPECT_EQ(EmitHpgl({&rectangle.header}, 40).bytes, c.bytes) << c.dashUnit;
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(Writers, LineStyleRoundTrip, ::testing::Values(137, 251),
-                         [](const auto& info) { return info.param == 137 ? "Plot" : "Pcl"; });
 
 }  // namespace

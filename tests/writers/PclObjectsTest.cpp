@@ -84,6 +84,8 @@ RectangleObject Rectangle(BrushRecord brush) {
 std::vector<Case> Cases() {
   const std::string sq =
       "PU0,0;PD100,0;PU100,0;PU100,0;PD100,100;PU100,100;PU100,100;PD0,100;PU0,100;";
+  const std::string filledSq =
+      "PM0;PM1;PU0,0;PD100,0;PU100,0;PD100,100;PU100,100;PD0,100;PM1;PM2;FP;";
   return {
       {"VertexIsAZeroLengthLine", Record<VertexObject>([] {
          auto v = MakeObject<VertexObject>(kKindVertex);
@@ -230,9 +232,22 @@ std::vector<Case> Cases() {
       {"NullPenWhiteFillPathIsPassedOver",
        Record<PathObject>([] { return SquarePath(kPenNull, MakeBrush(kBrushSolid, 0xFFFFFF)); }),
        ""},
-      {"NullPenBlackFillPathIsDrawn",
+      // Filled by the even-odd rule (FP), not outlined with the null pen.
+      {"NullPenBlackFillPathIsFilled",
        Record<PathObject>([] { return SquarePath(kPenNull, MakeBrush(kBrushSolid, 0)); }),
-       "LT0;" + sq},
+       "SP1;LT0;FT2;" + filledSq},
+      {"NonZeroFillPathIsFilledByItsRule", Record<PathObject>([] {
+         auto path = SquarePath(kPenNull, MakeBrush(kBrushSolid, 0));
+         path.brush.nonZero = 1;
+         return path;
+       }),
+       "SP1;LT0;FT2;" + filledSq.substr(0, filledSq.size() - 3) + "FP1;"},
+      {"FillPathWithPenIsFilledThenOutlined",
+       Record<PathObject>([] { return SquarePath(kPenSolid, MakeBrush(kBrushSolid, 0)); }),
+       "SP1;LT;FT2;" + filledSq + sq},
+      {"WhiteFillPathIsOutlinedOnly",
+       Record<PathObject>([] { return SquarePath(kPenSolid, MakeBrush(kBrushSolid, 0xFFFFFF)); }),
+       "LT;" + sq},
       {"PathHeaderBit1IsPassedOver",
        Record<PathObject>([] { return SquarePath(kPenSolid, MakeBrush(kBrushHollow), 1); }), ""},
       {"PathHeaderBit4IsPassedOver",

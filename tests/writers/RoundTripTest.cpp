@@ -170,19 +170,19 @@ TEST_P(RoundTrip, SavedPageRendersLikeTheOriginal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, RoundTrip,
-    // Limits some 0.1 below what the pages measure; rectangles go out as
-    // outlines and colours are not written, so filled pages lose ink.
+    // Limits some 0.1 below what the pages measure; closer for the jobs
+    // written from the two shapes files, whose fills must come back.
     ::testing::Values(Case{"text.pcl", false, 251, 0.8, 0.8},
                       Case{"hpgl-in-pcl.pcl", false, 251, 0.85, 0.8},
                       Case{"plot.hpgl", false, 251, 0.85, 0.9},
                       Case{"plot.hpgl", false, 137, 0.9, 0.9},
                       Case{"hpgl-in-pcl.pcl", false, 137, 0.9, 0.9},
-                      Case{"groff-lj4_pic-shapes.pcl", true, 251, 0.7, 0.7},
+                      Case{"groff-lj4_pic-shapes.pcl", true, 251, 0.85, 0.85},
                       Case{"groff-lj4_pic-shapes.pcl", true, 137, 0.8, 0.9},
                       Case{"ghostpcl-examples_owl.pcl", true, 251, 0.7, 0.55},
                       Case{"netpbm-pbmtolj-300dpi-packbits_alphabet.pcl", true, 251, 0.9, 0.9},
                       Case{"imagemagick-pcl_tiger.pcl", true, 251, 0.9, 0.85},
-                      Case{"plotutils-pic2plot-hpgl2_shapes.hpgl", true, 251, 0.75, 0.7},
+                      Case{"plotutils-pic2plot-hpgl2_shapes.hpgl", true, 251, 0.97, 0.97},
                       Case{"plotutils-pic2plot-hpgl2_shapes.hpgl", true, 137, 0.8, 0.9}),
     [](const auto& info) {
       std::string name = info.param.file;
