@@ -11,18 +11,18 @@ union ObjectCopy {
   ObjectHeader header;
   RectangleObject rectangle;
   TextObject text;
-  RasterObject raster;
 };
 
 // Adds the node's object to the drawing once more, on top.
 int AddAgain(PclInterpreter* state, const PageObjectNode* node) {
   if (node->kind != kKindRaster && node->kind != kKindRectangle && node->kind != kKindText)
     return 1;
+  // A page-sized image is not copied twice over: its pixels move on top.
+  if (node->kind == kKindRaster) return VecAddRasterAgain(state->drawing, &node->objectRef, nullptr);
   ObjectCopy copy = {};
   int result = VecGetObject(state->drawing, &node->objectRef, node->kind, &copy);
   if (result != 1) return result;
   result = VecAddObject(state->drawing, 0, node->kind, &copy, nullptr);
-  if (node->kind == kKindRaster) KernelFreeBitmap(&copy.raster.bitmap);
   VecFreeObjectData(node->kind, &copy);
   return result;
 }

@@ -26,6 +26,14 @@ int AddToPage(PclInterpreter* state, int32_t kind, const void* object, uint32_t 
   return AppendPageObject(state, reference, kind, colour);
 }
 
+int AddRasterToPage(PclInterpreter* state, RasterObject* object, VecObjectRef* reference) {
+  int result = EnsurePclLayer(state);
+  if (result == kOk) result = VecAddRasterMovingBits(state->drawing, 0, object, reference);
+  if (result != kOk) return result;
+  state->softGlyphDrawn = true;  // as for any image (AddToPage)
+  return AppendPageObject(state, reference, kKindRaster, 0);
+}
+
 namespace {
 
 void CurrentPens(const PclInterpreter* state, uint32_t pens[8]) {

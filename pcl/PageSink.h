@@ -22,6 +22,10 @@ bool PageKeepsObjects(const PclInterpreter* state);
 // PCL layer and to the page object list; the first failing step's result.
 [[nodiscard]] int AddToPage(PclInterpreter* state, int32_t kind, const void* object,
                             uint32_t colour, VecObjectRef* reference);
+// The same for a raster image whose pixels move into the page (the record's
+// bitmap is left without data once added).
+[[nodiscard]] int AddRasterToPage(PclInterpreter* state, RasterObject* object,
+                                  VecObjectRef* reference);
 
 // The pens the requested page's drawing lists: inside a PCL colour job the
 // first eight entries of the PCL palette (wrapped to its size) as the page

@@ -86,9 +86,19 @@ int AddRasterObject(PclInterpreter* state) {
   // A 1-bit image shows the first two palette entries (white and black
   // unless a colour job changed them).
   const uint32_t palette[2] = {PaletteColour(state, 0), PaletteColour(state, 1)};
+  const bool upsideDown = state->printDirection >= 180;
+  // Rows kept as they came, none cut, missing or turned, are the bitmap's
+  // already: they move into it instead of being copied.
+  const bool asCollected = bits == 1 && !upsideDown && rows == height &&
+                           stride == KernelBytesPerRow(bitmapWidth, bits);
   int result = KernelCreateBitmap(&object.bitmap, kBitmapRecordSize, bits, bitmapWidth, height, 1,
-                                  0, palette, 1, 0, 0);
+                                  0, palette, asCollected ? 0 : 1, 0, 0);
   if (result != 1) return result;
+  if (asCollected) {
+    object.bitmap.data = r.rasterData;
+    r.rasterData = nullptr;
+    r.rasterDataLength = r.rasterDataCapacity = 0;
+  }
   if (bits == 24) {
     KernelClearBitmap(&object.bitmap, 0);  // rows not received are white
     // A transparent source (the default; ESC * v 1 N makes it opaque) leaves
@@ -99,14 +109,13 @@ int AddRasterObject(PclInterpreter* state) {
   // Rows keep running across the paper as the orientation lays it; the
   // print directions 180 and 270 turn the image upside down about its
   // start instead.
-  const bool upsideDown = state->printDirection >= 180;
   const int32_t rowBytes = std::min(object.bitmap.bytesPerRow, stride);
   KernelBlock<uint8_t> reversed;
   if (upsideDown && result == 1) {
     reversed = AllocKernelBlock<uint8_t>(static_cast<size_t>(object.bitmap.bytesPerRow));
     if (!reversed) result = kNoMemory;
   }
-  for (int32_t y = 0; result == 1 && y < rows; ++y) {
+  for (int32_t y = 0; result == 1 && !asCollected && y < rows; ++y) {
     const uint8_t* row = r.rasterData + static_cast<size_t>(y) * stride;
     if (!upsideDown) {
       result = KernelPutBitmapRow(&object.bitmap, row, y, rowBytes);
@@ -127,7 +136,7 @@ int AddRasterObject(PclInterpreter* state) {
   object.corner = {left, pageHeight - top, 0, 0};
   object.opposite = {left + w, pageHeight - (top + h), 0, 0};
   VecObjectRef reference{};
-  if (result == 1) result = AddToPage(state, kKindRaster, &object, 0, &reference);
+  if (result == 1) result = AddRasterToPage(state, &object, &reference);
   if (result == 1) state->cursorY += r.rasterRows * dots;
   KernelReleaseBitmap(&object.bitmap);
   KernelFreeBitmap(&object.bitmap);

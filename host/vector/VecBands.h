@@ -15,6 +15,12 @@ void VecSetPaintBandRows(int rows);
 // Tests compare the painter's own blend of glyphs into bitmaps with Cairo's:
 // false leaves every text to Cairo.
 void VecSetOwnGlyphBlend(bool on);
+// The same for 1-bit images filtered down by whole factors: false leaves
+// them to Cairo.
+void VecSetOwnImageShrink(bool on);
+// Whether this thread's own shrinking agrees with Cairo's at these whole
+// factors (it checks once, and leaves factors that disagree to Cairo).
+bool VecOwnImageShrinkAgrees(int sx, int sy);
 
 // Scratch memory of VecPaintBands, kept by the caller so that it is reused
 // from page to page; release it with VecFreeBandBuffer.

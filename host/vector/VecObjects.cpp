@@ -133,6 +133,36 @@ int VecInitObject(void* record) {
   return kVecOk;
 }
 
+int VecAddRasterMovingBits(VecDrawing* drawing, int layer, RasterObject* raster,
+                           VecObjectRef* reference) {
+  if (!raster) return kVecBadArgument;
+  // A palette of 256 entries is copied with the pixels, as VecAddObject does.
+  if (raster->bitmap.bigPalette) return VecAddObject(drawing, layer, kKindRaster, raster, reference);
+  VecObjectRef own{};
+  if (!reference) reference = &own;
+  uint8_t* bits = raster->bitmap.data;
+  raster->bitmap.data = nullptr;  // the record is copied without its pixels
+  const int result = VecAddObject(drawing, layer, kKindRaster, raster, reference);
+  VecNode* node = result == kVecOk ? VecFindNode(VecData(drawing), reference) : nullptr;
+  if (!node) {
+    raster->bitmap.data = bits;
+    return result == kVecOk ? kVecNoMemory : result;
+  }
+  static_cast<RasterObject*>(node->record)->bitmap.data = bits;
+  return kVecOk;
+}
+
+int VecAddRasterAgain(VecDrawing* drawing, const VecObjectRef* reference, VecObjectRef* added) {
+  VecNode* node = VecFindNode(VecData(drawing), reference);
+  if (!node || node->deleted) return kVecNotFound;
+  if (node->kind != kKindRaster) return kVecBadArgument;
+  auto* first = static_cast<RasterObject*>(node->record);
+  RasterObject again = *first;  // the pixels are not copied but moved below
+  const int result = VecAddRasterMovingBits(drawing, 0, &again, added);
+  if (result == kVecOk && !again.bitmap.data) first->bitmap.data = nullptr;
+  return result;
+}
+
 int VecAddObject(VecDrawing* drawing, int layer, int kind, const void* record,
                  VecObjectRef* reference) {
   VecDrawingData* data = VecData(drawing);

@@ -89,6 +89,14 @@ void VecSetColor(cairo_t* cr, uint32_t color);
 // consumed.
 void VecFillWithBrush(VecPainter* painter, const BrushRecord* brush, int pattern);
 void VecPaintRaster(VecPainter* painter, const RasterObject* raster);
+// A 1-bit bitmap filtered down by whole factors `sx`, `sy` (source pixels per
+// device pixel) from the whole device pixel (originX, originY), painted over
+// the clip of `cr` with the pixels Cairo's good filter gives (VecShrinkBits.cpp).
+// False, with nothing painted, where that cannot be done exactly.
+bool VecPaintShrunkBits(cairo_t* cr, const BitmapRecord& bitmap, double originX, double originY,
+                        double sx, double sy);
+// Whether such a bitmap at those factors is painted so (from any whole pixel).
+bool VecShrinksOwnBits(const BitmapRecord& bitmap, double sx, double sy);
 void VecPaintText(VecPainter* painter, const TextObject* text);
 // A 1-bit or deeper kernel bitmap as a Cairo RGB24 surface; null when it
 // cannot be converted. With `pixels` the surface lies over a kernel block the

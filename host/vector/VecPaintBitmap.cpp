@@ -284,6 +284,13 @@ size_t VecPaintBandsBytes(VecDrawing* drawing, int width, int height, size_t ban
       VecToDevice(&painter, raster->corner, &x0, &y0);
       VecToDevice(&painter, raster->opposite, &x1, &y1);
       const double rows = std::fabs(y1 - y0);
+      // Shrunk from its bits by whole factors, an image is not copied.
+      const double columns = std::fabs(std::floor(x1 + 0.5) - std::floor(x0 + 0.5));
+      const double wholeRows = std::fabs(std::floor(y1 + 0.5) - std::floor(y0 + 0.5));
+      if (data->antialias && columns > 0 && wholeRows > 0 &&
+          VecShrinksOwnBits(raster->bitmap, raster->bitmap.width / columns,
+                            raster->bitmap.height / wholeRows))
+        continue;
       const double perRow = rows >= 1 ? raster->bitmap.height / rows : raster->bitmap.height;
       const double copied =
           std::fmin(raster->bitmap.height, (bandRows + 2) * perRow + 4 * std::ceil(perRow) + 4);

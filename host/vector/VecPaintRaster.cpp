@@ -119,6 +119,10 @@ void VecPaintRaster(VecPainter* p, const RasterObject* raster) {
   cairo_new_path(cr);
   cairo_rectangle(cr, x0, y0, w, h);
   cairo_clip(cr);
+  if (filtered && !p->vectorTarget && VecPaintShrunkBits(cr, raster->bitmap, x0, y0, sx, sy)) {
+    cairo_restore(cr);
+    return;
+  }
   // A band of a bitmap needs only the source rows that reach it, and those
   // next to them that the filter blends in.
   BitmapRecord source = raster->bitmap;

@@ -85,6 +85,16 @@ int VecInitObject(void* record);  // clears the 32-byte header
 // the n-th layer. The reference stays valid until the object is deleted.
 int VecAddObject(VecDrawing* drawing, int layer, int kind, const void* record,
                  VecObjectRef* reference);  // reference may be null
+// As VecAddObject for a raster, but the bitmap's pixels move into the drawing
+// instead of being copied (a page-sized image is not held twice while it is
+// added): on success the record's bitmap has no data left, unless it has a
+// 256-entry palette (that is copied, pixels and all). Free it as before.
+int VecAddRasterMovingBits(VecDrawing* drawing, int layer, RasterObject* raster,
+                           VecObjectRef* reference);
+// Adds the raster object `reference` names once more, on top of the active
+// layer, its pixels moving to the new instance: the first keeps its record
+// but no pixels (it is about to be deleted). `added` may be null.
+int VecAddRasterAgain(VecDrawing* drawing, const VecObjectRef* reference, VecObjectRef* added);
 // Fills `record` with a deep copy; release it with VecFreeObjectData.
 // kVecNotFound for a deleted or unknown reference, kVecBadArgument when
 // `kind` is not the object's.

@@ -590,3 +590,52 @@ TEST(DrawingDump, LinesNameKindPointsAndAttributes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A raster's pixels move into the drawing instead of being copied, and move
+// again to a second instance on top; nothing leaks and nothing is freed twice
+// (the sanitizer build sees both), and a 256-entry palette is still copied.
+TEST(ObjectModel, RasterPixelsMoveIn) {
+  const int64_t liveBefore = KernelLiveBlocks();
+  {
+    ScopedDrawing d;
+    auto raster = Prepared<RasterObject>(kKindRaster);
+    raster.opposite = Pt(16, 2);
+    KernelCreateBitmap(&raster.bitmap, kBitmapRecordSize, 1, 16, 2, 1, 0, nullptr, 1, 0, 0);
+    raster.bitmap.data[0] = 0xA5;
+    VecObjectRef first{}, second{};
+    ASSERT_EQ(VecAddRasterMovingBits(&d.drawing, 0, &raster, &first), 1);
+    // Packed record fields are compared as copies.
+    const uint8_t* left = raster.bitmap.data;
+    EXPECT_EQ(left, nullptr);
+    KernelFreeBitmap(&raster.bitmap);
+    ASSERT_EQ(VecAddRasterAgain(&d.drawing, &first, &second), 1);
+    auto fetched = Prepared<RasterObject>(kKindRaster);
+    ASSERT_EQ(VecGetObject(&d.drawing, &first, kKindRaster, &fetched), 1);
+    const uint8_t* kept = fetched.bitmap.data;
+    EXPECT_EQ(kept, nullptr);  // the first instance kept no pixels
+    VecFreeObjectData(kKindRaster, &fetched);
+    ASSERT_EQ(VecGetObject(&d.drawing, &second, kKindRaster, &fetched), 1);
+    const uint8_t* moved = fetched.bitmap.data;
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved[0], 0xA5);
+    VecFreeObjectData(kKindRaster, &fetched);
+    ASSERT_EQ(VecDeleteObject(&d.drawing, &first, 0), 1);
+    ASSERT_EQ(VecAddRasterAgain(&d.drawing, &first, nullptr), kVecNotFound);
+    const auto line = Prepared<LineObject>(kKindLine);
+    ASSERT_EQ(VecAddObject(&d.drawing, 0, kKindLine, &line, &first), 1);
+    EXPECT_EQ(VecAddRasterAgain(&d.drawing, &first, nullptr), kVecBadArgument);
+
+    auto grey = Prepared<RasterObject>(kKindRaster);
+    grey.opposite = Pt(4, 4);
+    KernelCreateBitmap(&grey.bitmap, kBitmapRecordSize, 8, 4, 4, 1, 0, nullptr, 1, 0, 0);
+    ASSERT_EQ(VecAddRasterMovingBits(&d.drawing, 0, &grey, nullptr), 1);
+    const uint8_t* copied = grey.bitmap.data;
+    EXPECT_NE(copied, nullptr);  // copied with its palette
+    KernelFreeBitmap(&grey.bitmap);
+  }
+  EXPECT_EQ(KernelLiveBlocks(), liveBefore);
+}
+
+}  // namespace

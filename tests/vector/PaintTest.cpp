@@ -1045,3 +1045,68 @@ TEST(Paint, DenseFillKeepsItsRule) {
 }
 
 }  // namespace
+
+// 1-bit images filtered down by whole factors are painted from their bits by
+// the painter itself: the pixels must be Cairo's exactly, at every factor it
+// takes, in both directions apart, in any two colours, wherever the image
+// lies on the page, cut by the page's edges and by bands of any height.
+TEST(Paint, OwnImageShrinkMatchesCairo) {
+  struct ShrinkCase {
+    int sx, sy;          // source pixels per device pixel
+    int left, top;       // where the image starts, device pixels
+    int across, down;    // device pixels the image covers
+    uint32_t paper, ink;
+  };
+  const ShrinkCase cases[] = {
+      {2, 2, 3, 4, 61, 45, kWhite, kBlack},  {3, 3, 0, 0, 40, 30, kWhite, kBlack},
+      {4, 4, -5, 7, 30, 40, 0x3366CC, 0xD0E0F7}, {2, 5, 10, -3, 50, 20, kBlack, kWhite},
+      {5, 2, 1, 1, 20, 50, kWhite, kRed},    {8, 8, 2, 2, 12, 12, kWhite, kBlack},
+      {16, 11, 4, 30, 6, 9, 0x102030, 0xF0E0D0}, {7, 3, 60, 50, 15, 20, kWhite, kBlue},
+  };
+  for (const ShrinkCase& c : cases) {
+    EXPECT_TRUE(VecOwnImageShrinkAgrees(c.sx, c.sy)) << c.sx << "x" << c.sy;
+    ScopedDrawing d;
+    const int w = 80, h = 64;
+    PointRecord lo = Pt(0, 0), hi = Pt(w, h);
+    VecSetDrawingBounds(&d.drawing, &lo, &hi);
+    BitmapRecord bits;
+    ASSERT_EQ(KernelCreateBitmap(&bits, kBitmapRecordSize, 1, c.across * c.sx, c.down * c.sy, 1,
+                                 0, nullptr, 1, 0, 0),
+              1);
+    // Runs of paper and ink and lone dots, as scanned pages have.
+    uint32_t seed = static_cast<uint32_t>(c.sx * 131 + c.sy);
+    for (int32_t i = 0; i < bits.imageSize; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      const int kind = (seed >> 28) & 3;
+      bits.data[i] = kind == 0 ? 0x00 : kind == 1 ? 0xFF : static_cast<uint8_t>(seed >> 16);
+    }
+    bits.palette[0] = c.paper;
+    bits.palette[1] = c.ink;
+    auto r = Prepared<RasterObject>(kKindRaster);
+    r.corner = Pt(c.left, h - c.top);
+    r.opposite = Pt(c.left + c.across, h - c.top - c.down);
+    r.bitmap = bits;
+    Add(&d.drawing, kKindRaster, r);
+    KernelFreeBitmap(&bits);
+    for (int rows : {0, 1, 5, 16}) {
+      VecSetPaintBandRows(rows);
+      VecSetOwnImageShrink(false);
+      Canvas cairo(&d.drawing, w, h, true);
+      VecSetOwnImageShrink(true);
+      Canvas own(&d.drawing, w, h, true);
+      VecSetPaintBandRows(0);
+      ASSERT_EQ(cairo.result, 1);
+      ASSERT_EQ(own.result, 1);
+      int differing = 0, first = -1;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          if (own.At(x, y) != cairo.At(x, y)) {
+            if (first < 0) first = y * w + x;
+            ++differing;
+          }
+      EXPECT_EQ(differing, 0) << c.sx << "x" << c.sy << " at " << c.left << "," << c.top
+                              << ", bands of " << rows << " rows; first at " << first % w << ","
+                              << first / w;
+    }
+  }
+}
