@@ -1,7 +1,7 @@
 // The tolerant one-pass HP-GL/2 instruction parser.
 //
 // An instruction is a two-letter upper-case mnemonic, then decimal numbers
-// separated by commas, white space or signs, ended by ";", the next letter or the end of
+// separated by commas or spaces, ended by ";", the next letter or the end of
 // the text. LB, SD and PE carry text instead; IN and DT have readings of their
 // own. Nothing malformed is an error: a stray byte is skipped alone, an
 // unknown mnemonic with its parameters. Inside PCL an ESC outside a label
@@ -32,15 +32,13 @@ struct Cursor {
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 bool IsLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-bool IsWhite(uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// Numbers: an optional sign, then digits with at most one decimal point
-// ("+5", ".5", "5." and "-.5" are numbers; there is no exponent, so the
-// letter of "1e5" starts the next instruction). Commas, white space and a
-// sign after a number separate numbers. Other bytes are skipped, so the
-// digit runs around them join into one number; a run that follows a
-// separator with nothing pending ends at its own end, so " 10\x7f20" is 10
-// and 20 where "10\x7f20" is 1020.
+// Numbers between commas or spaces: an optional sign, then digits with at
+// most one decimal point ("+5", ".5", "5." and "-.5" are numbers; there is
+// no exponent, so the letter of "1e5" starts the next instruction). The
+// digit runs of one field join into one number (the last sign seen
+// applies), so "10-20" right after a mnemonic is -1020; a run that follows a
+// separator with nothing pending ends at its own end, so " 10-20" is 10
+// and -20.
 class ParameterScan {
  public:
   explicit ParameterScan(VecArray* params) : params_(params) {}
@@ -55,7 +53,7 @@ class ParameterScan {
         ++*k;
         return Flush();
       }
-      if (c == ',' || IsWhite(c)) {
+      if (c == ',' || c == ' ') {
         ++*k;
         if (length_ == 0) {
           armed_ = true;
@@ -65,8 +63,6 @@ class ParameterScan {
         }
       } else if (c == '-' || c == '+') {
         ++*k;
-        int result = Flush();  // a sign after a number begins the next
-        if (result != 1) return result;
         negative_ = c == '-';
       } else if (IsDigit(c) || c == '.') {
         while (IsDigit(in.At(*k)) || in.At(*k) == '.') {
