@@ -7,6 +7,12 @@
 // black and white these are exact; on colours each channel combines alike.
 #include <cairo.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+#include "host/vector/VecBands.h"
 #include "host/vector/VecPaint.h"
 
 namespace {
@@ -36,7 +42,271 @@ cairo_operator_t OperatorOf(Combine combine) {
   }
 }
 
+const Steps& StepsOf(uint16_t rasterOp) {
+  const int code = rasterOp & 0xFF;
+  // The source is black (0) inside the shape: bits 4T + D of the code.
+  const int key = (code & 1) | ((code >> 1) & 1) << 1 | ((code >> 4) & 1) << 2 | ((code >> 5) & 1) << 3;
+  return kSteps[key];
+}
+
+// Painting straight into the bitmap. Most raster operations in print jobs
+// fill rectangles with patterns (over and over: a pattern XORed, painted,
+// XORed again to let the page show through), and Cairo's blend operators
+// take their general, pixel by pixel path for each of up to three steps.
+// Here the steps are one pass over a row, with what Cairo would give:
+
+std::atomic<bool> gOwnRasterOps{true};
+
+// Per channel of opaque pixels: difference |t - d|, multiply rounded as an
+// 8-bit product, lighten max(t, d), and white's difference 255 - d.
+inline uint8_t Multiply(unsigned t, unsigned d) {
+  const unsigned m = t * d + 0x80;
+  return static_cast<uint8_t>((m + (m >> 8)) >> 8);
+}
+
+template <bool kInvertBefore, Combine kCombine, bool kInvertAfter>
+void CombineRow(uint8_t* d, const uint8_t* t, size_t bytes) {
+  for (size_t i = 0; i < bytes; ++i) {
+    unsigned v = d[i];
+    if (kInvertBefore) v = 255 - v;
+    switch (kCombine) {
+      case kCopy: v = t[i]; break;
+      case kAnd: v = Multiply(t[i], v); break;
+      case kOr: v = t[i] > v ? t[i] : v; break;
+      case kXor: v = t[i] > v ? t[i] - v : v - t[i]; break;
+      case kBlack: v = 0; break;
+      case kWhite: v = 255; break;
+      default: break;
+    }
+    if (kInvertAfter) v = 255 - v;
+    d[i] = static_cast<uint8_t>(v);
+  }
+}
+
+using RowCombiner = void (*)(uint8_t* d, const uint8_t* t, size_t bytes);
+
+template <bool kBefore, bool kAfter>
+RowCombiner CombinerFor(Combine combine) {
+  switch (combine) {
+    case kCopy: return CombineRow<kBefore, kCopy, kAfter>;
+    case kAnd: return CombineRow<kBefore, kAnd, kAfter>;
+    case kOr: return CombineRow<kBefore, kOr, kAfter>;
+    case kXor: return CombineRow<kBefore, kXor, kAfter>;
+    case kBlack: return CombineRow<kBefore, kBlack, kAfter>;
+    case kWhite: return CombineRow<kBefore, kWhite, kAfter>;
+    default: return CombineRow<kBefore, kNothing, kAfter>;
+  }
+}
+
+RowCombiner CombinerFor(const Steps& steps) {
+  if (steps.invertBefore)
+    return steps.invertAfter ? CombinerFor<true, true>(steps.combine) : CombinerFor<true, false>(steps.combine);
+  return steps.invertAfter ? CombinerFor<false, true>(steps.combine) : CombinerFor<false, false>(steps.combine);
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// Cairo holds device coordinates in 1/256 units; a box filled without
+// antialiasing covers the pixels from each edge rounded to the nearest
+// whole pixel, halves down.
+constexpr int64_t kFixedOne = 256;
+int64_t EdgePixel(int64_t fixed) { return FloorDiv(fixed + kFixedOne / 2 - 1, kFixedOne); }
+
+// The current path as one axis-aligned rectangle enclosed once, in 1/256
+// device units (left, top, right, bottom); false for any other path.
+bool PathRectangle(cairo_t* cr, int64_t box[4]) {
+  cairo_path_t* path = cairo_copy_path(cr);
+  if (path->status != CAIRO_STATUS_SUCCESS) {
+    cairo_path_destroy(path);
+    return false;
+  }
+  constexpr int kMaxCorners = 8;
+  int64_t xs[kMaxCorners], ys[kMaxCorners];
+  int count = 0;
+  bool ok = true, closed = false;
+  for (int i = 0; i < path->num_data && ok; i += path->data[i].header.length) {
+    const cairo_path_data_t& d = path->data[i];
+    const bool first = i == 0;
+    switch (d.header.type) {
+      case CAIRO_PATH_MOVE_TO:
+        // Cairo starts a new figure after a close, where the last began.
+        if (!first && !(closed && i + d.header.length >= path->num_data)) ok = false;
+        if (!first) break;
+        [[fallthrough]];
+      case CAIRO_PATH_LINE_TO: {
+        if (closed || count == kMaxCorners || (first && d.header.type != CAIRO_PATH_MOVE_TO)) {
+          ok = false;
+          break;
+        }
+        const double x = path->data[i + 1].point.x * kFixedOne, y = path->data[i + 1].point.y * kFixedOne;
+        if (!(std::fabs(x) < 0x1p28 && std::fabs(y) < 0x1p28) || x != std::floor(x) || y != std::floor(y)) {
+          ok = false;
+          break;
+        }
+        xs[count] = static_cast<int64_t>(x);
+        ys[count] = static_cast<int64_t>(y);
+        ++count;
+        break;
+      }
+      case CAIRO_PATH_CLOSE_PATH:
+        closed = true;
+        break;
+      default:
+        ok = false;
+        break;
+    }
+  }
+  cairo_path_destroy(path);
+  if (!ok || count < 4) return false;
+  int64_t left = xs[0], right = xs[0], top = ys[0], bottom = ys[0];
+  for (int i = 0; i < count; ++i) {
+    left = xs[i] < left ? xs[i] : left;
+    right = xs[i] > right ? xs[i] : right;
+    top = ys[i] < top ? ys[i] : top;
+    bottom = ys[i] > bottom ? ys[i] : bottom;
+  }
+  // Edges along the box's sides only, and twice the area they enclose that
+  // of the box: the box is enclosed once, in whichever rule.
+  int64_t twiceArea = 0;
+  for (int i = 0; i < count; ++i) {
+    const int j = (i + 1) % count;
+    if ((xs[i] != left && xs[i] != right) || (ys[i] != top && ys[i] != bottom)) return false;
+    if (xs[i] != xs[j] && ys[i] != ys[j]) return false;
+    twiceArea += xs[i] * ys[j] - xs[j] * ys[i];
+  }
+  const int64_t area = (right - left) * (bottom - top);
+  if (area == 0 || (twiceArea != 2 * area && twiceArea != -2 * area)) return false;
+  box[0] = left;
+  box[1] = top;
+  box[2] = right;
+  box[3] = bottom;
+  return true;
+}
+
+// Where Cairo samples a repeating pattern without filtering: the pattern
+// pixel under the centre of device pixel `at`, for the pattern coordinate
+// u = scale * device + offset. Exact when scale and offset are whole
+// 1/32768 and 1/65536 pattern units (and what they reach stays well inside
+// the 16.16 fixed point it computes in): a centre on a pixel's edge falls on
+// the pixel before it.
+bool ExactSampling(double scale, double offset, int from, int to) {
+  if (scale * 32768 != std::floor(scale * 32768) || offset * 65536 != std::floor(offset * 65536))
+    return false;
+  const double a = scale * (from + 0.5) + offset, b = scale * (to - 0.5) + offset;
+  return std::fabs(a) < 16384 && std::fabs(b) < 16384;
+}
+
+int SampleOf(double scale, double offset, int at, int size) {
+  const auto u = static_cast<int64_t>((scale * (at + 0.5) + offset) * 65536);
+  const int64_t index = FloorDiv(u - 1, 65536) % size;
+  return static_cast<int>(index < 0 ? index + size : index);
+}
+
+uint32_t* Scratch(VecPainter* p, size_t count) {
+  if (p->opScratchCount < count) {
+    KernelFree(p->opScratch);
+    p->opScratch = static_cast<uint32_t*>(KernelAlloc(count * sizeof(uint32_t)));
+    p->opScratchCount = p->opScratch ? count : 0;
+  }
+  return p->opScratch;
+}
+
 }  // namespace
+
+void VecSetOwnRasterOps(bool on) { gOwnRasterOps.store(on); }
+
+bool VecFillRasterOpDirect(VecPainter* p, const BrushRecord* brush, int pattern) {
+  if (!gOwnRasterOps.load(std::memory_order_relaxed) || p->vectorTarget) return false;
+  if (brush->style == kBrushHollow || brush->style == kBrushHatched) return false;
+  cairo_t* cr = p->cr;
+  cairo_surface_t* target = cairo_get_target(cr);
+  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(target) != CAIRO_FORMAT_RGB24)
+    return false;
+  cairo_matrix_t ctm;
+  cairo_get_matrix(cr, &ctm);
+  if (ctm.xx != 1 || ctm.yy != 1 || ctm.xy != 0 || ctm.yx != 0 || ctm.x0 != 0 || ctm.y0 != 0)
+    return false;
+  double dx = 0, dy = 0;
+  cairo_surface_get_device_offset(target, &dx, &dy);
+  if (dx != 0 || dy != 0) return false;
+  const int width = cairo_image_surface_get_width(target);
+  const int height = cairo_image_surface_get_height(target);
+  double cx0, cy0, cx1, cy1;
+  cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+  if (cx0 > 0 || cy0 > 0 || cx1 < width || cy1 < height) return false;
+  int64_t box[4];
+  if (!PathRectangle(cr, box)) return false;
+  // The texture: one colour, or the pattern as FillPattern lays it.
+  const uint8_t* texels = nullptr;
+  int textureWidth = 0, textureHeight = 0, textureStride = 0;
+  cairo_matrix_t toPattern{};
+  uint32_t colour = 0;
+  if (brush->style == kBrushPattern) {
+    cairo_surface_t* surface = VecPatternSurface(p, pattern);
+    if (!surface || cairo_image_surface_get_format(surface) != CAIRO_FORMAT_RGB24) return false;
+    cairo_surface_flush(surface);
+    texels = cairo_image_surface_get_data(surface);
+    textureWidth = cairo_image_surface_get_width(surface);
+    textureHeight = cairo_image_surface_get_height(surface);
+    textureStride = cairo_image_surface_get_stride(surface);
+    cairo_matrix_t flip;
+    cairo_matrix_init(&flip, 1, 0, 0, -1, p->anchorX, p->anchorY);
+    cairo_matrix_multiply(&toPattern, &flip, &p->toDevice);
+    if (cairo_matrix_invert(&toPattern) != CAIRO_STATUS_SUCCESS || toPattern.xy != 0 || toPattern.yx != 0)
+      return false;
+  } else {
+    const uint32_t c = brush->color;  // 0x00BBGGRR
+    colour = 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+  }
+  const int64_t left = std::max<int64_t>(EdgePixel(box[0]), 0);
+  const int64_t right = std::min<int64_t>(EdgePixel(box[2]), width);
+  const int64_t top = std::max<int64_t>(EdgePixel(box[1]), 0);
+  const int64_t bottom = std::min<int64_t>(EdgePixel(box[3]), height);
+  if (left >= right || top >= bottom) {
+    cairo_new_path(cr);
+    return true;
+  }
+  const int x0 = static_cast<int>(left), x1 = static_cast<int>(right);
+  const int y0 = static_cast<int>(top), y1 = static_cast<int>(bottom);
+  const size_t columns = static_cast<size_t>(x1 - x0);
+  if (texels && (!ExactSampling(toPattern.xx, toPattern.x0, x0, x1) ||
+                 !ExactSampling(toPattern.yy, toPattern.y0, y0, y1)))
+    return false;
+  // One row of texture per pattern row the fill reaches (a colour: one).
+  const int textureRows = texels ? std::min(textureHeight, y1 - y0) : 1;
+  uint32_t* rows = Scratch(p, columns * static_cast<size_t>(textureRows) + static_cast<size_t>(textureHeight));
+  if (!rows) return false;
+  int* slot = reinterpret_cast<int*>(rows + columns * static_cast<size_t>(textureRows));
+  if (texels) {
+    std::memset(slot, 0xFF, sizeof(int) * static_cast<size_t>(textureHeight));
+  } else {
+    for (size_t i = 0; i < columns; ++i) rows[i] = colour;
+  }
+  int filled = 0;
+  const RowCombiner combine = CombinerFor(StepsOf(brush->rasterOp));
+  cairo_surface_flush(target);
+  uint8_t* pixels = cairo_image_surface_get_data(target);
+  const int stride = cairo_image_surface_get_stride(target);
+  for (int y = y0; y < y1; ++y) {
+    const uint32_t* texture = rows;
+    if (texels) {
+      const int r = SampleOf(toPattern.yy, toPattern.y0, y, textureHeight);
+      if (slot[r] < 0) {
+        slot[r] = filled++;
+        uint32_t* out = rows + columns * static_cast<size_t>(slot[r]);
+        const auto* in = reinterpret_cast<const uint32_t*>(texels + static_cast<size_t>(r) * textureStride);
+        for (int x = x0; x < x1; ++x) out[x - x0] = in[SampleOf(toPattern.xx, toPattern.x0, x, textureWidth)];
+      }
+      texture = rows + columns * static_cast<size_t>(slot[r]);
+    }
+    combine(pixels + static_cast<size_t>(y) * stride + static_cast<size_t>(x0) * 4,
+            reinterpret_cast<const uint8_t*>(texture), columns * 4);
+  }
+  cairo_surface_mark_dirty_rectangle(target, x0, y0, x1 - x0, y1 - y0);
+  cairo_new_path(cr);
+  return true;
+}
 
 bool VecPaintsOver(uint16_t rasterOp) {
   // Bits 4T + D of the code (the source black) give the texture alone.
@@ -46,10 +316,7 @@ bool VecPaintsOver(uint16_t rasterOp) {
 void VecPaintRasterOp(VecPainter* p, uint16_t rasterOp, void (*paint)(void* context, bool texture),
                       void* context) {
   cairo_t* cr = p->cr;
-  const int code = rasterOp & 0xFF;
-  // The source is black (0) inside the shape: bits 4T + D of the code.
-  const int key = (code & 1) | ((code >> 1) & 1) << 1 | ((code >> 4) & 1) << 2 | ((code >> 5) & 1) << 3;
-  const Steps& steps = kSteps[key];
+  const Steps& steps = StepsOf(rasterOp);
   cairo_path_t* path = cairo_copy_path(cr);
   auto again = [&] {
     cairo_new_path(cr);
