@@ -235,8 +235,37 @@ bool VecFillRasterOpDirect(VecPainter* p, const BrushRecord* brush, int pattern)
   double cx0, cy0, cx1, cy1;
   cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
   if (cx0 > 0 || cy0 > 0 || cx1 < width || cy1 < height) return false;
+  // The pixels the fill covers: a rectangle's from its edges, any other
+  // outline's as Cairo covers them in a mask of its box (its pixel centres
+  // inside, whatever the device pixel the box starts on).
+  int64_t left, top, right, bottom;
   int64_t box[4];
-  if (!PathRectangle(cr, box)) return false;
+  const bool rectangle = PathRectangle(cr, box);
+  if (rectangle) {
+    left = EdgePixel(box[0]);
+    top = EdgePixel(box[1]);
+    right = EdgePixel(box[2]);
+    bottom = EdgePixel(box[3]);
+  } else {
+    double ex0, ey0, ex1, ey1;
+    cairo_path_extents(cr, &ex0, &ey0, &ex1, &ey1);
+    if (!(ex0 <= ex1 && ey0 <= ey1)) return false;
+    left = static_cast<int64_t>(std::floor(ex0)) - 1;
+    top = static_cast<int64_t>(std::floor(ey0)) - 1;
+    right = static_cast<int64_t>(std::ceil(ex1)) + 1;
+    bottom = static_cast<int64_t>(std::ceil(ey1)) + 1;
+  }
+  left = std::max<int64_t>(left, 0);
+  top = std::max<int64_t>(top, 0);
+  right = std::min<int64_t>(right, width);
+  bottom = std::min<int64_t>(bottom, height);
+  if (left >= right || top >= bottom) {
+    cairo_new_path(cr);  // nothing of it on the bitmap
+    return true;
+  }
+  const int x0 = static_cast<int>(left), x1 = static_cast<int>(right);
+  const int y0 = static_cast<int>(top), y1 = static_cast<int>(bottom);
+  const size_t columns = static_cast<size_t>(x1 - x0);
   // The texture: one colour, or the pattern as FillPattern lays it.
   const uint8_t* texels = nullptr;
   int textureWidth = 0, textureHeight = 0, textureStride = 0;
@@ -253,33 +282,45 @@ bool VecFillRasterOpDirect(VecPainter* p, const BrushRecord* brush, int pattern)
     cairo_matrix_t flip;
     cairo_matrix_init(&flip, 1, 0, 0, -1, p->anchorX, p->anchorY);
     cairo_matrix_multiply(&toPattern, &flip, &p->toDevice);
-    if (cairo_matrix_invert(&toPattern) != CAIRO_STATUS_SUCCESS || toPattern.xy != 0 || toPattern.yx != 0)
+    if (cairo_matrix_invert(&toPattern) != CAIRO_STATUS_SUCCESS || toPattern.xy != 0 ||
+        toPattern.yx != 0 || !ExactSampling(toPattern.xx, toPattern.x0, x0, x1) ||
+        !ExactSampling(toPattern.yy, toPattern.y0, y0, y1))
       return false;
   } else {
     const uint32_t c = brush->color;  // 0x00BBGGRR
     colour = 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
   }
-  const int64_t left = std::max<int64_t>(EdgePixel(box[0]), 0);
-  const int64_t right = std::min<int64_t>(EdgePixel(box[2]), width);
-  const int64_t top = std::max<int64_t>(EdgePixel(box[1]), 0);
-  const int64_t bottom = std::min<int64_t>(EdgePixel(box[3]), height);
-  if (left >= right || top >= bottom) {
-    cairo_new_path(cr);
-    return true;
-  }
-  const int x0 = static_cast<int>(left), x1 = static_cast<int>(right);
-  const int y0 = static_cast<int>(top), y1 = static_cast<int>(bottom);
-  const size_t columns = static_cast<size_t>(x1 - x0);
-  if (texels && (!ExactSampling(toPattern.xx, toPattern.x0, x0, x1) ||
-                 !ExactSampling(toPattern.yy, toPattern.y0, y0, y1)))
-    return false;
-  // One row of texture per pattern row the fill reaches (a colour: one).
-  const int textureRows = texels ? std::min(textureHeight, y1 - y0) : 1;
-  uint32_t* rows = Scratch(p, columns * static_cast<size_t>(textureRows) + static_cast<size_t>(textureHeight));
+  // Scratch: a row of texture per pattern row the fill reaches (a colour:
+  // one), which row holds which, and the mask.
+  const size_t textureRows = texels ? static_cast<size_t>(std::min(textureHeight, y1 - y0)) : 1;
+  const size_t slots = texels ? static_cast<size_t>(textureHeight) : 0;
+  const int maskStride = rectangle ? 0 : cairo_format_stride_for_width(CAIRO_FORMAT_A8, x1 - x0);
+  const size_t maskWords = (static_cast<size_t>(maskStride) * static_cast<size_t>(y1 - y0) + 3) / 4;
+  uint32_t* rows = Scratch(p, columns * textureRows + slots + maskWords);
   if (!rows) return false;
-  int* slot = reinterpret_cast<int*>(rows + columns * static_cast<size_t>(textureRows));
+  int* slot = reinterpret_cast<int*>(rows + columns * textureRows);
+  uint8_t* mask = reinterpret_cast<uint8_t*>(rows + columns * textureRows + slots);
+  if (!rectangle) {
+    std::memset(mask, 0, static_cast<size_t>(maskStride) * static_cast<size_t>(y1 - y0));
+    cairo_surface_t* maskSurface =
+        cairo_image_surface_create_for_data(mask, CAIRO_FORMAT_A8, x1 - x0, y1 - y0, maskStride);
+    cairo_t* mcr = cairo_create(maskSurface);
+    cairo_path_t* path = cairo_copy_path(cr);
+    cairo_translate(mcr, -x0, -y0);
+    cairo_append_path(mcr, path);
+    cairo_path_destroy(path);
+    cairo_set_antialias(mcr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_fill_rule(mcr, brush->nonZero ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_set_source_rgb(mcr, 1, 1, 1);
+    cairo_fill(mcr);
+    const bool ok = cairo_status(mcr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(mcr);
+    cairo_surface_finish(maskSurface);
+    cairo_surface_destroy(maskSurface);
+    if (!ok) return false;
+  }
   if (texels) {
-    std::memset(slot, 0xFF, sizeof(int) * static_cast<size_t>(textureHeight));
+    std::memset(slot, 0xFF, sizeof(int) * slots);
   } else {
     for (size_t i = 0; i < columns; ++i) rows[i] = colour;
   }
@@ -300,8 +341,20 @@ bool VecFillRasterOpDirect(VecPainter* p, const BrushRecord* brush, int pattern)
       }
       texture = rows + columns * static_cast<size_t>(slot[r]);
     }
-    combine(pixels + static_cast<size_t>(y) * stride + static_cast<size_t>(x0) * 4,
-            reinterpret_cast<const uint8_t*>(texture), columns * 4);
+    uint8_t* row = pixels + static_cast<size_t>(y) * stride + static_cast<size_t>(x0) * 4;
+    if (rectangle) {
+      combine(row, reinterpret_cast<const uint8_t*>(texture), columns * 4);
+      continue;
+    }
+    // Runs of covered pixels; without antialiasing the mask is 0 or 255.
+    const uint8_t* covered = mask + static_cast<size_t>(y - y0) * maskStride;
+    for (size_t x = 0; x < columns;) {
+      while (x < columns && !covered[x]) ++x;
+      const size_t from = x;
+      while (x < columns && covered[x]) ++x;
+      if (x > from)
+        combine(row + from * 4, reinterpret_cast<const uint8_t*>(texture + from), (x - from) * 4);
+    }
   }
   cairo_surface_mark_dirty_rectangle(target, x0, y0, x1 - x0, y1 - y0);
   cairo_new_path(cr);
