@@ -202,6 +202,24 @@ int SampleOf(double scale, double offset, int at, int size) {
   return static_cast<int>(index < 0 ? index + size : index);
 }
 
+// Where the run of mask bytes all `value` (0 or 0xFF) from `x` ends, by
+// `end`. The row lies on an 8-byte boundary, padded to whole words.
+size_t RunEnd(const uint8_t* row, size_t x, size_t end, uint8_t value) {
+  const uint64_t all = value ? ~uint64_t{0} : 0;
+  while (x < end && (x & 7)) {
+    if (row[x] != value) return x;
+    ++x;
+  }
+  while (x + 8 <= end) {
+    uint64_t word;
+    std::memcpy(&word, row + x, 8);
+    if (word != all) break;
+    x += 8;
+  }
+  while (x < end && row[x] == value) ++x;
+  return x;
+}
+
 uint32_t* Scratch(VecPainter* p, size_t count) {
   if (p->opScratchCount < count) {
     KernelFree(p->opScratch);
@@ -294,12 +312,16 @@ bool VecFillRasterOpDirect(VecPainter* p, const BrushRecord* brush, int pattern)
   // one), which row holds which, and the mask.
   const size_t textureRows = texels ? static_cast<size_t>(std::min(textureHeight, y1 - y0)) : 1;
   const size_t slots = texels ? static_cast<size_t>(textureHeight) : 0;
-  const int maskStride = rectangle ? 0 : cairo_format_stride_for_width(CAIRO_FORMAT_A8, x1 - x0);
+  const int maskStride = rectangle ? 0 : (x1 - x0 + 7) / 8 * 8;
   const size_t maskWords = (static_cast<size_t>(maskStride) * static_cast<size_t>(y1 - y0) + 3) / 4;
-  uint32_t* rows = Scratch(p, columns * textureRows + slots + maskWords);
+  const size_t sampledWords = texels ? columns : 0;
+  uint32_t* rows = Scratch(p, columns * textureRows + slots + sampledWords + maskWords + 2);
   if (!rows) return false;
   int* slot = reinterpret_cast<int*>(rows + columns * textureRows);
-  uint8_t* mask = reinterpret_cast<uint8_t*>(rows + columns * textureRows + slots);
+  int* sampled = slot + slots;
+  // The mask on an 8-byte boundary.
+  auto* mask = reinterpret_cast<uint8_t*>(
+      (reinterpret_cast<uintptr_t>(sampled + sampledWords) + 7) & ~static_cast<uintptr_t>(7));
   if (!rectangle) {
     std::memset(mask, 0, static_cast<size_t>(maskStride) * static_cast<size_t>(y1 - y0));
     cairo_surface_t* maskSurface =
@@ -324,6 +346,26 @@ bool VecFillRasterOpDirect(VecPainter* p, const BrushRecord* brush, int pattern)
   } else {
     for (size_t i = 0; i < columns; ++i) rows[i] = colour;
   }
+  if (texels) {
+    // The pattern column under each device column, stepping the fixed
+    // point position as Cairo does.
+    const auto step = static_cast<int64_t>(toPattern.xx * 65536);
+    const auto start = static_cast<int64_t>((toPattern.xx * (x0 + 0.5) + toPattern.x0) * 65536) - 1;
+    int64_t whole = FloorDiv(start, 65536), part = start - whole * 65536;
+    whole %= textureWidth;
+    if (whole < 0) whole += textureWidth;
+    // Whole pattern widths of the step leave the column where it is.
+    const int64_t wrap = static_cast<int64_t>(textureWidth) * 65536;
+    int64_t stepped = step % wrap;
+    if (stepped < 0) stepped += wrap;
+    for (size_t i = 0; i < columns; ++i) {
+      sampled[i] = static_cast<int>(whole);
+      part += stepped;
+      whole += part >> 16;
+      part &= 0xFFFF;
+      while (whole >= textureWidth) whole -= textureWidth;
+    }
+  }
   int filled = 0;
   const RowCombiner combine = CombinerFor(StepsOf(brush->rasterOp));
   cairo_surface_flush(target);
@@ -337,7 +379,7 @@ bool VecFillRasterOpDirect(VecPainter* p, const BrushRecord* brush, int pattern)
         slot[r] = filled++;
         uint32_t* out = rows + columns * static_cast<size_t>(slot[r]);
         const auto* in = reinterpret_cast<const uint32_t*>(texels + static_cast<size_t>(r) * textureStride);
-        for (int x = x0; x < x1; ++x) out[x - x0] = in[SampleOf(toPattern.xx, toPattern.x0, x, textureWidth)];
+        for (size_t i = 0; i < columns; ++i) out[i] = in[sampled[i]];
       }
       texture = rows + columns * static_cast<size_t>(slot[r]);
     }
@@ -347,11 +389,13 @@ bool VecFillRasterOpDirect(VecPainter* p, const BrushRecord* brush, int pattern)
       continue;
     }
     // Runs of covered pixels; without antialiasing the mask is 0 or 255.
+    // Eight at a time across the long runs: the masks' rows are padded to
+    // whole words and cleared.
     const uint8_t* covered = mask + static_cast<size_t>(y - y0) * maskStride;
     for (size_t x = 0; x < columns;) {
-      while (x < columns && !covered[x]) ++x;
+      x = RunEnd(covered, x, columns, 0);
       const size_t from = x;
-      while (x < columns && covered[x]) ++x;
+      x = RunEnd(covered, x, columns, 0xFF);
       if (x > from)
         combine(row + from * 4, reinterpret_cast<const uint8_t*>(texture + from), (x - from) * 4);
     }
