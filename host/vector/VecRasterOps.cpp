@@ -64,22 +64,25 @@ inline uint8_t Multiply(unsigned t, unsigned d) {
   return static_cast<uint8_t>((m + (m >> 8)) >> 8);
 }
 
+// In bytes throughout (the unused fourth byte of each pixel goes along), so
+// that the loops run sixteen bytes at a time.
 template <bool kInvertBefore, Combine kCombine, bool kInvertAfter>
 void CombineRow(uint8_t* d, const uint8_t* t, size_t bytes) {
   for (size_t i = 0; i < bytes; ++i) {
-    unsigned v = d[i];
-    if (kInvertBefore) v = 255 - v;
+    uint8_t v = d[i];
+    const uint8_t w = t[i];
+    if (kInvertBefore) v = static_cast<uint8_t>(~v);
     switch (kCombine) {
-      case kCopy: v = t[i]; break;
-      case kAnd: v = Multiply(t[i], v); break;
-      case kOr: v = t[i] > v ? t[i] : v; break;
-      case kXor: v = t[i] > v ? t[i] - v : v - t[i]; break;
+      case kCopy: v = w; break;
+      case kAnd: v = Multiply(w, v); break;
+      case kOr: v = w > v ? w : v; break;
+      case kXor: v = static_cast<uint8_t>((w > v ? w : v) - (w > v ? v : w)); break;
       case kBlack: v = 0; break;
       case kWhite: v = 255; break;
       default: break;
     }
-    if (kInvertAfter) v = 255 - v;
-    d[i] = static_cast<uint8_t>(v);
+    if (kInvertAfter) v = static_cast<uint8_t>(~v);
+    d[i] = v;
   }
 }
 
