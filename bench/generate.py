@@ -103,9 +103,9 @@ def plot_file(path, coordinates=1_000_000):
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) != 2 or sys.argv[1].startswith("-"):
         print(__doc__)
-        return 2
+        return 0 if sys.argv[1:] in (["-h"], ["--help"]) else 2
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     for name, make in (("raster-200p-600dpi.pcl", raster_job),

@@ -71,7 +71,7 @@ int HandleArc(PclInterpreter* state, const HpglInstruction* ins, int relative) {
   arc.startAngle = VecPointAngle(&arc.centre, &start);
   arc.sweepAngle = HpglMirrored(state) ? -sweep : sweep;
   hpgl.penPosition = end;
-  return AddHpglObject(state, kKindArc, &arc, nullptr);
+  return AddHpglObject(state, kKindArc, &arc);
 }
 
 // CI radius[,chord]: a circle about the current position, edged only (in
@@ -97,7 +97,7 @@ int HandleCI(PclInterpreter* state, const HpglInstruction* ins) {
   result = TransformedPosition(state, &circle.centre);
   if (result != 1) return result;
   circle.radius = ScaleHpglLength(state, Param(ins, 0));
-  return AddHpglObject(state, kKindCircle, &circle, nullptr);
+  return AddHpglObject(state, kKindCircle, &circle);
 }
 
 // WG / EW radius,start,sweep[,chord]: a pie about the current position,
@@ -120,5 +120,5 @@ int HandleWedge(PclInterpreter* state, const HpglInstruction* ins, int edgeOnly)
   pie.radius = ScaleHpglLength(state, Param(ins, 0));
   pie.startAngle = HpglDrawingAngle(state, Param(ins, 1));
   pie.sweepAngle = HpglMirrored(state) ? -Param(ins, 2) : Param(ins, 2);
-  return AddHpglObject(state, kKindPie, &pie, nullptr);
+  return AddHpglObject(state, kKindPie, &pie);
 }

@@ -65,6 +65,7 @@ int DispatchHpglInstruction(PclInterpreter* state, const HpglInstruction* ins) {
     case HpglCode::WU: return HandleWU(state, ins);
     case HpglCode::IW: return HandleIW(state, ins);
     case HpglCode::PS: return HandlePS(state, ins);
+    case HpglCode::MC: return HandleMC(state, ins);
   }
   return 1;
 }

@@ -30,6 +30,7 @@ void SetHpglPen(const PclInterpreter* state, PenRecord* pen) {
   pen->width = set > 0 ? set : state->hpgl.penWidth;
   pen->reserved = state->hpgl.penReserved;
   pen->color = state->hpgl.penColor;
+  pen->rasterOp = state->hpgl.rasterOp;
   SetHpglLineStyle(state, pen);
   // Inside PCL pen 0 is the white pen: producers draw with it what must not
   // show (measuring passes for labels).
@@ -43,6 +44,7 @@ void SetHpglBrush(const PclInterpreter* state, BrushRecord* brush) {
   brush->style = state->hpgl.fillKind;
   brush->color = state->hpgl.fillFromPen ? HpglPenColor(state) : state->hpgl.fillColor;
   brush->hatch = state->hpgl.fillHatch;
+  brush->rasterOp = state->hpgl.rasterOp;
   // Solid fills take the pen's colour from the palette.
   if (UsesPclPalette(state) && brush->style == kBrushSolid)
     brush->color = PclPaletteColour(state, state->hpgl.selectedPen);

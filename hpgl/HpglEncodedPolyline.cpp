@@ -97,7 +97,7 @@ int EmitEncodedPath(PclInterpreter* state, EncodedPath* path) {
     record.brush.style = kBrushHollow;
     record.brush.color = colour;
     result = TransformHpglPoints(state, hpgl.pointBuffer, count);
-    if (result == 1) result = AddHpglObject(state, kKindPath, &record, nullptr);
+    if (result == 1) result = AddHpglObject(state, kKindPath, &record);
   }
   KernelFree(hpgl.pointBuffer);
   hpgl.pointBuffer = nullptr;

@@ -16,7 +16,7 @@ enum class HpglCode : int32_t {
   AA, AR, BR, BZ, CF, CI, CP, DF, DI, DR, DT, EA, ER, EW, FT, IN, IP, IR,
   LB, LO, LT, NP, PA, PC, PD, PE, PG, PR, PU, RA, RO, RR, SC, SD, SI, SP, SR, TR, WG,
   EP, FP, PM, PW, WU, LA, UL, RF,
-  AD, CA, CS, DV, ES, LM, SA, SM, SS, TD, CR, IW, PS,
+  AD, CA, CS, DV, ES, LM, SA, SM, SS, TD, CR, IW, PS, MC,
 };
 
 // One parse result, reused for every instruction of a run.
@@ -36,6 +36,11 @@ inline constexpr double kPlotterUnitsPerDot = 3.386;
 // negative result of a failed parameter append.
 [[nodiscard]] int ParseHpglInstruction(PclInterpreter* state, const char* position,
                          HpglInstruction* instruction, int32_t index);
+
+// Whether the coordinates (and integers) of an instruction have integer
+// parts within +-(2^30 - 1), the reach of HP-GL/2 numbers; a plotter
+// ignores an instruction with one beyond it (clamped kinds are clamped).
+bool HpglNumbersInRange(const HpglInstruction* ins);
 
 // Parameter access.
 inline int ParamCount(const HpglInstruction* ins) { return ins->params.count; }
@@ -101,11 +106,13 @@ PointRecord RotatedPlotPaper(const PclInterpreter* state);
 PointRecord RotateToPaper(const PclInterpreter* state, PointRecord point);
 // P1 and P2 to the corners of the paper PS gave, in the current rotation.
 void ApplyPlotSizeDefaults(PclInterpreter* state);
-// Adds a drawing object (transformed to dots) within the soft-clip window.
-[[nodiscard]] int AddHpglObject(PclInterpreter* state, int32_t kind, const void* object,
-                                VecObjectRef* reference);
-// Deletes an object wholly outside the window (labels, shapes that cannot be cut).
-[[nodiscard]] int DropOutsideWindow(PclInterpreter* state, VecObjectRef* reference);
+// Adds a drawing object (transformed to dots) within the soft-clip window:
+// what reaches past the window's edge is cut there (curves stay curves,
+// fills become polygons).
+[[nodiscard]] int AddHpglObject(PclInterpreter* state, int32_t kind, const void* object);
+// A text just added, within the window: deleted when wholly outside, and
+// when across the edge replaced by its glyph outlines cut at the edge.
+[[nodiscard]] int ClipTextToWindow(PclInterpreter* state, VecObjectRef* reference);
 
 // --- Point buffer and line work ---------------------------------------------
 
@@ -161,6 +168,7 @@ uint32_t PclPaletteColour(const PclInterpreter* state, int32_t pen);
 [[nodiscard]] int HandleRO(PclInterpreter* state, const HpglInstruction* ins);
 [[nodiscard]] int HandlePS(PclInterpreter* state, const HpglInstruction* ins);
 [[nodiscard]] int HandleIW(PclInterpreter* state, const HpglInstruction* ins);
+[[nodiscard]] int HandleMC(PclInterpreter* state, const HpglInstruction* ins);
 
 [[nodiscard]] int HandleSC(PclInterpreter* state, const HpglInstruction* ins);
 [[nodiscard]] int HandleIP(PclInterpreter* state, const HpglInstruction* ins);

@@ -25,6 +25,7 @@ int RunInstructions(PclInterpreter* state, const char* text, HpglInstruction* in
     }
     if (consumed < 1) return consumed;
     *position += consumed;
+    if (!HpglNumbersInRange(ins)) continue;
     int result = DispatchHpglInstruction(state, ins);
     if (result != 1) return result;
   }

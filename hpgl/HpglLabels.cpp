@@ -3,6 +3,7 @@
 // A label is laid out in its own frame: u along the label direction, v down
 // across it, in dots from where it starts. Labels take the current PCL font
 // unless SD or AD names a typeface; heights are in dots.
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -268,7 +269,7 @@ class LabelWalk {
         VecRotation rotation{0, 0, LabelAngle(hpgl)};
         result = VecRotateObject(state_->drawing, &rotation, &reference, &label.position, 1);
       }
-      if (result == 1) result = DropOutsideWindow(state_, &reference);
+      if (result == 1) result = ClipTextToWindow(state_, &reference);
       if (result != 1) return result;
     }
     if (draw) hpgl.charFillOnce = false;
@@ -442,15 +443,19 @@ int HandleSR(PclInterpreter* state, const HpglInstruction* ins) {
   return 1;
 }
 
-// One comma-separated field of SD's text as a number; false when the field
-// is empty or holds anything but a number and blanks.
-// (No number runs on past a comma, so strtod stops inside the field.)
+// One comma-separated field of SD's text as a number (read as the
+// parameters are, whatever the locale); false when the field is empty or
+// holds anything but a number and blanks.
 bool SdField(const char* begin, const char* end, double* value) {
-  char* stop = nullptr;
-  *value = std::strtod(begin, &stop);
-  if (stop == begin || stop > end || !std::isfinite(*value)) return false;
-  while (stop < end && (*stop == ' ' || (*stop >= '\t' && *stop <= '\r'))) ++stop;
-  return stop == end;
+  auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (begin < end && blank(*begin)) ++begin;
+  while (end > begin && blank(end[-1])) --end;
+  const bool negative = begin < end && *begin == '-';
+  if (begin < end && (*begin == '+' || *begin == '-')) ++begin;
+  const auto parsed = std::from_chars(begin, end, *value, std::chars_format::fixed);
+  if (parsed.ec != std::errc() || parsed.ptr != end || !std::isfinite(*value)) return false;
+  if (negative) *value = -*value;
+  return true;
 }
 
 bool InRange(double value, double low, double high) { return value >= low && value <= high; }
@@ -600,7 +605,7 @@ int DrawPointSymbol(PclInterpreter* state, PointRecord point) {
     VecRotation rotation{0, 0, LabelAngle(hpgl)};
     result = VecRotateObject(state->drawing, &rotation, &reference, &face.record.position, 1);
   }
-  return result == 1 ? DropOutsideWindow(state, &reference) : result;
+  return result == 1 ? ClipTextToWindow(state, &reference) : result;
 }
 
 // TD mode: 1 draws a label's control codes as characters (CR, LF, BS, SO

@@ -27,7 +27,7 @@ constexpr MnemonicEntry kMnemonics[] = {
     {"AD", HpglCode::AD}, {"CA", HpglCode::CA}, {"CS", HpglCode::CS}, {"DV", HpglCode::DV},
     {"ES", HpglCode::ES}, {"LM", HpglCode::LM}, {"SA", HpglCode::SA}, {"SM", HpglCode::SM},
     {"SS", HpglCode::SS}, {"TD", HpglCode::TD},
-    {"IW", HpglCode::IW}, {"PS", HpglCode::PS},
+    {"IW", HpglCode::IW}, {"PS", HpglCode::PS}, {"MC", HpglCode::MC},
 };
 
 // 26 x 26 letter index, built once at compile time.

@@ -6,7 +6,9 @@
 // own. Nothing malformed is an error: a stray byte is skipped alone, an
 // unknown mnemonic with its parameters. Inside PCL an ESC outside a label
 // starts a PCL sequence, which HP-GL/2 mode ignores: it is skipped whole.
-#include <cstdlib>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include "hpgl/HpglInternal.h"
 #include "hpgl/HpglMnemonics.h"
@@ -30,10 +32,13 @@ struct Cursor {
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 bool IsLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// Numbers between commas or spaces. The digit runs of one field join into one
-// number (the last sign seen applies), so "10-20" right after a mnemonic is
-// -1020; a run that follows a separator with nothing pending ends at its own
-// end, so " 10-20" is 10 and -20.
+// Numbers between commas or spaces: an optional sign, then digits with at
+// most one decimal point ("+5", ".5", "5." and "-.5" are numbers; there is
+// no exponent, so the letter of "1e5" starts the next instruction). The
+// digit runs of one field join into one number (the last sign seen
+// applies), so "10-20" right after a mnemonic is -1020; a run that follows a
+// separator with nothing pending ends at its own end, so " 10-20" is 10
+// and -20.
 class ParameterScan {
  public:
   explicit ParameterScan(VecArray* params) : params_(params) {}
@@ -61,9 +66,11 @@ class ParameterScan {
         negative_ = c == '-';
       } else if (IsDigit(c) || c == '.') {
         while (IsDigit(in.At(*k)) || in.At(*k) == '.') {
-          // Digits past the scratch are consumed and dropped.
-          if (length_ < kNumberScratch) digits_[length_++] = static_cast<char>(in.At(*k));
+          const char digit = static_cast<char>(in.At(*k));
           ++*k;
+          // Leading zeros take no room; digits past the scratch are dropped.
+          if (digit == '0' && length_ == 1 && digits_[0] == '0') continue;
+          if (length_ < kNumberScratch) digits_[length_++] = digit;
         }
         if (armed_) {
           int result = Flush();
@@ -79,7 +86,6 @@ class ParameterScan {
   // Appends the pending number; with nothing pending the flags stay.
   int Flush() {
     if (length_ == 0) return 1;
-    digits_[length_] = 0;
     double value = ReadNumber();
     if (negative_) value = -value;
     length_ = 0;
@@ -89,8 +95,9 @@ class ParameterScan {
     return appended < 0 ? appended : 1;
   }
 
-  // atof of the pending text; whole numbers of up to 15 digits (nearly every
-  // coordinate) are exact in a double and are summed directly.
+  // The pending text as a number, whatever the locale: up to a second point
+  // ("1.2.3" is 1.2), a lone point 0. Whole numbers of up to 15 digits
+  // (nearly every coordinate) are exact in a double and are summed directly.
   double ReadNumber() const {
     if (length_ <= 15) {
       int64_t whole = 0;
@@ -99,11 +106,13 @@ class ParameterScan {
         whole = whole * 10 + (digits_[i] - '0');
       if (i == length_) return static_cast<double>(whole);
     }
-    return std::atof(digits_);
+    double value = 0;
+    const auto parsed = std::from_chars(digits_, digits_ + length_, value, std::chars_format::fixed);
+    return parsed.ec == std::errc() ? value : 0;
   }
 
   VecArray* params_;
-  char digits_[kNumberScratch + 1];
+  char digits_[kNumberScratch];
   int length_ = 0;
   bool negative_ = false;
   bool armed_ = false;
@@ -242,4 +251,23 @@ int ParseHpglInstruction(PclInterpreter* state, const char* position,
   }
   int result = ScanParameters(in, ins, &k);
   return result == 1 ? k : result;
+}
+
+bool HpglNumbersInRange(const HpglInstruction* ins) {
+  // How many leading parameters are coordinates or integers (the rest, and
+  // other instructions' numbers, are clamped kinds their handlers bound).
+  int checked = 0;
+  switch (ins->code) {
+    case HpglCode::PA: case HpglCode::PD: case HpglCode::PU: case HpglCode::PR:
+    case HpglCode::BZ: case HpglCode::BR: case HpglCode::RA: case HpglCode::RR:
+    case HpglCode::EA: case HpglCode::ER: case HpglCode::IP: case HpglCode::IW:
+      checked = ParamCount(ins);
+      break;
+    case HpglCode::AA: case HpglCode::AR: checked = 2; break;
+    case HpglCode::CI: case HpglCode::WG: case HpglCode::EW: checked = 1; break;
+    default: break;
+  }
+  for (int i = 0; i < std::min(checked, ParamCount(ins)); ++i)
+    if (!(std::fabs(Param(ins, i)) < 1073741824.0)) return false;
+  return true;
 }

@@ -88,7 +88,7 @@ int EmitHpglPolyline(PclInterpreter* state, int32_t count) {
     result = TransformHpglPoints(state, &line.start, 1);
     if (result == 1) result = TransformHpglPoints(state, &line.end, 1);
     if (result != 1) return result;
-    return AddHpglObject(state, kKindLine, &line, nullptr);
+    return AddHpglObject(state, kKindLine, &line);
   }
   PolylineObject polyline;
   result = PrepareHpglRecord(&polyline, sizeof polyline, kKindPolyline);
@@ -98,7 +98,7 @@ int EmitHpglPolyline(PclInterpreter* state, int32_t count) {
   SetLinePen(state, &polyline.pen);
   result = TransformHpglPoints(state, points, count);
   if (result != 1) return result;
-  return AddHpglObject(state, kKindPolyline, &polyline, nullptr);
+  return AddHpglObject(state, kKindPolyline, &polyline);
 }
 
 int HandlePU(PclInterpreter* state, const HpglInstruction* ins) {
@@ -184,5 +184,5 @@ int HandleBezier(PclInterpreter* state, const HpglInstruction* ins, int relative
   SetLinePen(state, &curve.pen);
   result = TransformHpglPoints(state, points, n + 1);
   if (result != 1) return result;
-  return AddHpglObject(state, kKindPolyBezier, &curve, nullptr);
+  return AddHpglObject(state, kKindPolyBezier, &curve);
 }

@@ -78,6 +78,7 @@ void ResetHpgl(PclInterpreter* state, ResetKind kind) {
       hpgl.labelTerminator = kEtx;
       ResetLabelDefaults(state);
       hpgl.windowOn = false;
+      hpgl.rasterOp = 0;
       hpgl.rotation = 0;
       if (hpgl.pointsFromPlotSize) ApplyPlotSizeDefaults(state);
       break;
@@ -87,6 +88,7 @@ void ResetHpgl(PclInterpreter* state, ResetKind kind) {
       ResetHpglLines(state);
       ReleaseRasterFills(state);
       hpgl.windowOn = false;
+      hpgl.rasterOp = 0;
       break;
   }
 }
@@ -185,5 +187,25 @@ int HandlePW(PclInterpreter* state, const HpglInstruction* ins) {
     return 1;
   }
   for (int32_t& width : hpgl.penWidths) width = units;
+  return 1;
+}
+
+// MC [mode[,opcode]]: merge control. MC0 (MC alone) paints over; MC1 combines
+// what is drawn with what the page holds by the raster operation `opcode`
+// (168 when left out: texture AND destination, so overlapping colours mix
+// as inks do). Other modes and opcodes outside 0-255 are ignored. An opcode
+// that gives the texture alone paints over.
+int HandleMC(PclInterpreter* state, const HpglInstruction* ins) {
+  HpglState& hpgl = state->hpgl;
+  const int count = ParamCount(ins);
+  const double mode = count >= 1 ? Param(ins, 0) : 0;
+  if (mode == 0) {
+    hpgl.rasterOp = 0;
+    return 1;
+  }
+  const double opcode = count >= 2 ? Param(ins, 1) : 168;
+  if (mode != 1 || !(opcode >= 0 && opcode <= 255)) return 1;
+  const uint16_t code = static_cast<uint16_t>(std::lround(opcode));
+  hpgl.rasterOp = (code & 0x33) == 0x30 ? 0 : static_cast<uint16_t>(kRasterOpSet | code);
   return 1;
 }

@@ -78,7 +78,7 @@ int EmitPolygon(PclInterpreter* state, bool fill, bool nonZero = false) {
     path.brush.size = sizeof(BrushRecord);
     path.brush.style = kBrushHollow;
   }
-  return AddHpglObject(state, kKindPath, &path, nullptr);
+  return AddHpglObject(state, kKindPath, &path);
 }
 
 }  // namespace

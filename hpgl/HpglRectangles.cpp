@@ -50,7 +50,7 @@ int HandleRectangle(PclInterpreter* state, const HpglInstruction* ins, int relat
   result = TransformHpglPoints(state, &rect.corner, 1);
   if (result == 1) result = TransformHpglPoints(state, &rect.opposite, 1);
   if (result != 1) return result;
-  return AddHpglObject(state, kKindRectangle, &rect, nullptr);
+  return AddHpglObject(state, kKindRectangle, &rect);
 }
 
 // FT [type[,option[,angle]]]: 1, 2 (and FT alone) solid; 3, 4 hatched;

@@ -84,6 +84,7 @@ struct HpglState {
   bool windowOn;            // IW: objects are clipped to windowMin-windowMax (dots)
   PointRecord windowMin;
   PointRecord windowMax;
+  uint16_t rasterOp;        // MC: the pens' and fills' raster operation (0 paints over)
   double scaleLeft;         // isotropic SC: where the picture sits in P1-P2, percent
   double scaleBottom;
 };

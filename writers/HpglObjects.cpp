@@ -145,7 +145,8 @@ int WriteHpglAttributes(HpglWriterContext* context, const PenRecord* pen,
   }
   // Plotter units per drawing unit, 40 to the mm.
   const double mmPerUnit = context->scale / 40;
-  result = WritePenWidth(&context->out, &context->lineStyle, *pen, brush, mmPerUnit);
+  result = WriteRasterOp(&context->out, &context->lineStyle, *pen, brush);
+  if (result == 1) result = WritePenWidth(&context->out, &context->lineStyle, *pen, brush, mmPerUnit);
   if (result == 1) result = WriteLineEnds(&context->out, &context->lineStyle, *pen);
   if (result == 1 && HasOwnDashes(*pen)) {
     result = WriteOwnDashes(&context->out, &context->lineStyle, &context->currentLineType, *pen,

@@ -172,3 +172,12 @@ int WriteFillType(WriterOutput* out, WrittenLineStyle* written, int* currentFill
   *currentFillType = fillType;
   return WriteFormatted(out, "FT%d;", fillType);
 }
+
+int WriteRasterOp(WriterOutput* out, WrittenLineStyle* written, const PenRecord& pen,
+                  const BrushRecord* brush) {
+  const uint16_t wanted = brush && brush->style != kBrushHollow ? brush->rasterOp : pen.rasterOp;
+  const uint16_t op = wanted & kRasterOpSet ? static_cast<uint16_t>(wanted & 0x1FF) : 0;
+  if (op == written->rasterOp) return 1;
+  written->rasterOp = op;
+  return op ? WriteFormatted(out, "MC1,%d;", op & 0xFF) : WriteFormatted(out, "MC0;");
+}

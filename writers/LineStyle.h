@@ -24,6 +24,7 @@ struct WrittenLineStyle {
   bool userPattern = false;    // UL8 holds a pattern of a pen's
   char lineType[256] = {};     // UL and LT last written for a pen's dashes
   char fillType[96] = {};      // FT last written for a hatch of its own
+  uint16_t rasterOp = 0;       // MC in force: 0 merging off
 };
 
 // LA with what of `pen`'s ends, join and miter limit differs from the last;
@@ -53,3 +54,8 @@ int WriteOwnDashes(WriterOutput* out, WrittenLineStyle* written, int* currentLin
 // angle, any other fill as FillTypeOfBrush gives it.
 int WriteFillType(WriterOutput* out, WrittenLineStyle* written, int* currentFillType,
                   const BrushRecord& brush, const LOGBRUSH& logBrush, double unitsPerDrawingUnit);
+
+// MC when the raster operation changes: a visible fill's, else the pen's.
+int WriteRasterOp(WriterOutput* out, WrittenLineStyle* written, const PenRecord& pen,
+                  const BrushRecord* brush);
+

@@ -48,7 +48,8 @@ int WritePclAttributes(PclWriterContext* context, const PenRecord* pen, const Br
   }
   // scaleX dots per drawing unit, 300 to the inch.
   const double mmPerUnit = context->scaleX * 25.4 / 300;
-  result = WritePenWidth(&context->out, &context->lineStyle, *pen, brush, mmPerUnit);
+  result = WriteRasterOp(&context->out, &context->lineStyle, *pen, brush);
+  if (result == 1) result = WritePenWidth(&context->out, &context->lineStyle, *pen, brush, mmPerUnit);
   if (result == 1) result = WriteLineEnds(&context->out, &context->lineStyle, *pen);
   if (result == 1 && HasOwnDashes(*pen)) {
     result = WriteOwnDashes(&context->out, &context->lineStyle, &context->currentLineType, *pen,

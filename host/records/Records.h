@@ -163,6 +163,12 @@ PCLF_ENUM(uint8_t) {
 // number of patterns, starting and ending with a full dash.
 PCLF_ENUM(int) { kDashAdaptive = 0x80, kMaxPenDashes = 32 };
 
+// A pen's or brush's raster operation: kRasterOpSet | a ternary raster
+// code (bit 4T + 2S + D of the code is the result for texture T, source S and
+// destination D, 1 white). The shape drawn is the source, black where it
+// covers; the pen's colour or the brush is the texture.
+PCLF_ENUM(int) { kRasterOpSet = 0x100 };
+
 struct PenRecord {  // 64 bytes
   int32_t size;     // 64
   int32_t style;
@@ -177,7 +183,8 @@ struct PenRecord {  // 64 bytes
   uint8_t dashCount;    // 23: entries of `dashes` (dash, gap, ...), | kDashAdaptive
   float dashUnit;       // 24: drawing units per dash entry unit
   uint8_t dashes[32];   // 28: lengths in dashUnit (kMaxPenDashes)
-  uint8_t unused[4];
+  uint16_t rasterOp;    // 60: 0 paints over; kRasterOpSet | a raster operation
+  uint8_t unused[2];
 };
 
 struct BrushRecord {  // 172 bytes
@@ -195,7 +202,8 @@ struct BrushRecord {  // 172 bytes
   float hatchSpacing;  // 24: drawing units
   float hatchAngle;    // 28
   float hatchWidth;    // 32: drawing units
-  uint8_t unused[136];
+  uint16_t rasterOp;   // 36: as the pen's
+  uint8_t unused[134];
 };
 
 struct FontRecord {  // 96 bytes
@@ -482,6 +490,8 @@ static_assert(offsetof(BrushRecord, style) == 8);
 static_assert(offsetof(BrushRecord, color) == 12);
 static_assert(offsetof(BrushRecord, hatch) == 16);
 static_assert(offsetof(BrushRecord, hatchSpacing) == 24);
+static_assert(offsetof(BrushRecord, rasterOp) == 36);
+static_assert(offsetof(PenRecord, rasterOp) == 60);
 static_assert(sizeof(FontRecord) == 96);
 static_assert(offsetof(FontRecord, logFont) + offsetof(LOGFONTW, lfWeight) == 20);
 static_assert(offsetof(FontRecord, logFont) + offsetof(LOGFONTW, lfItalic) == 24);

@@ -121,7 +121,7 @@ void FillPattern(VecPainter* p, int index) {
   // Well below one device pixel per pattern pixel, filtering the repeated
   // pattern costs much and shows no more than its mean colour.
   double r, g, b;
-  if (!p->vectorTarget && p->scale < 0.5 && PatternMean(p, index, &r, &g, &b)) {
+  if (!p->vectorTarget && !p->exactPixels && p->scale < 0.5 && PatternMean(p, index, &r, &g, &b)) {
     cairo_set_source_rgb(p->cr, r, g, b);
     cairo_fill(p->cr);
     return;
@@ -139,7 +139,7 @@ void FillPattern(VecPainter* p, int index) {
   cairo_matrix_multiply(&toPattern, &flip, &p->toDevice);
   cairo_matrix_invert(&toPattern);
   cairo_pattern_set_matrix(pattern, &toPattern);
-  cairo_pattern_set_filter(pattern, p->scale < 1 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+  cairo_pattern_set_filter(pattern, p->scale < 1 && !p->exactPixels ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
   cairo_set_source(p->cr, pattern);
   cairo_fill(p->cr);
   cairo_pattern_destroy(pattern);

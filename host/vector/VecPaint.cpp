@@ -65,7 +65,25 @@ void PaintShape(VecPainter* p, const VecNode* node, bool visible) {
     cairo_new_path(p->cr);
     const cairo_antialias_t antialias = cairo_get_antialias(p->cr);
     if (VecAddFillOutline(p)) cairo_set_antialias(p->cr, CAIRO_ANTIALIAS_NONE);
-    VecFillWithBrush(p, brush, node->pattern);
+    if (VecPaintsOver(brush->rasterOp)) {
+      VecFillWithBrush(p, brush, node->pattern);
+    } else {
+      struct Fill {
+        VecPainter* p;
+        const BrushRecord* brush;
+        int pattern;
+      } fill{p, brush, node->pattern};
+      VecPaintRasterOp(p, brush->rasterOp, [](void* context, bool texture) {
+        const Fill& f = *static_cast<const Fill*>(context);
+        if (texture) {
+          VecFillWithBrush(f.p, f.brush, f.pattern);
+          return;
+        }
+        cairo_set_fill_rule(f.p->cr, f.brush->nonZero ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_fill(f.p->cr);
+        cairo_set_fill_rule(f.p->cr, CAIRO_FILL_RULE_EVEN_ODD);
+      }, &fill);
+    }
     cairo_set_antialias(p->cr, antialias);
   }
   if (pen && pen->style != kPenNull) {

@@ -36,6 +36,8 @@ struct VecPainter {
   // the paint (fresh memory each band costs a fault per page of it).
   uint8_t* imageScratch;
   size_t imageScratchBytes;
+  // A raster operation paints: pattern pixels are sampled, never blended.
+  bool exactPixels;
 };
 
 // Maps the drawing's box onto the device rectangle (left, top, width,
@@ -71,6 +73,15 @@ void VecFlushStrokes(VecPainter* painter);
 // Adds the painter's outline to Cairo's path for a fill; whether the fill is
 // too dense to paint with antialiasing.
 bool VecAddFillOutline(VecPainter* painter);
+
+// Raster operations (VecRasterOps.cpp). Whether a pen's or brush's
+// operation paints over as usual (none, or one that is the texture alone).
+bool VecPaintsOver(uint16_t rasterOp);
+// Paints the current path (consumed) with the operation: `paint` fills or
+// strokes the path it finds, in the pen's or brush's own source when
+// `texture`, else in the source and operator set.
+void VecPaintRasterOp(VecPainter* painter, uint16_t rasterOp, void (*paint)(void* context, bool texture),
+                      void* context);
 
 // Pieces of the painter in their own files.
 void VecSetColor(cairo_t* cr, uint32_t color);

@@ -48,19 +48,29 @@ struct Segment {
   Point p[3];
 };
 
-// Device length of a line or Bezier from `a`; a Bezier in chords of at most
-// about two pixels, and at least eight (a loop that ends where it starts).
+// Chords of a Bezier from `a`: of at most about two device pixels, and at
+// least eight (a loop that ends where it starts); at most kMaxChords.
+constexpr int kMaxChords = 256;
+int ChordCount(Point a, const Segment& s, double scale) {
+  const double hull = (Distance(a, s.p[0]) + Distance(s.p[0], s.p[1]) + Distance(s.p[1], s.p[2])) * scale;
+  return static_cast<int>(std::fmin(kMaxChords, std::fmax(8, std::ceil(hull / 2))));
+}
+
+Point BezierPoint(Point a, const Segment& s, double t) {
+  const double u = 1 - t;
+  const double w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
+  return Point{w0 * a.x + w1 * s.p[0].x + w2 * s.p[1].x + w3 * s.p[2].x,
+               w0 * a.y + w1 * s.p[0].y + w2 * s.p[1].y + w3 * s.p[2].y};
+}
+
+// Device length of a line or Bezier from `a` (a Bezier along its chords).
 double SegmentLength(Point a, const Segment& s, double scale) {
   if (s.count == 1) return Distance(a, s.p[0]) * scale;
-  const double hull = (Distance(a, s.p[0]) + Distance(s.p[0], s.p[1]) + Distance(s.p[1], s.p[2])) * scale;
-  const int steps = static_cast<int>(std::fmin(256, std::fmax(8, std::ceil(hull / 2))));
+  const int steps = ChordCount(a, s, scale);
   double length = 0;
   Point prev = a;
   for (int k = 1; k <= steps; ++k) {
-    const double t = static_cast<double>(k) / steps, u = 1 - t;
-    const double w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
-    const Point q{w0 * a.x + w1 * s.p[0].x + w2 * s.p[1].x + w3 * s.p[2].x,
-                  w0 * a.y + w1 * s.p[0].y + w2 * s.p[1].y + w3 * s.p[2].y};
+    const Point q = BezierPoint(a, s, static_cast<double>(k) / steps);
     length += Distance(prev, q);
     prev = q;
   }
@@ -237,12 +247,23 @@ struct Walk {
     cairo_move_to(p->cr, x, y);
   }
 
-  // The line from `from` to `to` as whole patterns of an adaptive pen and
-  // one more dash, stretched to fit (added to Cairo's path when `emit`);
-  // the number of points that takes, alike in every band.
-  int EmitAdaptive(Point from, Point to) {
+  // A line or Bezier from `from` as whole patterns of an adaptive pen and
+  // one more dash, stretched to fit its length (a Bezier's dashes follow its
+  // chords), added to Cairo's path when `emit`; the number of points that
+  // takes, alike in every band.
+  int EmitAdaptive(Point from, const Segment& s) {
     const PenRecord& pen = p->pendingPen;
-    const double length = DeviceDistance(from, to);
+    Point chords[kMaxChords + 1];
+    int last = 1;
+    chords[0] = from;
+    if (s.count == 1) {
+      chords[1] = s.p[0];
+    } else {
+      last = ChordCount(from, s, p->scale);
+      for (int k = 1; k <= last; ++k) chords[k] = BezierPoint(from, s, static_cast<double>(k) / last);
+    }
+    double length = 0;
+    for (int k = 1; k <= last; ++k) length += DeviceDistance(chords[k - 1], chords[k]);
     const double period = DevicePeriod(p, pen, 0);
     double dashes[kMaxPenDashes];
     const int count = DeviceDashes(pen, period, dashes);
@@ -251,29 +272,49 @@ struct Walk {
     const int n = static_cast<int>(std::fmax(0, repeats));
     const double stretch = length / (n * period + dashes[0]);
     if (!(length > 0) || !std::isfinite(stretch)) return 0;
-    const int points = (n * ((count + 1) / 2) + 1) * 2 + 1;
-    if (!emit) return points;
-    double x0, y0, x1, y1;
-    VecToDevice(p, PointRecord{from.x, from.y, 0, 0}, &x0, &y0);
-    VecToDevice(p, PointRecord{to.x, to.y, 0, 0}, &x1, &y1);
-    const double dx = (x1 - x0) / length, dy = (y1 - y0) / length;
+    // Walks the chords: `at` is the device length where chord `chord` begins.
+    int chord = 1, points = 0;
+    double at = 0;
+    auto advance = [&](double to, bool draw) {
+      for (; chord <= last; ++chord) {
+        const double step = DeviceDistance(chords[chord - 1], chords[chord]);
+        if (at + step >= to || chord == last) break;
+        at += step;
+        if (draw) {
+          ++points;
+          LineToDevice(chords[chord]);
+        }
+      }
+      const double step = DeviceDistance(chords[chord - 1], chords[chord]);
+      const double t = step > 0 ? std::fmin(1, (to - at) / step) : 1;
+      return Point{chords[chord - 1].x + (chords[chord].x - chords[chord - 1].x) * t,
+                   chords[chord - 1].y + (chords[chord].y - chords[chord - 1].y) * t};
+    };
     double t = 0;
     for (int i = 0; i < n * count + 1; ++i) {
       const double next = t + dashes[i % count] * stretch;
       if (i % count % 2 == 0) {
-        cairo_move_to(p->cr, x0 + dx * t, y0 + dy * t);
-        cairo_line_to(p->cr, x0 + dx * next, y0 + dy * next);
+        EmitMove(advance(t, false));
+        LineToDevice(advance(next, true));
+        points += 2;
       }
       t = next;
     }
-    cairo_move_to(p->cr, x1, y1);
-    return points;
+    EmitMove(chords[last]);
+    return points + 1;
   }
 
-  // A segment from `from`; lines of an adaptive pen are laid out in dashes.
+  void LineToDevice(Point q) {
+    if (!emit) return;
+    double x, y;
+    VecToDevice(p, PointRecord{q.x, q.y, 0, 0}, &x, &y);
+    cairo_line_to(p->cr, x, y);
+  }
+
+  // A segment from `from`; lines and curves of an adaptive pen are laid out in dashes.
   void EmitFrom(Point from, const Segment& s) {
-    if (stroke && s.count == 1 && Adaptive(p->pendingPen)) {
-      Count(EmitAdaptive(from, s.p[0]), 0);
+    if (stroke && Adaptive(p->pendingPen)) {
+      Count(EmitAdaptive(from, s), 0);
       return;
     }
     Emit(s);
@@ -417,8 +458,16 @@ void VecFlushStrokes(VecPainter* p) {
   cairo_set_line_cap(cr, CapOf(pen));
   cairo_set_line_join(cr, JoinOf(pen));
   cairo_set_miter_limit(cr, pen.miterLimit ? pen.miterLimit : 5);
-  VecSetColor(cr, pen.color);
-  cairo_stroke(cr);
+  if (VecPaintsOver(pen.rasterOp)) {
+    VecSetColor(cr, pen.color);
+    cairo_stroke(cr);
+  } else {
+    VecPaintRasterOp(p, pen.rasterOp, [](void* context, bool texture) {
+      auto* painter = static_cast<VecPainter*>(context);
+      if (texture) VecSetColor(painter->cr, painter->pendingPen.color);
+      cairo_stroke(painter->cr);
+    }, p);
+  }
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
   cairo_set_miter_limit(cr, 5);

@@ -140,6 +140,68 @@ TEST(HpglLineRender, AdaptivePatternsEndWithADash) {
   EXPECT_LT(InkSpan(fixed, row).second, span.second - 5);  // 2 mm into a gap
 }
 
+// Beziers carry the patterns as lines do: along a straight Bezier the same
+// dashes as along the line, an adaptive pattern stretched to end with a
+// dash at its end; along an arch (BR) as many dashes as its length holds.
+TEST(HpglLineRender, BeziersCarryLineTypes) {
+  const std::string line = "PW0.5;PA1000,5000;PD6880,5000;";  // 147 mm
+  const std::string curve = "PW0.5;PA1000,5000;PD;BZ2960,5000,4920,5000,6880,5000;";
+  const LoadResult solid = Render(line);
+  const int row = InkiestRow(solid);
+  const std::pair<int, int> span = InkSpan(solid, row);
+  for (const char* type : {"LT2,10,1;", "LT-2,10,1;", "LT-6,14,1;", "LT4,10,1;"}) {
+    const LoadResult straight = Render(type + line);
+    const LoadResult bezier = Render(type + curve);
+    ASSERT_EQ(bezier.result, 1);
+    EXPECT_EQ(InkRuns(bezier, row), InkRuns(straight, row)) << type;
+    EXPECT_GT(InkRuns(bezier, row), 10) << type;
+    EXPECT_EQ(InkSpan(bezier, row).first, span.first) << type;
+    if (type[2] == '-') {
+      EXPECT_EQ(InkSpan(bezier, row).second, span.second) << type;
+    }
+  }
+  // An arch 80 mm across and 60 mm high: its dashes are apart, and about
+  // half of its solid ink is left.
+  const std::string arch = "PW0.5;PA2000,4000;PD;BR0,3200,3200,3200,3200,0;";
+  const int solidInk = InkCount(Render(arch));
+  const int dashedInk = InkCount(Render("LT-2,10,1;" + arch));
+  EXPECT_GT(dashedInk, solidInk * 4 / 10);
+  EXPECT_LT(dashedInk, solidInk * 6 / 10);
+}
+
+// MC merges what is drawn with the page: a white pen (pen 0 inside PCL)
+// XORed over a black square turns it white and the paper beside it black,
+// and twice it leaves the page as it was; with MC1 (AND) the white pen
+// leaves the black; MC0 paints over again. Lines merge as fills do.
+TEST(HpglLineRender, MergeControlCombinesWithThePage) {
+  const std::string black = "PA1000,1000;RA3000,3000;";
+  const std::string white = "SP0;PA2000,1000;RA4000,3000;SP1;";
+  const std::string line = "SP0;PW5;PA2000,2000;PD4000,2000;SP1;";
+  struct Case {
+    const char* merge;
+    std::string more;
+    bool left, overlap, right;  // inked: black only, both, white only
+  } cases[] = {
+      {"", white, true, false, false},
+      {"MC1,90;", white, true, false, true},
+      {"MC1,90;", white + white, true, true, false},
+      {"MC1;", white, true, true, false},
+      {"MC1;MC0;", white, true, false, false},
+      {"MC1,90;", line, true, false, true},
+  };
+  for (const Case& c : cases) {
+    const LoadResult page = Render(black + c.merge + c.more);
+    ASSERT_EQ(page.result, 1) << c.merge;
+    const LoadResult marker = Render("PA1000,2000;PD4000,2000;");
+    const int row = InkiestRow(marker);
+    const std::pair<int, int> span = InkSpan(marker, row);
+    const int third = (span.second - span.first) / 3;
+    EXPECT_EQ(Inked(page, span.first + third / 2, row), c.left) << c.merge << c.more;
+    EXPECT_EQ(Inked(page, span.first + third * 3 / 2, row), c.overlap) << c.merge << c.more;
+    EXPECT_EQ(Inked(page, span.first + third * 5 / 2, row), c.right) << c.merge << c.more;
+  }
+}
+
 // Line ends reach past the end by half the width (square, round) or not at
 // all (butt); joins fill the outer corner fully (miter), by a quarter disc
 // (round) or by a triangle (bevel, and a miter past its limit).

@@ -73,6 +73,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"PA 10-20;", "PA", {10, -20}, 9, nullptr},
         Case{"PA5,10-20;", "PA", {5, -1020}, 10, nullptr},
         Case{"PA1\t2;", "PA", {12}, 6, nullptr},
+        Case{"PA1\x7f" "2;", "PA", {12}, 6, nullptr},  // another byte: the runs join
+        Case{"PA 1\x7f" "2;", "PA", {1, 2}, 7, nullptr},
+        // Forms producers write.
+        Case{"PA.5,5.;", "PA", {0.5, 5}, 8, nullptr},
+        Case{"PA-.25,-0.;", "PA", {-0.25, 0}, 11, nullptr},
+        Case{"PA--5,-+5;", "PA", {-5, 5}, 10, nullptr},  // the last sign counts
+        Case{"PA1E+05,2;", "PA", {1}, 3, nullptr},       // no exponents
+        Case{"PA1073741824.5;", "PA", {1073741824.5}, 15, nullptr},  // read; refused when run
         Case{"PA1.2.3,.;", "PA", {1.2, 0}, 10, nullptr},
         Case{"PA007,1234567890123456.5;", "PA", {7, 1234567890123456.5}, 25, nullptr},
         Case{"PA1e5;", "PA", {1}, 3, nullptr},  // the letter starts the next call
@@ -120,6 +128,17 @@ TEST(ParseHpgl, OverlongNumberIsCutAtTheScratchSize) {
   ASSERT_EQ(parsed.params.size(), 2u);
   EXPECT_DOUBLE_EQ(parsed.params[0], 1.1111111111111111e254);
   EXPECT_EQ(parsed.params[1], 2);
+}
+
+// Leading zeros take no room in the scratch, so a long run of them still
+// reads as its number; a long fraction is read to the scratch's end.
+TEST(ParseHpgl, LongDigitRunsKeepTheirValue) {
+  EXPECT_EQ(ParseOnce("PA" + std::string(400, '0') + "5,-" + std::string(300, '0') + ".5;").params,
+            (std::vector<double>{5, -0.5}));
+  const Parsed fraction = ParseOnce("PA1." + std::string(400, '2') + ";");
+  ASSERT_EQ(fraction.params.size(), 1u);
+  EXPECT_DOUBLE_EQ(fraction.params[0], 1.0 + 2.0 / 9);
+  EXPECT_EQ(fraction.consumed, 405);
 }
 
 TEST(ParseHpgl, LabelEndsAtTheCurrentTerminator) {

@@ -84,6 +84,31 @@ TEST(HpglPages, StateStillMovesOnAnotherPage) {
   EXPECT_NEAR(run.hpgl().penPosition.y, 6, 1e-6);
 }
 
+// A coordinate beyond +-(2^30 - 1) makes its instruction ignored, as a
+// plotter does, pen moves included; numbers of clamped kinds (an arc's
+// sweep) are bounded by their instructions instead.
+TEST(HpglNumbers, CoordinatesBeyondReachIgnoreTheirInstruction) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"PU0,0;PD1073741824,0;PD3386,0;", {"line (0,0) (1000,0) pen=solid/1/000000"}},
+      {"PU0,0;PD-1073741823.5,0;", {"line (0,0) (-3.17112e+08,0) pen=solid/1/000000"}},
+      {"PU0,0;PU1073741824,5;PD3386,0;", {"line (0,0) (1000,0) pen=solid/1/000000"}},
+      {"PU0,0;PD1e3,0;PD3386,0;", {"line (0,0) (1000,0) pen=solid/1/000000"}},  // no exponent
+      {"PU0,0;PD3386,0,99999999999,0;", {}},
+      {"PU3386,0;CI2000000000;CI3386;", {"circle (1000,0) r=1000 pen=solid/1/000000 brush=hollow/000000"}},
+      {"PU0,0;PD;AA0,3386,1e12;",  // no exponent: a sweep of 1
+       {"arc (0,1000) r=1000 start=270 sweep=1 pen=solid/1/000000"}},
+      {"PU0,0;PD;AR0,3386,36000000000;", {"arc (0,1000) r=1000 start=270 sweep=3.6e+10 pen=solid/1/000000"}},
+  };
+  for (const Case& c : cases) {
+    HpglRun run;
+    ASSERT_EQ(run.Run(c.text), 1) << c.text;
+    EXPECT_EQ(run.Lines(), c.lines) << c.text;
+  }
+}
+
 TEST(HpglHostile, HugeNumbersGiveBoundedObjects) {
   HpglRun run;
   const std::string nines(300, '9');

@@ -28,6 +28,30 @@ TEST(HpglSettings, SelectPen) {
   }
 }
 
+// MC mode[,opcode]: the raster operation pens and fills take; MC0, MC alone
+// and an opcode that paints the texture alone paint over (0); other modes
+// and opcodes out of range change nothing. IN and DF end merging.
+TEST(HpglSettings, MergeControl) {
+  const int32_t kBefore = kRasterOpSet | 90;
+  const IntCase cases[] = {
+      {{1}, kRasterOpSet | 168}, {{1, 0}, kRasterOpSet}, {{1, 255}, kRasterOpSet | 255},
+      {{1, 6.4}, kRasterOpSet | 6}, {{1, 240}, 0}, {{1, 252}, 0}, {{0}, 0}, {{0, 90}, 0}, {{}, 0},
+      {{1, 256}, kBefore}, {{1, -1}, kBefore}, {{2}, kBefore}, {{1, NAN}, kBefore},
+      {{NAN}, kBefore}, {{-1}, kBefore}};
+  for (const IntCase& c : cases) {
+    HpglRun run;
+    run.hpgl().rasterOp = kBefore;
+    ApplyInstruction(run.state(), HpglCode::MC, c.params);
+    EXPECT_EQ(run.hpgl().rasterOp, c.expected) << testing::PrintToString(c.params);
+  }
+  for (HpglCode reset : {HpglCode::IN, HpglCode::DF}) {
+    HpglRun run;
+    ApplyInstruction(run.state(), HpglCode::MC, {1});
+    ApplyInstruction(run.state(), reset, {});
+    EXPECT_EQ(run.hpgl().rasterOp, 0);
+  }
+}
+
 TEST(HpglSettings, LineType) {
   const IntCase cases[] = {{{0}, kPenNull},     {{1}, kPenDot},        {{2}, kPenDash},
                            {{3}, kPenDash},     {{4}, kPenDashDot},    {{5}, kPenDashDot},

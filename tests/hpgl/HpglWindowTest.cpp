@@ -38,8 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
               "line (1000,590.667) (500,590.667) pen=solid/1/000000"}},
         Case{"InvertedWindowIsPutRight", "IW3386,3386,0,0;PU1693,-3386;PD1693,6772;",
              {"line (500,0) (500,1000) pen=solid/1/000000"}},
-        Case{"ShapeOutsideTheWindowIsDropped", "IW0,0,3386,3386;PU10000,10000;CI100;PU0,0;CI100;",
-             {"circle (0,0) r=29.5334 pen=solid/1/000000 brush=hollow/000000"}},
+        Case{"ShapeOutsideTheWindowIsDropped", "IW0,0,3386,3386;PU10000,10000;CI100;PU1000,1000;CI100;",
+             {"circle (295.334,295.334) r=29.5334 pen=solid/1/000000 brush=hollow/000000"}},
         Case{"WindowCutsAFill",
              "IW0,0,3386,3386;PU1693,1693;PM0;PD6772,1693,6772,6772,1693,6772;PM2;FP;",
              {"path (500,1000) (500,500) (1000,500) (1000,1000) types=6,2,2,3 pen=null/1/000000 "
@@ -49,10 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
              "IW0,0,3386,3386;PU1693,1693;PM0;PD6772,1693,6772,6772,1693,6772;PM2;EP;",
              {"path (500,500) (1000,500) (500,1000) (500,500) types=6,2,6,2 pen=solid/1/000000 "
               "brush=hollow/000000"}},
-        // Curves reaching into the window stay whole.
-        Case{"CurvesAreNotCut", "IW0,0,3386,3386;PU0,0;PD;PM0;BZ1000,5000,5000,5000,6000,0;PM2;EP;",
-             {"path (0,0) (295.334,1476.67) (1476.67,1476.67) (1772,0) types=6,4,4,5 "
-              "pen=solid/1/000000 brush=hollow/000000"}},
+        // Curves are cut where they cross the window's edge and stay curves;
+        // the closing edge is cut as a line.
+        Case{"WindowCutsACurvedEdge", "IW0,0,3386,3386;PU0,0;PD;PM0;BZ1000,5000,5000,5000,6000,0;PM2;EP;",
+             {"path (0,0) (101.66,508.302) (308.302,841.636) (547.652,1000) (1000,0) (0,0) "
+              "types=6,4,4,4,6,2 pen=solid/1/000000 brush=hollow/000000"}},
         Case{"LabelOutsideTheWindowIsDropped", "IW0,0,3386,3386;PU10000,10000;LBout\003;", {}},
         Case{"EmptyWindowDrawsNothing", "IW100,100,100,100;PU0,0;PD3386,3386;", {}},
         Case{"WindowWithoutCornersIsNone", "IW0,0,10,10;IW;PU0,0;PD3386,0;",
@@ -83,6 +84,133 @@ INSTANTIATE_TEST_SUITE_P(
         // A window given in user units keeps its place on the page.
         Case{"WindowInUserUnits", "IP0,0,3386,3386;SC0,10,0,10;IW0,0,5,10;SC;PU0,1693;PD3386,1693;",
              {"line (0,500) (500,500) pen=solid/1/000000"}}));
+
+// Shapes across the window's edge are cut there, as a plotter's pen stops
+// at it: arcs, circles and Beziers keep their curves, fills become polygons
+// along the edge, and a shape both filled and edged becomes its cut fill and
+// its cut edge.
+INSTANTIATE_TEST_SUITE_P(
+    Cut, WindowTable,
+    ::testing::Values(
+        Case{"CircleAcrossTheEdge", "IW0,0,3386,3386;PU0,1693;CI1000;",
+             {"path (295.334,500) (295.334,663.108) (163.108,795.334) (1.8084e-14,795.334) "
+              "(6.89947e-12,204.666) (163.108,204.666) (295.334,336.892) (295.334,500) "
+              "types=6,4,4,4,6,4,4,4 pen=solid/1/000000 brush=hollow/000000"}},
+        Case{"ArcLeavingAndComingBack", "IW0,0,3386,3386;PU3000,1693;PD;AA3386,1693,360;",
+             {"path (886.001,500) (886.001,437.04) (937.04,386.001) (1000,386.001) (1000,613.999) "
+              "(937.04,613.999) (886.001,562.96) (886.001,500) types=6,4,4,4,6,4,4,4 "
+              "pen=solid/1/000000 brush=hollow/000000"}},
+        Case{"BezierLeavingAndComingBack", "IW0,0,3386,3386;PU0,1000;PD;BZ1000,8000,2386,8000,3000,1000;",
+             {"path (0,295.334) (38.6007,565.539) (79.1489,800.428) (120.881,1000) (803.978,1000) "
+              "(834.705,800.428) (862.3,565.539) (886.001,295.334) types=6,4,4,4,6,4,4,4 "
+              "pen=solid/1/000000 brush=hollow/000000"}},
+        Case{"WedgeEdgeOnly", "IW0,0,3386,3386;PU3386,3386;EW1000,0,360;",
+             {"path (704.666,1000) (704.666,836.892) (836.892,704.666) (1000,704.666) "
+              "types=6,4,4,4 pen=solid/1/000000 brush=hollow/000000"}},
+        Case{"RectangleFilled", "IW0,0,3386,3386;PU3000,3000;RA4000,4000;",
+             {"path (886.001,1000) (886.001,886.001) (1000,886.001) (1000,1000) types=6,2,2,3 "
+              "pen=null/1/000000 brush=solid/000000",
+             "path (886.001,886.001) (1000,886.001) (886.001,1000) (886.001,886.001) "
+              "types=6,2,6,2 pen=solid/1/000000 brush=hollow/000000"}},
+        Case{"CurveWhollyInsideStaysWhole", "IW0,0,3386,3386;PU100,100;PD;BZ200,200,300,200,400,100;",
+             {"polybezier (29.5334,29.5334) (59.0667,59.0667) (88.6001,59.0667) (118.133,29.5334) "
+              "pen=solid/1/000000"}},
+        Case{"CurveWhollyOutsideIsDropped",
+             "IW0,0,3386,3386;PU4000,100;PD;BZ4200,200,4300,200,4400,100;", {}}));
+
+// The area a path's figures enclose (shoelace), and whether its points lie in the
+// 1000-dot window.
+double PathArea(const DumpedObject& path) {
+  double area = 0;
+  size_t start = 0;
+  for (size_t i = 0; i < path.points.size(); ++i) {
+    const bool last = i + 1 == path.points.size() || path.types[i + 1] == kPathMoveTo;
+    const DumpedPoint a = path.points[i], b = path.points[last ? start : i + 1];
+    area += a.x * b.y - b.x * a.y;
+    if (last) start = i + 1;
+  }
+  return std::fabs(area) / 2;
+}
+bool InWindow(const DumpedObject& object) {
+  for (const DumpedPoint& p : object.points)
+    if (p.x < -1e-6 || p.x > 1000 + 1e-6 || p.y < -1e-6 || p.y > 1000 + 1e-6) return false;
+  return true;
+}
+
+// Curved fills across the edge become polygons of the part inside, within a
+// small share of the true area: a 90-degree wedge at the window's corner
+// keeps its 45 degrees inside, filled apart from its cut edge; a curved
+// polygon-mode fill keeps its part left of the window's edge.
+TEST(PlotScaling, CurvedFillsAreCutToTheWindow) {
+  constexpr double kPi = 3.14159265358979323846;
+  const double r = 1000 / kUnits;
+  struct FillCase {
+    const char* text;
+    size_t objects;
+    double area;
+  } cases[] = {
+      {"IW0,0,3386,3386;PU0,0;WG1000,-45,90;", 2, kPi * r * r / 8},
+      // A half disc of radius 1000 units about (0,0), of which x >= 0 is inside.
+      {"IW0,0,3386,3386;PU-1000,0;PM0;PD;AA0,0,-180;PM2;FP;", 1, kPi * r * r / 4},
+  };
+  for (const FillCase& c : cases) {
+    HpglRun run;
+    ASSERT_EQ(run.Run(c.text), 1);
+    const std::vector<DumpedObject> objects = run.Objects();
+    ASSERT_EQ(objects.size(), c.objects) << c.text;
+    EXPECT_EQ(objects[0].kind, kKindPath);
+    EXPECT_EQ(objects[0].brushStyle, kBrushSolid);
+    EXPECT_EQ(objects[0].penStyle, kPenNull);
+    EXPECT_TRUE(InWindow(objects[0])) << c.text;
+    EXPECT_NEAR(PathArea(objects[0]), c.area, c.area * 0.002) << c.text;
+    if (c.objects == 2) {
+      EXPECT_EQ(objects[1].brushStyle, kBrushHollow);
+      EXPECT_TRUE(InWindow(objects[1]));
+    }
+  }
+}
+
+// A fill of many curves across the window is cut in few chords to a curve:
+// its points stay within 16 a curve (a million in all for fewer curves).
+TEST(PlotScaling, CutFillOfManyCurvesIsBounded) {
+  constexpr int kCurves = 70000;
+  std::string text = "IW0,0,3386,3386;PU-100000,1693;PM0;PD;";
+  for (int i = 0; i < kCurves; ++i) text += "BR10,1000000,20,-1000000,30,0,";
+  text += ";PM2;FP;";
+  HpglRun run;
+  ASSERT_EQ(run.Run(text), 1);
+  const std::vector<DumpedObject> objects = run.Objects();
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_TRUE(InWindow(objects[0]));
+  EXPECT_LE(objects[0].points.size(), 16u * kCurves);
+}
+
+// Labels: a character wholly outside is not drawn; one across the edge is
+// cut at it, as the pen of a plotter stops there (its glyph outlines, filled
+// in the label's colour, take the place of the text); a label wholly inside
+// stays text.
+TEST(PlotScaling, LabelsAreCutAtTheWindow) {
+  HpglRun inside;
+  ASSERT_EQ(inside.Run("IW0,0,3386,3386;PU1000,1000;LBin\003;"), 1);
+  std::vector<DumpedObject> objects = inside.Objects();
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_EQ(objects[0].kind, kKindText);
+
+  HpglRun across;
+  ASSERT_EQ(across.Run("IW0,0,3386,3386;SI1,1;PU2800,1000;LBHHHHHHHH\003;"), 1);
+  objects = across.Objects();
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_EQ(objects[0].kind, kKindPath);
+  EXPECT_EQ(objects[0].brushStyle, kBrushSolid);
+  EXPECT_TRUE(InWindow(objects[0]));
+  double right = 0;
+  for (const DumpedPoint& p : objects[0].points) right = std::fmax(right, p.x);
+  EXPECT_NEAR(right, 1000, 1e-6);  // the character across the edge is cut there
+
+  HpglRun outside;
+  ASSERT_EQ(outside.Run("IW0,0,3386,3386;PU4000,1000;LBout\003;"), 1);
+  EXPECT_TRUE(outside.Objects().empty());
+}
 
 // Inside PCL the window clips too, where its corners land in the picture
 // frame (whose default origin is 75 dots in and 150 up).

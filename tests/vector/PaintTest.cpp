@@ -337,6 +337,43 @@ TEST(Paint, PenStylesHaveTheirGaps) {
   EXPECT_EQ(ink, 0);
 }
 
+// Every raster operation, on fills and on strokes: inside the shape (its
+// source black) the pixel is bit 4T + D of the code for texture T and
+// destination D (1 white); outside, the page is untouched.
+TEST(Paint, RasterOperationsFollowTheirCode) {
+  for (int code = 0; code < 256; ++code) {
+    for (const uint32_t texture : {kBlack, kWhite}) {
+      for (const bool stroke : {false, true}) {
+        ScopedDrawing d;
+        Add(&d.drawing, kKindRectangle, Rect(0, 0, 50, 100, Pen(kPenNull), Brush(kBrushSolid, kBlack)));
+        const uint16_t op = static_cast<uint16_t>(kRasterOpSet | code);
+        if (stroke) {
+          auto line = Prepared<LineObject>(kKindLine);
+          line.start = Pt(10, 50);
+          line.end = Pt(90, 50);
+          line.pen = Pen(kPenSolid, 20, texture);
+          line.pen.rasterOp = op;
+          Add(&d.drawing, kKindLine, line);
+        } else {
+          BrushRecord brush = Brush(kBrushSolid, texture);
+          brush.rasterOp = op;
+          Add(&d.drawing, kKindRectangle, Rect(10, 40, 90, 60, Pen(kPenNull), brush));
+        }
+        Canvas canvas(&d.drawing, 100, 100, true);
+        ASSERT_EQ(canvas.result, 1);
+        const int t = texture == kWhite ? 1 : 0;
+        for (const int dest : {0, 1}) {
+          const uint32_t expected = (code >> (4 * t + dest)) & 1 ? kWhite : kBlack;
+          const int x = dest ? 75 : 25;
+          EXPECT_EQ(canvas.At(x, 50), expected) << "code " << code << " texture " << t << " dest "
+                                                << dest << (stroke ? " stroke" : " fill");
+          EXPECT_EQ(canvas.At(x, 20), dest ? kWhite : kBlack) << "code " << code;
+        }
+      }
+    }
+  }
+}
+
 TEST(Paint, ZeroWidthPenIsStillVisible) {
   ScopedDrawing d;
   auto r = Prepared<LineObject>(kKindLine);

@@ -282,6 +282,22 @@ TEST(LineStyleEmit, PatternsEndsAndJoinsOnlyWhereTheyChange) {
             "PW0;LT;PU0,0;PD400,0;");
 }
 
+// A raster operation goes out as MC where it changes: a fill's decides for
+// a filled shape, the pen's for a line; painting over again is MC0.
+TEST(LineStyleEmit, RasterOperationsGoOutAsMergeControl) {
+  auto rectangle = MakeObject<RectangleObject>(kKindRectangle);
+  rectangle.opposite = Pt(1, 1);
+  rectangle.pen = MakePen(kPenSolid);
+  rectangle.brush = MakeBrush(kBrushSolid, 0, 0);
+  rectangle.brush.rasterOp = kRasterOpSet | 90;
+  auto plain = rectangle;
+  plain.brush.rasterOp = 0;
+  LineObject line = MakeLine(Pt(0, 0), Pt(1, 0));
+  line.pen.rasterOp = kRasterOpSet | 168;
+  EXPECT_EQ(EmitHpgl({&rectangle.header, &rectangle.header, &line.header, &plain.header}, 40).bytes,
+            "SP1;MC1,90;LT;FT2;PU0,0;RA40,40;PU0,0;RA40,40;MC1,168;PU0,0;PD40,0;MC0;PU0,0;RA40,40;");
+}
+
 // Lengths out of any page's reach are held to what a reader takes; a spacing
 // or unit that is no number leaves the plain fill type or line type.
 TEST(LineStyleEmit, LengthsStayWithinBounds) {
