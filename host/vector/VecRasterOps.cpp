@@ -206,12 +206,19 @@ int SampleOf(double scale, double offset, int at, int size) {
 }
 
 // Where the run of mask bytes all `value` (0 or 0xFF) from `x` ends, by
-// `end`. The row lies on an 8-byte boundary, padded to whole words.
+// `end`: 32, then 8 bytes at a time once on a word. The row lies on an
+// 8-byte boundary.
 size_t RunEnd(const uint8_t* row, size_t x, size_t end, uint8_t value) {
   const uint64_t all = value ? ~uint64_t{0} : 0;
   while (x < end && (x & 7)) {
     if (row[x] != value) return x;
     ++x;
+  }
+  while (x + 32 <= end) {
+    uint64_t words[4];
+    std::memcpy(words, row + x, 32);
+    if (((words[0] ^ all) | (words[1] ^ all) | (words[2] ^ all) | (words[3] ^ all)) != 0) break;
+    x += 32;
   }
   while (x + 8 <= end) {
     uint64_t word;
@@ -349,6 +356,7 @@ bool VecFillRasterOpDirect(VecPainter* p, const BrushRecord* brush, int pattern)
   } else {
     for (size_t i = 0; i < columns; ++i) rows[i] = colour;
   }
+  size_t period = columns;  // device columns after which the pattern's columns repeat
   if (texels) {
     // The pattern column under each device column, stepping the fixed
     // point position as Cairo does.
@@ -357,6 +365,8 @@ bool VecFillRasterOpDirect(VecPainter* p, const BrushRecord* brush, int pattern)
     int64_t whole = FloorDiv(start, 65536), part = start - whole * 65536;
     whole %= textureWidth;
     if (whole < 0) whole += textureWidth;
+    const int64_t patternWidth = static_cast<int64_t>(textureWidth) * 65536;
+    if (step > 0 && patternWidth % step == 0) period = static_cast<size_t>(patternWidth / step);
     // Whole pattern widths of the step leave the column where it is.
     const int64_t wrap = static_cast<int64_t>(textureWidth) * 65536;
     int64_t stepped = step % wrap;
@@ -382,7 +392,12 @@ bool VecFillRasterOpDirect(VecPainter* p, const BrushRecord* brush, int pattern)
         slot[r] = filled++;
         uint32_t* out = rows + columns * static_cast<size_t>(slot[r]);
         const auto* in = reinterpret_cast<const uint32_t*>(texels + static_cast<size_t>(r) * textureStride);
-        for (size_t i = 0; i < columns; ++i) out[i] = in[sampled[i]];
+        // A whole number of device columns a pattern width: one period
+        // sampled, then copied along, doubling.
+        size_t done = std::min(period, columns);
+        for (size_t i = 0; i < done; ++i) out[i] = in[sampled[i]];
+        for (; done < columns; done *= 2)
+          std::memcpy(out + done, out, sizeof(uint32_t) * std::min(done, columns - done));
       }
       texture = rows + columns * static_cast<size_t>(slot[r]);
     }
