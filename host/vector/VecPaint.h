@@ -87,10 +87,11 @@ bool VecPaintsOver(uint16_t rasterOp);
 void VecPaintRasterOp(VecPainter* painter, uint16_t rasterOp, void (*paint)(void* context, bool texture),
                       void* context);
 // Fills the current path with the brush and operation straight into the
-// bitmap under `cr` where that gives Cairo's pixels exactly: a rectangle on
-// whole 1/256 device units, a solid or pattern brush sampled at whole
-// 1/65536 pattern units. The path is consumed when true; false leaves both
-// path and bitmap as they were.
+// bitmap under `cr` (an unclipped RGB24 image) where that gives the pixels
+// VecPaintRasterOp would: a solid brush, or a pattern brush whose pixels
+// fall on whole 1/65536 pattern units; a rectangle by its edges, any other
+// outline through a mask Cairo covers. The path is consumed when true;
+// false leaves both path and bitmap as they were.
 bool VecFillRasterOpDirect(VecPainter* painter, const BrushRecord* brush, int pattern);
 
 // Pieces of the painter in their own files.

@@ -319,7 +319,8 @@ bool VecFillRasterOpDirect(VecPainter* p, const BrushRecord* brush, int pattern)
     colour = 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
   }
   // Scratch: a row of texture per pattern row the fill reaches (a colour:
-  // one), which row holds which, and the mask.
+  // one), which row holds which, the pattern column of each device column,
+  // and the mask.
   const size_t textureRows = texels ? static_cast<size_t>(std::min(textureHeight, y1 - y0)) : 1;
   const size_t slots = texels ? static_cast<size_t>(textureHeight) : 0;
   const int maskStride = rectangle ? 0 : (x1 - x0 + 7) / 8 * 8;
@@ -368,9 +369,8 @@ bool VecFillRasterOpDirect(VecPainter* p, const BrushRecord* brush, int pattern)
     const int64_t patternWidth = static_cast<int64_t>(textureWidth) * 65536;
     if (step > 0 && patternWidth % step == 0) period = static_cast<size_t>(patternWidth / step);
     // Whole pattern widths of the step leave the column where it is.
-    const int64_t wrap = static_cast<int64_t>(textureWidth) * 65536;
-    int64_t stepped = step % wrap;
-    if (stepped < 0) stepped += wrap;
+    int64_t stepped = step % patternWidth;
+    if (stepped < 0) stepped += patternWidth;
     for (size_t i = 0; i < columns; ++i) {
       sampled[i] = static_cast<int>(whole);
       part += stepped;
@@ -407,8 +407,6 @@ bool VecFillRasterOpDirect(VecPainter* p, const BrushRecord* brush, int pattern)
       continue;
     }
     // Runs of covered pixels; without antialiasing the mask is 0 or 255.
-    // Eight at a time across the long runs: the masks' rows are padded to
-    // whole words and cleared.
     const uint8_t* covered = mask + static_cast<size_t>(y - y0) * maskStride;
     for (size_t x = 0; x < columns;) {
       x = RunEnd(covered, x, columns, 0);
