@@ -101,6 +101,23 @@ TEST(HpglLabelLayout, TransparentDataPrintsEveryByte) {
   EXPECT_EQ(DumpDrawing(line.state->drawing)[0].Line(), DumpDrawing(plain.state->drawing)[0].Line());
 }
 
+// ES adds the width of the font's own space after each character, whatever
+// the face: "HH" with ES1 leaves the pen where "H H " does.
+TEST(HpglLabelLayout, ExtraSpaceIsTheFontsSpace) {
+  const char* const fonts[] = {"", "SD2,1,4,20,7,4148;", "SD2,1,4,20,7,4101;", "SD3,12;"};
+  for (const char* font : fonts) {
+    const std::string start = std::string("IN;SP1;") + font + "PA1000,1000;";
+    const Interpreted spaced = RunPlot(start + "ES1;LBHH\x03" "ES;LBX\x03");
+    const Interpreted typed = RunPlot(start + "LBH H \x03LBX\x03");
+    ASSERT_EQ(spaced.result, 1) << font;
+    ASSERT_EQ(typed.result, 1) << font;
+    const std::vector<DumpedObject> a = TextObjects(spaced), b = TextObjects(typed);
+    ASSERT_FALSE(a.empty());
+    ASSERT_FALSE(b.empty());
+    EXPECT_NEAR(a.back().points[0].x, b.back().points[0].x, 1e-6) << font;
+  }
+}
+
 // SR sizes characters in percent of P2 - P1; before any IP or IR those are
 // the picture frame's corners, so SR sizes as it does after IR0,0,100,100.
 TEST(HpglLabelLayout, RelativeSizeBeforeInputPointsUsesTheFrame) {
