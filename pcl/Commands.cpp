@@ -49,7 +49,9 @@ constexpr PclCommand kCommands[] = {
     {'=', 0, IgnoreCommand, kCommand},
     {'9', 0, IgnoreCommand, kCommand},
     // A reset is not taken for evidence of PCL: plot files start with one.
-    {'E', 0, PrinterReset, 0},
+    // It ends an image as ESC * r B does, so the rows land on the page the
+    // reset ends.
+    {'E', 0, PrinterReset, kEndsRaster},
     {'Y', 0, IgnoreCommand, kCommand},
     {'z', 0, IgnoreCommand, kCommand},
 };

@@ -62,7 +62,8 @@ void ResetForLoad(PclInterpreter* state) {
 }
 
 int PrinterReset(PclInterpreter* state, InputStream*) {
-  // A reset prints the page it interrupts, on the paper it was set up on.
+  // A reset prints the page it interrupts (its image already written out by
+  // the command's raster policy), on the paper it was set up on.
   EndPageIfMarked(state);
   ResetState(state, ResetKind::kPrinter);
   return kOk;

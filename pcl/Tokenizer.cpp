@@ -13,7 +13,6 @@
 #include "host/kernel/Numbers.h"
 #include "pcl/Commands.h"
 #include "pcl/InputStream.h"
-#include "pcl/PageSink.h"
 #include "pcl/PclInterpreter.h"
 
 namespace {
@@ -245,13 +244,6 @@ int ReadSequence(PclSequence* sequence, InputStream* stream) {
 
 int TokenizeEscape(PclInterpreter* state, InputStream* stream) {
   const int code = ReadSequence(state, stream);
-  if (code == kCmdReset && state->pageHasContent) {
-    // A reset after content that more commands follow starts a new page.
-    uint8_t next = 0;
-    const int r = ReadByte(stream, &next);
-    if (next == kEsc && r == 1) EndPage(state);
-    if (r == 1) UnreadByte(stream);
-  }
   if (state->addressedFont >= 0) AddressFont(state->text, state->addressedFont == 1);
   if (state->setDesignated) DesignateSymbolSet(state->text, state->designatedSet);
   return code;

@@ -92,9 +92,9 @@ struct PclSequence {
 
 // Reads the sequence after an ESC into `sequence`; the result as TokenizeEscape's.
 [[nodiscard]] int ReadSequence(PclSequence* sequence, InputStream* stream);
-// ReadSequence, then what the sequence does before its handler runs: a
-// reset that more sequences follow ends a page with content, and symbol set
-// designations go to the text group.
+// ReadSequence, then what the sequence does before its handler runs: symbol
+// set designations go to the text group. (A reset ends its page in its
+// handler, once the image it interrupts is written to that page.)
 [[nodiscard]] int TokenizeEscape(PclInterpreter* state, InputStream* stream);
 // A lone row transfer after an ESC whose data nobody reads (ESC * b # W or
 // # V: up to seven digits, held in the input window): consumed with its

@@ -70,6 +70,7 @@ void ResetRaster(PclInterpreter* state, ResetKind kind) {
   r.rasterWidth = 6000;
   r.rasterHeight = -1;
   r.rasterActive = false;
+  r.compressionMethod = 0;  // rows after a reset are unencoded until ESC * b # M
   ResetColour(state, kind);  // back to 1-bit rows
 }
 

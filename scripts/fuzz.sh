@@ -54,6 +54,8 @@ printf 'IN;SD1,590;LBx\302\262\342\200\377\003SD1,269;LBabc\003SD1,590,4;LB\360\
 # Print direction with text, a rectangle and an image; picture frames, plot
 # sizes and the pen handed to and from the PCL cursor; Y offsets in images.
 printf '\033E\033&a90P\033*p300x300YAB\033*t75R\033*r1A\033*b2W\377\377\033*b3Y\033*b2W\360\000\033*rB\033&a180P\033*c75a30b0P\033&a270PC\033&a45P\033&a0P\014' > "$SEEDS/pcl/direction.pcl"
+# Images left open at a reset, in a macro too; compression across a reset.
+printf '\033E\033*b2M\033*r16S\033*r1A\033*b2W\001\377\033E\033*r1A\033*b3W\001\377\000\033&f5y0X\033*r1A\033*b2W\377\377\033E\033&f1X\033&f5y3XA\033E' > "$SEEDS/pcl/reset-image.pcl"
 printf '\033E\033*p600x900Y\033*c3600x2880Y\033*c0T\033*c10k2L\033%%1BSP1;PD1016,0;SC0,10,0,10;PD10,10;\033%%1A\033*c0K\033*c-5L\033%%0BIN;PU5,5;\033%%0AX\014' > "$SEEDS/pcl/frame.pcl"
 # Rotation and scaling inside a picture frame; escapes inside HP-GL/2 mode:
 # in a label, between instructions, in parameters, unfinished at the end.

@@ -11,6 +11,8 @@
 #include "host/kernel/Kernel.h"
 #include "host/vector/Vector.h"
 
+using namespace std::string_literals;
+
 namespace {
 
 struct Walked {
@@ -120,6 +122,57 @@ TEST(WalkPages, UnreadRowsCountAsReadOnes) {
     ASSERT_EQ(counted.result, 1);
     EXPECT_EQ(counted.info.pageCount, c.pages);
     EXPECT_EQ(CallInfo(file.path(), c.pages + 1, true).info.pageCount, c.pages);
+  }
+}
+
+// The sizes ("WxH@bits") of a dump's rasters, in drawing order.
+std::vector<std::string> RasterSizes(const std::string& dump) {
+  std::vector<std::string> sizes;
+  for (size_t at = 0; at < dump.size();) {
+    const size_t end = dump.find('\n', at);
+    const std::string line = dump.substr(at, end - at);
+    if (line.rfind("raster ", 0) == 0) sizes.push_back(line.substr(line.rfind(' ') + 1));
+    at = end == std::string::npos ? dump.size() : end + 1;
+  }
+  return sizes;
+}
+
+// A reset ends the image it interrupts as ESC * r B would: its rows stay on
+// the page the reset ends, whether the pages are walked or loaded alone, and
+// never reach the next page (nor another image's).
+TEST(WalkPages, AnImageOpenAtAResetStaysOnItsPage) {
+  const std::string E = "\x1b";
+  // 16 x 2 and, after trimming its white right half, 8 x 3.
+  const std::string first = E + "*t300R" + E + "*r16S" + E + "*r1A" + E + "*b2W\xff\xff" + E +
+                            "*b2W\xff\xff";
+  const std::string row = "*b2W\xf0"s + '\0';
+  const std::string second = E + "*t300R" + E + "*r16S" + E + "*r1A" + E + row + E + row + E + row;
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<std::vector<std::string>> pages;  // each page's raster sizes
+  } cases[] = {
+      {"then text", first + E + "E" + "text", {{"16x2@1"}, {}}},
+      {"then another image", first + E + "E" + second + E + "*rB", {{"16x2@1"}, {"8x3@1"}}},
+      {"then another image left open", first + E + "E" + second, {{"16x2@1"}, {"8x3@1"}}},
+      {"then a rectangle", first + E + "E" + E + "*c10a10b0P", {{"16x2@1"}, {}}},
+      {"at the end of the file", first + E + "E", {{"16x2@1"}}},
+      {"at the end of the job", first + E + "E" + E + "%-12345X@PJL EOJ\r\n" + E + "%-12345X",
+       {{"16x2@1"}}},
+      {"inside a macro", E + "&f5y0X" + first + E + "E" + E + "&f1X" + E + "&f5y3X" + "text",
+       {{"16x2@1"}, {}}},
+      {"on a later page", "A\f" + E + "E" + first + E + "E" + "text", {{}, {"16x2@1"}, {}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Text only counts as such after a PCL command.
+    TempFile file(E + "%-12345X" + E + "E" + E + "&l0O" + c.bytes);
+    const std::string path = file.path();
+    ExpectWalkMatchesLoads(path);
+    EXPECT_EQ(CallInfo(path, 1, true, true).info.pageCount, static_cast<int>(c.pages.size()));
+    for (size_t page = 0; page < c.pages.size(); ++page)
+      EXPECT_EQ(RasterSizes(LoadPageDump(path, static_cast<int>(page) + 1)), c.pages[page])
+          << "page " << page + 1;
   }
 }
 

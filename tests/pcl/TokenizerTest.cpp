@@ -168,15 +168,14 @@ TEST(TokenizerSymbolSets, FontIdIsReadAsAParameter) {
   EXPECT_EQ(state->text.primarySymbolSet, 0);
 }
 
-// A reset after content that another sequence follows starts a new page;
-// as the first command, at the end of the file or before text it does not.
-TEST(TokenizerReset, CountsAPageOnlyAfterContentAndBeforeACommand) {
+// A reset reads nothing past its E and counts no page: its handler ends the
+// page, once the image the reset interrupts is on it (the page counts of
+// resets are checked through whole streams).
+TEST(TokenizerReset, LeavesThePageToItsHandler) {
   struct {
     std::string bytes;
     int content;
-    int pages;
-  } cases[] = {
-      {"E\x1b&l0O", 1, 2}, {"E\x1b&l0O", 0, 1}, {"E", 1, 1}, {"Etext", 1, 1}};
+  } cases[] = {{"E\x1b&l0O", 1}, {"E\x1b&l0O", 0}, {"E", 1}, {"Etext", 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
     StatePtr state = NewState();
@@ -184,7 +183,7 @@ TEST(TokenizerReset, CountsAPageOnlyAfterContentAndBeforeACommand) {
     state->pageHasContent = c.content;
     StreamFile file(c.bytes);
     EXPECT_EQ(TokenizeEscape(state.get(), file.stream()), kCmdReset);
-    EXPECT_EQ(state->pageCount, c.pages);
+    EXPECT_EQ(state->pageCount, 1);
     EXPECT_EQ(file.NextByte(), c.bytes.size() > 1 ? static_cast<uint8_t>(c.bytes[1]) : -1);
   }
 }

@@ -1,12 +1,14 @@
 // Whole small pages through the filter: raster and fill objects as a host sees them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "DrawingDump.h"
 #include "FilterCalls.h"
+#include "RasterFixture.h"
 #include "TempFile.h"
 
 using namespace std::string_literals;
@@ -59,6 +61,36 @@ TEST(RasterPage, FillsAndImagesCountPagesWithoutObjects) {
   EXPECT_EQ(Kinds(LoadPage(pcl, 2)), (std::vector<int>{kKindRaster}));
   TempFile file(pcl, ".pcl");
   EXPECT_EQ(CallInfo(file.path()).info.pageCount, 3);
+}
+
+// A reset returns the compression method to unencoded: the same row reads
+// as PackBits before and as plain bytes after one.
+TEST(RasterPage, ResetReturnsCompressionToUnencoded) {
+  const std::string image = "\x1b*t300R\x1b*r1A\x1b*b3W\x01\xff"s + '\0' + "\x1b*rB";
+  const std::vector<int> packBits(8, 1);  // a literal run of two: ff 00
+  std::vector<int> unencoded(16, 1);     // 01 ff (00 trimmed)
+  std::fill(unencoded.begin(), unencoded.begin() + 7, 0);
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<int> row;
+  } cases[] = {
+      {"kept by the image", "\x1b" "E\x1b*b2M" + image, packBits},
+      {"kept across the end of an image", "\x1b" "E\x1b*b2M\x1b*r1A\x1b*rB" + image, packBits},
+      {"reset", "\x1b" "E\x1b*b2M\x1b" "E" + image, unencoded},
+      {"reset from adaptive", "\x1b" "E\x1b*b5M\x1b" "E" + image, unencoded},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFile file("\x1b%-12345X" + c.bytes, ".pcl");
+    VecDrawing drawing{};
+    VecInitDrawing(&drawing);
+    ASSERT_EQ(LoadIntoDrawing(file.path(), 1, &drawing), 1);
+    const std::vector<RasterSeen> rasters = RastersOf(&drawing);
+    VecFreeDrawing(&drawing);
+    ASSERT_EQ(rasters.size(), 1u);
+    EXPECT_EQ(rasters[0].pixels.at(0), c.row);
+  }
 }
 
 }  // namespace
