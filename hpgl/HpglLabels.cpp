@@ -55,17 +55,21 @@ int Measure(PclInterpreter* state, TextObject* record, const char16_t* text, dou
 
 // The font a label draws with. Inside a PCL job what a definition leaves
 // out takes the plotter's default: Roman-8, fixed spacing at 9 characters
-// per inch, 11.5 points, upright, medium, the stick font. A pitch given
-// without a height sizes a fixed font as it does in SD (10 pitch, 12 points).
+// per inch, 11.5 points, upright, medium, the stick font. A fixed-spaced
+// font is sized by its pitch alone, keeping its shape (the height is for
+// proportional fonts): the stick font is 11.5 points at 9 pitch, the others
+// 12 points at 10.
 LabelFont DrawnFont(const PclInterpreter* state, const LabelFont& defined) {
   LabelFont font = defined;
   if (!IsEmbeddedHpgl(state)) return font;
   if (font.symbolSet == 0) font.symbolSet = kSymbolSetRoman8Id;
   if (font.spacing == 0) font.spacing = 1;
-  if (font.points == 0 && font.spacing == 1 && font.pitch > 0) font.points = 120 / font.pitch;
-  if (font.spacing == 1 && font.pitch == 0) font.pitch = 9;
-  if (font.points == 0) font.points = 11.5;
   if (font.typeface == 0) font.typeface = kStickTypeface + 1;
+  if (font.spacing == 1) {
+    if (font.pitch == 0) font.pitch = 9;
+    font.points = (font.typeface == kStickTypeface + 1 ? 11.5 * 9 : 120) / font.pitch;
+  }
+  if (font.points == 0) font.points = 11.5;
   return font;
 }
 

@@ -31,7 +31,8 @@ std::vector<DumpedObject> TextObjects(const Interpreted& run) {
 // Without SD, or with one that leaves kinds out, labels in a PCL job take
 // the plotter's default font: the stick font, fixed at 9 characters per
 // inch, 11.5 points. "HELLO WORLD" then spans 11 cells of 300/9 dots (a
-// second label shows where the pen went).
+// second label shows where the pen went). A fixed-spaced font is sized by
+// its pitch, whatever height SD gives.
 TEST(HpglLabelLayout, DefaultFontIsTheStickFontAtNinePitch) {
   struct Case {
     const char* setup;
@@ -42,8 +43,10 @@ TEST(HpglLabelLayout, DefaultFontIsTheStickFontAtNinePitch) {
   const Case cases[] = {
       {"", "Stick", 11.5, 300.0 / 9},
       {"SD;", "Stick", 11.5, 300.0 / 9},
-      {"SD3,12;", "Stick", 10, 25},             // a pitch alone sizes it: 12 pitch is 10 points
-      {"SD2,1,4,20,7,4148;", "Univers", 20, 0},  // named kinds are kept
+      {"SD3,12;", "Stick", 11.5 * 9 / 12, 25},  // the stick font keeps its shape
+      {"SD4,20;", "Stick", 11.5, 300.0 / 9},    // a fixed font ignores the height
+      {"SD2,0,3,9,4,18,7,4099;", "Courier New", 120.0 / 9, 300.0 / 9},  // 10 pitch is 12 points
+      {"SD2,1,4,20,7,4148;", "Univers", 20, 0},  // a proportional font takes it
   };
   for (const Case& test : cases) {
     const Interpreted run =
