@@ -1,12 +1,14 @@
 // Painting pages into kernel bitmaps: an A4 page of 10,000 line segments (at
-// 300, 150 and 75 dpi), one holding a full-page 1-bit raster at 300 dpi, and
-// a page of 5,000 text objects (at 300 and 150 dpi, and at 150 with characters
-// from stand-in faces).
+// 300, 150 and 75 dpi), one holding a full-page 1-bit raster at 300 dpi, a
+// page of 5,000 text objects (at 300 and 150 dpi, and at 150 with characters
+// from stand-in faces), and a page of pattern fills XORed onto it (painted
+// straight into the bitmap, and by Cairo's blend operators).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
 #include "host/kernel/Kernel.h"
+#include "host/vector/VecBands.h"
 #include "host/vector/Vector.h"
 #include "host/win/Win.h"
 
@@ -104,5 +106,54 @@ void TextPage(benchmark::State& run) {
   Paint(run, &page.drawing, 2480 * dpi / 300, 3508 * dpi / 300);
 }
 BENCHMARK(TextPage)->Args({300, 0})->Args({150, 0})->Args({150, 1})->Unit(benchmark::kMillisecond);
+
+// 2,000 bars and 300 slanted quadrilaterals filled with an 8 x 8 pattern
+// XORed onto the page (MC1,90), each filled twice as jobs do to let the page
+// show through; with an argument of 0 painted by Cairo's blend operators.
+void PatternRasterOps(benchmark::State& run) {
+  Page page;
+  uint8_t bits[8];
+  for (int y = 0; y < 8; ++y) bits[y] = static_cast<uint8_t>(0x11 << (y % 4));
+  const uint32_t pattern = CreatePatternBitmap(8, 8, 1, bits, 0x000000, 0xFFFFFF);
+  BrushRecord brush{};
+  brush.size = sizeof(brush);
+  brush.style = kBrushPattern;
+  brush.hatch = pattern;
+  brush.rasterOp = static_cast<uint16_t>(kRasterOpSet | 0x5A);
+  PenRecord none = Pen(1);
+  none.style = kPenNull;
+  for (int pass = 0; pass < 2; ++pass) {
+    RectangleObject bar{};
+    VecInitObject(&bar);
+    bar.header.size = sizeof(bar);
+    bar.header.kind = kKindRectangle;
+    bar.pen = none;
+    bar.brush = brush;
+    for (int i = 0; i < 1000; ++i) {
+      const double top = 100.3 + (i % 110) * 29.7;
+      bar.corner = PointRecord{150.4 + (i % 7) * 11, top, 0, 0};
+      bar.opposite = PointRecord{2300.6 - (i % 5) * 13, top + 28.5, 0, 0};
+      VecAddObject(&page.drawing, 0, kKindRectangle, &bar, nullptr);
+    }
+    PolygonObject quad{};
+    VecInitObject(&quad);
+    quad.header.size = sizeof(quad);
+    quad.header.kind = kKindPolygon;
+    quad.pen = none;
+    quad.brush = brush;
+    for (int i = 0; i < 150; ++i) {
+      const double x = 200.5 + (i % 15) * 140, y = 200.5 + (i / 15) * 320;
+      PointRecord points[4] = {{x, y, 0, 0}, {x + 70, y + 125, 0, 0}, {x + 210, y + 130, 0, 0}, {x + 140, y + 5, 0, 0}};
+      quad.points = points;
+      quad.count = 4;
+      VecAddObject(&page.drawing, 0, kKindPolygon, &quad, nullptr);
+    }
+  }
+  DeleteObject(pattern);
+  VecSetOwnRasterOps(run.range(0) != 0);
+  Paint(run, &page.drawing, 2480, 3508);
+  VecSetOwnRasterOps(true);
+}
+BENCHMARK(PatternRasterOps)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -18,6 +18,9 @@ void VecSetOwnGlyphBlend(bool on);
 // The same for 1-bit images filtered down by whole factors: false leaves
 // them to Cairo.
 void VecSetOwnImageShrink(bool on);
+// The same for fills with raster operations: false leaves them to Cairo's
+// blend operators.
+void VecSetOwnRasterOps(bool on);
 // Whether this thread's own shrinking agrees with Cairo's at these whole
 // factors (it checks once, and leaves factors that disagree to Cairo).
 bool VecOwnImageShrinkAgrees(int sx, int sy);

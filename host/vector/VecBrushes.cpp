@@ -87,15 +87,6 @@ void FillHatched(VecPainter* p, const BrushRecord* brush) {
   cairo_restore(cr);
 }
 
-cairo_surface_t* PatternSurface(VecPainter* p, int index) {
-  if (index < 0 || index >= p->data->patternCount || !p->patternSurfaces) return nullptr;
-  if (!p->patternSurfaces[index])
-    p->patternSurfaces[index] = VecSurfaceFromBitmap(
-        &p->data->patterns[index]->bitmap, p->vectorTarget ? nullptr : &p->patternPixels[index],
-        &p->failed);
-  return p->patternSurfaces[index];
-}
-
 // The pattern's mean colour: what a device pixel covering many pattern
 // pixels shows.
 bool PatternMean(VecPainter* p, int index, double* r, double* g, double* b) {
@@ -126,7 +117,7 @@ void FillPattern(VecPainter* p, int index) {
     cairo_fill(p->cr);
     return;
   }
-  cairo_surface_t* surface = PatternSurface(p, index);
+  cairo_surface_t* surface = VecPatternSurface(p, index);
   if (!surface) {
     cairo_new_path(p->cr);  // a pattern that cannot be had paints nothing
     return;
@@ -146,6 +137,15 @@ void FillPattern(VecPainter* p, int index) {
 }
 
 }  // namespace
+
+cairo_surface_t* VecPatternSurface(VecPainter* p, int index) {
+  if (index < 0 || index >= p->data->patternCount || !p->patternSurfaces) return nullptr;
+  if (!p->patternSurfaces[index])
+    p->patternSurfaces[index] = VecSurfaceFromBitmap(
+        &p->data->patterns[index]->bitmap, p->vectorTarget ? nullptr : &p->patternPixels[index],
+        &p->failed);
+  return p->patternSurfaces[index];
+}
 
 void VecFillWithBrush(VecPainter* p, const BrushRecord* brush, int pattern) {
   cairo_set_fill_rule(p->cr, brush->nonZero ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);

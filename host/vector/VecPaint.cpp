@@ -67,7 +67,7 @@ void PaintShape(VecPainter* p, const VecNode* node, bool visible) {
     if (VecAddFillOutline(p)) cairo_set_antialias(p->cr, CAIRO_ANTIALIAS_NONE);
     if (VecPaintsOver(brush->rasterOp)) {
       VecFillWithBrush(p, brush, node->pattern);
-    } else {
+    } else if (!VecFillRasterOpDirect(p, brush, node->pattern)) {
       struct Fill {
         VecPainter* p;
         const BrushRecord* brush;
@@ -243,5 +243,8 @@ void VecPainterEnd(VecPainter* p) {
   KernelFree(p->imageScratch);
   p->imageScratch = nullptr;
   p->imageScratchBytes = 0;
+  KernelFree(p->opScratch);
+  p->opScratch = nullptr;
+  p->opScratchCount = 0;
   VecOutlineFree(&p->outline);
 }

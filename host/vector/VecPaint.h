@@ -38,6 +38,10 @@ struct VecPainter {
   size_t imageScratchBytes;
   // A raster operation paints: pattern pixels are sampled, never blended.
   bool exactPixels;
+  // Texture rows of a raster operation painted into the bitmap directly,
+  // kept from fill to fill.
+  uint32_t* opScratch;
+  size_t opScratchCount;
 };
 
 // Maps the drawing's box onto the device rectangle (left, top, width,
@@ -82,12 +86,22 @@ bool VecPaintsOver(uint16_t rasterOp);
 // `texture`, else in the source and operator set.
 void VecPaintRasterOp(VecPainter* painter, uint16_t rasterOp, void (*paint)(void* context, bool texture),
                       void* context);
+// Fills the current path with the brush and operation straight into the
+// bitmap under `cr` (an unclipped RGB24 image) where that gives the pixels
+// VecPaintRasterOp would: a solid brush, or a pattern brush whose pixels
+// fall on whole 1/65536 pattern units; a rectangle by its edges, any other
+// outline through a mask Cairo covers. The path is consumed when true;
+// false leaves both path and bitmap as they were.
+bool VecFillRasterOpDirect(VecPainter* painter, const BrushRecord* brush, int pattern);
 
 // Pieces of the painter in their own files.
 void VecSetColor(cairo_t* cr, uint32_t color);
 // Fills the current path (in device space) with the brush; the path is
 // consumed.
 void VecFillWithBrush(VecPainter* painter, const BrushRecord* brush, int pattern);
+// The pattern's RGB24 (or ARGB32 with clear white) surface, made on first
+// use and kept until VecPainterEnd; null when it cannot be had.
+cairo_surface_t* VecPatternSurface(VecPainter* painter, int pattern);
 void VecPaintRaster(VecPainter* painter, const RasterObject* raster);
 // A 1-bit bitmap filtered down by whole factors `sx`, `sy` (source pixels per
 // device pixel) from the whole device pixel (originX, originY), painted over

@@ -374,6 +374,92 @@ TEST(Paint, RasterOperationsFollowTheirCode) {
   }
 }
 
+// The painter fills most raster operations straight into the bitmap; Cairo's
+// blend steps are the reference. Every operation, with colours and patterns
+// over a coloured, antialiased page, on rectangles with edges on and off
+// half pixels, cut by the page and bands, slanted outlines and both fill
+// rules, at scales whose pattern sampling is exact and ones where it is not.
+TEST(Paint, DirectRasterOperationsGiveCairosPixels) {
+  uint8_t checker[8], odd[3];
+  for (int y = 0; y < 8; ++y) checker[y] = static_cast<uint8_t>(0x33 << (y % 3));
+  odd[0] = 0xA0;
+  odd[1] = 0x48;
+  odd[2] = 0x10;
+  const uint32_t checkered = CreatePatternBitmap(8, 8, 1, checker, 0x4080C0, 0x20A0E0);
+  const uint32_t oddSize = CreatePatternBitmap(5, 3, 1, odd, kBlack, kWhite);
+  ASSERT_NE(checkered, 0u);
+  ASSERT_NE(oddSize, 0u);
+  struct Texture {
+    const char* name;
+    BrushRecord brush;
+  };
+  const Texture textures[] = {
+      {"black", Brush(kBrushSolid, kBlack)},
+      {"white", Brush(kBrushSolid, kWhite)},
+      {"colour", Brush(kBrushSolid, 0x3366CC)},
+      {"checkered pattern", Brush(kBrushPattern, 0, checkered)},
+      {"5 x 3 pattern", Brush(kBrushPattern, 0, oddSize)},
+  };
+  std::vector<PointRecord> quad{Pt(12.2, 52.1), Pt(70.4, 55.7), Pt(66.1, 78.3), Pt(15.5, 71.9)};
+  std::vector<PointRecord> star{Pt(80, 99), Pt(68, 63), Pt(98, 85), Pt(62, 85), Pt(92, 63)};
+  std::vector<PointRecord> low{Pt(2, 2), Pt(30, 4), Pt(14, 18)};
+  for (int key = 0; key < 16; ++key) {
+    // Bits 0, 1, 4, 5 of the code (the source black) from the key; the rest vary.
+    const int code = (key & 1) | ((key >> 1) & 1) << 1 | ((key >> 2) & 1) << 4 |
+                     ((key >> 3) & 1) << 5 | ((key * 0x4C) & 0xCC);
+    for (const Texture& texture : textures) {
+      ScopedDrawing d;
+      PointRecord lo = Pt(0, 0), hi = Pt(100, 100);
+      VecSetDrawingBounds(&d.drawing, &lo, &hi);
+      const uint32_t stripes[] = {kBlack, 0x808080, 0x2050A0, 0xC0E010};
+      for (int i = 0; i < 4; ++i)
+        Add(&d.drawing, kKindRectangle,
+            Rect(i * 25 + 0.3, 0, i * 25 + 25.3, 100 - i * 7.7, Pen(kPenNull), Brush(kBrushSolid, stripes[i])));
+      BrushRecord brush = texture.brush;
+      brush.rasterOp = static_cast<uint16_t>(kRasterOpSet | code);
+      for (const double at : {0.0, 0.25, 0.5, 0.75}) {
+        Add(&d.drawing, kKindRectangle, Rect(10.5 + at, 20 + at, 80.75 - at, 33.5 - at, Pen(kPenNull), brush));
+        Add(&d.drawing, kKindRectangle, Rect(20 + at, 8.5, 30 + at, 48.5 + at, Pen(kPenNull), brush));
+      }
+      Add(&d.drawing, kKindRectangle, Rect(-20, 40.5, 130, 47.25, Pen(kPenNull), brush));
+      Add(&d.drawing, kKindRectangle, Rect(5, 60, 5, 90, Pen(kPenNull), brush));
+      for (const auto* points : {&quad, &star, &low}) {
+        for (const uint8_t nonZero : {0, 1}) {
+          auto polygon = Prepared<PolygonObject>(kKindPolygon);
+          polygon.points = const_cast<PointRecord*>(points->data());
+          polygon.count = static_cast<int32_t>(points->size());
+          polygon.pen = Pen(kPenNull);
+          polygon.brush = brush;
+          polygon.brush.nonZero = nonZero;
+          Add(&d.drawing, kKindPolygon, polygon);
+        }
+      }
+      auto pie = Wedge(kKindPie, 30, 100);
+      pie.brush = brush;
+      Add(&d.drawing, kKindPie, pie);
+      for (const int size : {100, 50, 200, 75, 300}) {
+        for (const int bandRows : {0, 7}) {
+          VecSetPaintBandRows(bandRows);
+          VecSetOwnRasterOps(false);
+          Canvas cairo(&d.drawing, size, size, true);
+          VecSetOwnRasterOps(true);
+          Canvas own(&d.drawing, size, size, true);
+          VecSetPaintBandRows(0);
+          ASSERT_EQ(cairo.result, 1);
+          ASSERT_EQ(own.result, 1);
+          int differing = 0;
+          for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) differing += own.At(x, y) != cairo.At(x, y);
+          EXPECT_EQ(differing, 0) << "code " << code << ", " << texture.name << ", " << size
+                                  << " pixels wide, bands of " << bandRows << " rows";
+        }
+      }
+    }
+  }
+  DeleteObject(checkered);
+  DeleteObject(oddSize);
+}
+
 TEST(Paint, ZeroWidthPenIsStillVisible) {
   ScopedDrawing d;
   auto r = Prepared<LineObject>(kKindLine);
