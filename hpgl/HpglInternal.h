@@ -24,6 +24,7 @@ struct HpglInstruction {
   HpglCode code;
   VecArray params;  // doubles
   char* text;       // LB, SD, PE and DT text; as long as the whole HP-GL/2 text plus one
+  int32_t textLength;  // bytes of an LB text, which may hold zero bytes (TD1); 0: up to its first zero
 };
 
 inline constexpr uint8_t kEtx = 0x03;

@@ -1,8 +1,10 @@
 // LB (labels) and what labels use: DT, SI, SR, SD, AD, SS, SA, CS, CA, DI,
 // DR, DV, ES, LO, LM, CF, CP, SM, TD.
 // A label is laid out in its own frame: u along the label direction, v down
-// across it, in dots from where it starts. Labels take the current PCL font
-// unless SD or AD names a typeface; heights are in dots.
+// across it, in dots from where it starts. Inside a PCL job the font kinds SD
+// or AD leave out are the plotter's defaults (the stick font, 9 characters per
+// inch, 11.5 points, Roman-8); a plain plot file's labels take the current
+// PCL font unless SD or AD names a typeface. Heights are in dots.
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -25,6 +27,8 @@ constexpr double kPi = 3.14159265358979323846;
 // SI's width is the nominal character's: the em is this many widths wide.
 constexpr double kEmsPerCharWidth = 1.905;
 constexpr double kMaxSize = 1e6;  // dots; larger sizes are ignored
+constexpr int32_t kSymbolSetRoman8Id = 8 * 32 + ('U' - 64);
+constexpr int32_t kStickTypeface = 48;
 
 bool Plausible(double size) { return size > 0 && size < kMaxSize; }
 
@@ -36,7 +40,7 @@ double LabelAngle(const HpglState& hpgl) { return hpgl.labelDirection + hpgl.rot
 // and the cell it spaces characters and lines by.
 struct LabelFace {
   TextObject record;
-  const LabelFont* font;
+  LabelFont font;  // as drawn: the defaults filled in
   double em;     // dots
   double cap;    // cap height, dots
   double cell;   // character cell width (CP, ES, LO 11-19), dots
@@ -49,10 +53,30 @@ int Measure(PclInterpreter* state, TextObject* record, const char16_t* text, dou
   return VecMeasureText(state->drawing, record, width);
 }
 
+// The font a label draws with. Inside a PCL job what a definition leaves
+// out takes the plotter's default: Roman-8, fixed spacing at 9 characters
+// per inch, 11.5 points, upright, medium, the stick font. A fixed-spaced
+// font is sized by its pitch alone, keeping its shape (the height is for
+// proportional fonts): the stick font is 11.5 points at 9 pitch, the others
+// 12 points at 10.
+LabelFont DrawnFont(const PclInterpreter* state, const LabelFont& defined) {
+  LabelFont font = defined;
+  if (!IsEmbeddedHpgl(state)) return font;
+  if (font.symbolSet == 0) font.symbolSet = kSymbolSetRoman8Id;
+  if (font.spacing == 0) font.spacing = 1;
+  if (font.typeface == 0) font.typeface = kStickTypeface + 1;
+  if (font.spacing == 1) {
+    if (font.pitch == 0) font.pitch = 9;
+    font.points = (font.typeface == kStickTypeface + 1 ? 11.5 * 9 : 120) / font.pitch;
+  }
+  if (font.points == 0) font.points = 11.5;
+  return font;
+}
+
 int PrepareFace(PclInterpreter* state, int alternate, LabelFace* face) {
   HpglState& hpgl = state->hpgl;
-  const LabelFont& font = hpgl.labelFonts[alternate != 0];
-  face->font = &font;
+  face->font = DrawnFont(state, hpgl.labelFonts[alternate != 0]);
+  const LabelFont& font = face->font;
   TextObject& record = face->record;
   int result = PrepareHpglRecord(&record, sizeof record, kKindText);
   if (result < 1) return result;
@@ -218,7 +242,7 @@ class LabelWalk {
         if (runLength == 0) runStart = i;
         ++runLength;
         // One character at a time keeps a UTF-8 sequence whole.
-        const bool continued = face_.font->symbolSet == kSymbolSetUtf8 && i + 1 < length_ &&
+        const bool continued = face_.font.symbolSet == kSymbolSetUtf8 && i + 1 < length_ &&
                                (static_cast<uint8_t>(text_[i + 1]) & 0xC0) == 0x80;
         if (!perCharacter || continued) continue;
       }
@@ -242,9 +266,14 @@ class LabelWalk {
   int DrawRun(const Frame& frame, const Origin& origin, const double* extents, const Steps& steps,
               size_t start, size_t length, bool draw, bool wanted) {
     HpglState& hpgl = state_->hpgl;
-    const int count = ToWide(*face_.font, text_ + start, static_cast<int>(length), wide_);
+    const int count = ToWide(face_.font, text_ + start, static_cast<int>(length), wide_);
     if (count <= 0) return 1;
     wide_[count] = 0;
+    // With transparent data, control codes (NUL included) and characters the
+    // symbol set leaves undefined print as spaces.
+    if (hpgl.transparentData)
+      for (int k = 0; k < count; ++k)
+        if (wide_[k] < 0x20 || wide_[k] == 0x7F || wide_[k] == 0xFFFF) wide_[k] = u' ';
     TextObject& label = face_.record;
     double width = 0;
     int result = Measure(state_, &label, wide_, &width);
@@ -358,7 +387,8 @@ void MovePenTo(PclInterpreter* state, const Frame& frame, double u, double v) {
 // capitals' height for the rows; the pen ends after the label for left
 // origins and stays put for the others.
 int HandleLB(PclInterpreter* state, const HpglInstruction* ins) {
-  const size_t length = std::strlen(ins->text);
+  const size_t length = ins->textLength > 0 ? static_cast<size_t>(ins->textLength)
+                                            : std::strlen(ins->text);
   if (length == 0) return 1;
   bool wanted = false;
   int result = BeginHpglObject(state, &wanted);
@@ -430,13 +460,21 @@ int HandleSI(PclInterpreter* state, const HpglInstruction* ins) {
   return 1;
 }
 
-// SR width,height in percent of P2 - P1, as SI's.
+// SR width,height in percent of P2 - P1, as SI's. Inside PCL, points that
+// coincide (no IP or IR yet) stand for the picture frame's plot size, as they
+// do for SC.
 int HandleSR(PclInterpreter* state, const HpglInstruction* ins) {
   HpglState& hpgl = state->hpgl;
   if (ParamCount(ins) == 0) hpgl.labelSized = false;
   if (ParamCount(ins) != 2) return 1;
-  hpgl.labelCharWidth = (hpgl.scaleP2.x - hpgl.scaleP1.x) * Param(ins, 0) * 0.01 * kSrFactor;
-  hpgl.labelCharHeight = (hpgl.scaleP2.y - hpgl.scaleP1.y) * Param(ins, 1) * 0.01 * kSrFactor;
+  double spanX = hpgl.scaleP2.x - hpgl.scaleP1.x, spanY = hpgl.scaleP2.y - hpgl.scaleP1.y;
+  if (IsEmbeddedHpgl(state)) {
+    const PointRecord plot = RotatedPlotPaper(state);
+    if (spanX == 0) spanX = plot.x;
+    if (spanY == 0) spanY = plot.y;
+  }
+  hpgl.labelCharWidth = spanX * Param(ins, 0) * 0.01 * kSrFactor;
+  hpgl.labelCharHeight = spanY * Param(ins, 1) * 0.01 * kSrFactor;
   if (hpgl.labelCharHeight == 0) hpgl.labelCharHeight = 40;
   else hpgl.labelSized = Plausible(hpgl.labelCharHeight);
   if (!Plausible(hpgl.labelCharWidth)) hpgl.labelCharWidth = 0;
@@ -588,7 +626,7 @@ int DrawPointSymbol(PclInterpreter* state, PointRecord point) {
   if (result != 1) return result;
   const char symbol = static_cast<char>(hpgl.symbolChar);
   char16_t wide[3] = {};
-  if (ToWide(*face.font, &symbol, 1, wide) != 1) return 1;
+  if (ToWide(face.font, &symbol, 1, wide) != 1) return 1;
   double width = 0;
   result = Measure(state, &face.record, wide, &width);
   if (result != 1) return result;

@@ -27,6 +27,10 @@ struct Cursor {
   bool escapesEnd;  // inside PCL an ESC ends parameters: a sequence starts there
 
   uint8_t At(int32_t k) const { return k < remaining ? chars[k] : 0; }
+  // Whether `k` is at (or past) the zero that ends the text. A zero byte
+  // before it is a no-op that is passed over, except in a TD1 label, which
+  // draws it.
+  bool End(int32_t k) const { return k >= remaining || (k + 1 == remaining && chars[k] == 0); }
 };
 
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
@@ -48,7 +52,7 @@ class ParameterScan {
   int Run(const Cursor& in, int32_t* k) {
     for (;;) {
       uint8_t c = in.At(*k);
-      if (c == 0 || IsLetter(c) || (c == kEsc && in.escapesEnd)) return Flush();
+      if (in.End(*k) || IsLetter(c) || (c == kEsc && in.escapesEnd)) return Flush();
       if (c == ';') {
         ++*k;
         return Flush();
@@ -127,13 +131,19 @@ int ScanParameters(const Cursor& in, HpglInstruction* ins, int32_t* k) {
 // terminator or the end (a label), or also a double quote or ";" (a font
 // definition); the stopping character is consumed unless it is a digit (or
 // the end). A terminator that is drawn (DT mode 0) ends the text as its
-// last character.
-void CopyLabelText(const Cursor& in, uint8_t terminator, char* text, int32_t* k, bool label,
-                   bool keepTerminator) {
+// last character. Zero bytes are passed over, except in a label with
+// transparent data, which draws them; the length copied is returned.
+int32_t CopyLabelText(const Cursor& in, uint8_t terminator, char* text, int32_t* k, bool label,
+                      bool keepTerminator, bool keepZeros) {
   int32_t length = 0;
   for (;;) {
     uint8_t c = in.At(*k);
-    if (c == 0) break;
+    if (in.End(*k)) break;
+    if (c == 0) {
+      if (label && keepZeros) text[length++] = 0;
+      ++*k;
+      continue;
+    }
     if (c == terminator || (!label && (c == '"' || c == ';'))) {
       if (!IsDigit(c)) ++*k;
       if (c == terminator && keepTerminator) text[length++] = static_cast<char>(c);
@@ -143,6 +153,7 @@ void CopyLabelText(const Cursor& in, uint8_t terminator, char* text, int32_t* k,
     ++*k;
   }
   text[length] = 0;
+  return length;
 }
 
 // Copies PE data up to and including the first ";"; false when there is none.
@@ -150,7 +161,11 @@ bool CopyEncodedData(const Cursor& in, char* text, int32_t* k) {
   int32_t length = 0;
   for (;;) {
     uint8_t c = in.At(*k);
-    if (c == 0) return false;
+    if (in.End(*k)) return false;
+    if (c == 0) {
+      ++*k;
+      continue;
+    }
     text[length++] = static_cast<char>(c);
     ++*k;
     if (c == ';') return true;
@@ -159,7 +174,7 @@ bool CopyEncodedData(const Cursor& in, char* text, int32_t* k) {
 
 // The position of the double quote closing the string opened at `k`, or -1.
 int32_t ClosingQuote(const Cursor& in, int32_t k) {
-  for (int32_t j = k + 1; in.At(j) != 0; ++j)
+  for (int32_t j = k + 1; !in.End(j); ++j)
     if (in.At(j) == '"') return j;
   return -1;
 }
@@ -170,7 +185,7 @@ int32_t ClosingQuote(const Cursor& in, int32_t k) {
 int32_t SkipUnknownParameters(const Cursor& in, int32_t k) {
   for (;;) {
     uint8_t c = in.At(k);
-    if (c == 0 || IsLetter(c) || (c == kEsc && in.escapesEnd)) return k;
+    if (in.End(k) || IsLetter(c) || (c == kEsc && in.escapesEnd)) return k;
     if (c == ';') return k + 1;
     if (c == '"') {
       int32_t close = ClosingQuote(in, k);
@@ -204,6 +219,7 @@ int ParseHpglInstruction(PclInterpreter* state, const char* position,
                          HpglInstruction* ins, int32_t index) {
   ins->params.count = 0;
   ins->code = HpglCode::kNone;
+  ins->textLength = 0;
   Cursor in{reinterpret_cast<const uint8_t*>(position), state->hpgl.textLength - index,
             IsEmbeddedHpgl(state) != 0};
   if (in.At(0) == 0) return 0;
@@ -232,12 +248,12 @@ int ParseHpglInstruction(PclInterpreter* state, const char* position,
         if (in.At(k) != ';' && in.At(k) != 0) ++k;
         break;
       case HpglCode::LB:
-        CopyLabelText(in, state->hpgl.labelTerminator, ins->text, &k, true,
-                      state->hpgl.terminatorDrawn);
+        ins->textLength = CopyLabelText(in, state->hpgl.labelTerminator, ins->text, &k, true,
+                                        state->hpgl.terminatorDrawn, state->hpgl.transparentData);
         return k;
       case HpglCode::AD:
       case HpglCode::SD:
-        CopyLabelText(in, state->hpgl.labelTerminator, ins->text, &k, false, false);
+        CopyLabelText(in, state->hpgl.labelTerminator, ins->text, &k, false, false, false);
         break;
       case HpglCode::PE:
         if (!CopyEncodedData(in, ins->text, &k)) {

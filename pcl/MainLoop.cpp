@@ -112,7 +112,8 @@ void WholeFileHpgl(Loop* loop) {
 // Draws the HP-GL/2 text gathered so far; PCL mode follows.
 int EndHpglText(Loop* loop) {
   const char* text = reinterpret_cast<const char*>(loop->hpgl.bytes);
-  const int32_t length = static_cast<int32_t>(strnlen(text, static_cast<size_t>(loop->hpgl.capacity))) + 1;
+  // Zero bytes stay in the text (a TD1 label draws them); the one after it ends it.
+  const int32_t length = loop->hpgl.length + 1;
   int result = InterpretHpgl(loop->state, text, length);
   FreeTextBuffer(&loop->hpgl);
   if (!OpenTextBuffer(&loop->hpgl) && result == 1) result = kNoMemory;
@@ -149,8 +150,9 @@ void HpglStep(Loop* loop, uint8_t ch) {
     loop->hpglEscape = true;
     return;
   }
-  // NUL bytes are no-ops to a plotter (and would end the text).
-  if (ch != 0 && !AppendText(&loop->hpgl, ch)) loop->result = kNoMemory;
+  // NUL bytes are kept: the parser passes over them, except in a label with
+  // transparent data, which draws them.
+  if (!AppendText(&loop->hpgl, ch)) loop->result = kNoMemory;
 }
 
 // Gathers a text run from `ch` up to the next ESC; form feeds end it and,

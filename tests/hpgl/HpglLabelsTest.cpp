@@ -196,8 +196,9 @@ TEST(HpglLabels, LabelInstructionsLayOutText) {
       {"DT*,0;LBab*DT*,1;LBc*", {{"ab*", 0, 0, ""}, {"c", kAny, 0, ""}}},
       // A label ends at its terminator only: ";" and quotes are text.
       {"LBa;b\"c\x03LBd\x03", {{"a;b\"c", 0, 0, ""}, {"d", kAny, 0, ""}}},
-      // TD1 draws control codes as characters; TD0 gives CR its effect again.
-      {"TD1;LBa\rb\x03TD0;LBc\rd\x03", {{"a\rb", 0, 0, ""}, {"c", kAny, 0, ""}, {"d", kAny, 0, ""}}},
+      // TD1 draws control codes as characters (CR has no glyph: a space);
+      // TD0 gives CR its effect again.
+      {"TD1;LBa\rb\x03TD0;LBc\rd\x03", {{"a b", 0, 0, ""}, {"c", kAny, 0, ""}, {"d", kAny, 0, ""}}},
       // SM draws its symbol centred at each point of PU, PD and PA.
       {"SMx;PU100,100;PD200,100;PA300,300;SM;PA400,400",
        {{"x", 0, 0, ""}, {"x", 100 / 3.386, 0, ""}, {"x", 200 / 3.386, 200 / 3.386, ""}}},
