@@ -7,6 +7,7 @@ or one range of pages of a long one into pictures.
 """
 
 import argparse
+import asyncio
 import logging
 import os
 import sys
@@ -69,6 +70,30 @@ class ProgressBar:
         if self.shown:
             sys.stderr.write("\r" + " " * 60 + "\r")
             sys.stderr.flush()
+
+
+def local_cluster(workers=None, **options):
+    """A cluster of worker processes of this machine, reached on 127.0.0.1 only."""
+    from distributed import LocalCluster  # pylint: disable=import-outside-toplevel
+
+    # Without a dashboard the scheduler still serves its status pages, by
+    # default on 8787, where a running Dask dashboard (or another batch) often
+    # is: Dask then warns on standard error and takes another port. A free port
+    # from the start keeps clusters side by side quiet.
+    return LocalCluster(n_workers=workers, processes=True, host="127.0.0.1",
+                        dashboard_address=None, scheduler_kwargs={"dashboard_address": ":0"},
+                        **options)
+
+
+def _drop_abandoned_timeouts(record):
+    # The Dask client's sender waits on a timer between batches. When the
+    # scheduler closes the stream first (likely on a busy machine) the client
+    # skips stopping that sender, its loop ends with the timer fired but not
+    # collected, and asyncio reports the dropped TimeoutError at exit, after
+    # the command's own messages. A timeout nobody waits for says nothing.
+    exception = record.exc_info[1] if record.exc_info else None
+    return not (record.getMessage().startswith("Future exception was never retrieved")
+                and isinstance(exception, asyncio.TimeoutError))
 
 
 def run(client, inputs, outdir, kind, dpi, force, per_task, quiet=True):
@@ -140,14 +165,14 @@ def main(argv=None):
     except OSError as error:
         parser.error(f"{args.output}: {error.strerror.lower()}")
 
-    from distributed import Client, LocalCluster  # pylint: disable=import-outside-toplevel
+    from distributed import Client  # pylint: disable=import-outside-toplevel
 
+    logging.getLogger("asyncio").addFilter(_drop_abandoned_timeouts)
     if args.scheduler:
         client = Client(args.scheduler)
         cluster = None
     else:
-        cluster = LocalCluster(n_workers=args.workers, processes=True, host="127.0.0.1",
-                               dashboard_address=None, silence_logs=logging.ERROR)
+        cluster = local_cluster(args.workers, silence_logs=logging.ERROR)
         client = Client(cluster)
     try:
         files, pages, failures = run(client, args.inputs, args.output, args.format,

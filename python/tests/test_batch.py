@@ -1,4 +1,6 @@
+import contextlib
 import os
+import socket
 import subprocess
 import sys
 
@@ -17,8 +19,7 @@ FILES = ["gnuplot-pcl5_multipage-5p.pcl", "ghostpcl-examples_fills.pcl",
 
 @pytest.fixture(scope="module")
 def client():
-    cluster = distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
-                                       host="127.0.0.1", dashboard_address=None)
+    cluster = batch.local_cluster(2, threads_per_worker=1)
     with distributed.Client(cluster) as connected:
         yield connected
     cluster.close()
@@ -58,15 +59,29 @@ def _command(args):
                           capture_output=True, text=True, timeout=300, check=False)
 
 
+@contextlib.contextmanager
+def _port_taken(port):
+    # Held here unless something else already holds it: either way no cluster gets it.
+    with socket.socket() as held:
+        with contextlib.suppress(OSError):
+            held.bind(("127.0.0.1", port))
+            held.listen()
+        yield
+
+
 def test_command_on_a_scheduler_and_on_its_own_cluster(client, inputs, tmp_path):
+    # Standard error holds the command's own messages and nothing of Dask's.
     done = _command([*inputs, "-o", str(tmp_path / "a"), "--format", "plt",
                      "--scheduler", client.scheduler.address])
     assert done.returncode == 1
     assert done.stdout.strip().splitlines()[-1] == "4 files, 7 pages written, 1 failed"
     assert len(os.listdir(tmp_path / "a")) == 3  # a plot file holds all pages of its input
-    assert done.stderr.strip().splitlines()[-1] == \
-        f"pclfilter: {inputs[3]}: not a PCL 5 or HP-GL/2 stream this reader accepts"
+    assert done.stderr == \
+        f"pclfilter: {inputs[3]}: not a PCL 5 or HP-GL/2 stream this reader accepts\n"
 
-    done = _command([*inputs[:2], "-o", str(tmp_path / "b"), "-r", "40", "--workers", "2"])
-    assert (done.returncode, done.stdout.strip()) == (0, "2 files, 6 pages written, 0 failed")
+    # Dask's default status port in use (a dashboard of the user's, another batch).
+    with _port_taken(8787):
+        done = _command([*inputs[:2], "-o", str(tmp_path / "b"), "-r", "40", "--workers", "2"])
+    assert (done.returncode, done.stdout.strip(), done.stderr) == \
+        (0, "2 files, 6 pages written, 0 failed", "")
     assert len(os.listdir(tmp_path / "b")) == 6
