@@ -529,9 +529,15 @@ void VecPaintText(VecPainter* p, const TextObject* text) {
       cairo_set_font_options(cr, options);
       cairo_font_options_destroy(options);
       VecSetColor(cr, text->pen.color);
+      // Glyphs larger than FreeType sets can only be had as outlines, on
+      // any surface.
+      cairo_matrix_t ctm, scale;
+      cairo_get_matrix(cr, &ctm);
+      cairo_matrix_multiply(&scale, &fontMatrix, &ctm);
       const bool outlines =
-          DeviceEm(fontMatrix) > kMaxImageGlyphEm &&
-          cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE;
+          DeviceEm(scale) > kMaxFontScale ||
+          (DeviceEm(fontMatrix) > kMaxImageGlyphEm &&
+           cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE);
       VecForEachFontSpan(run, layout.font, [&](const VecFont* font, int first, int count) {
         cairo_set_font_face(cr, font->face);
         if (outlines)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "DrawingDump.h"
@@ -257,6 +258,27 @@ TEST(VectorText, GlyphsBeyondTheLargestFontSizeKeepTheirFaceWorking) {
   auto painted = MakeText(u"H", -9000, -1000, -70000, u"Courier New");
   EXPECT_EQ(InkOf(painted, 200, 100).pixels, 200 * 100);
   EXPECT_GT(InkOf(MakeText(u"H", 100, 50, -63, u"Courier New")).pixels, 100);
+}
+
+// On a vector page a glyph that large goes as its outline too: shown as
+// text, it failed the page and the face with it.
+TEST(VectorText, GlyphsBeyondTheLargestFontSizeOnAVectorPage) {
+  for (const int svg : {0, 1}) {
+    SCOPED_TRACE(svg ? "svg" : "pdf");
+    const std::string file =
+        ::testing::TempDir() + "huge-glyph-" + std::to_string(svg) + (svg ? ".svg" : ".pdf");
+    auto big = MakeText(u"H", -9000, -1000, -70000, u"Courier New");
+    ScopedDrawing d;
+    ASSERT_EQ(VecAddObject(&d, 0, kKindText, &big, nullptr), 1);
+    PointRecord lo = Pt(0, 0), hi = Pt(600, 300);
+    VecSetDrawingBounds(&d, &lo, &hi);
+    VecVectorDocument* document = VecOpenVectorDocument(file.c_str(), svg, 600, 300);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(VecPaintToVectorPage(document, &d, 600, 300), kVecOk);
+    EXPECT_EQ(VecCloseVectorDocument(document), kVecOk);
+    EXPECT_EQ(cairo_font_face_status(VecFindFont(&big.font.logFont)->face), CAIRO_STATUS_SUCCESS);
+    std::remove(file.c_str());
+  }
 }
 
 TEST(VectorText, MeasuringReportsMemoryFailure) {
