@@ -66,10 +66,12 @@ void VecGlyphPath(cairo_t* cr, const cairo_glyph_t* glyphs, int count) {
   // glyph positions lose nothing).
   double factor = 1;
   while (DeviceEm(font) / factor > kMaxFontScale) factor *= 2;
-  std::vector<cairo_glyph_t> small(glyphs, glyphs + count);
-  for (cairo_glyph_t& g : small) {
-    g.x /= factor;
-    g.y /= factor;
+  cairo_glyph_t* small = cairo_glyph_allocate(count);
+  if (!small) return;
+  for (int i = 0; i < count; ++i) {
+    small[i] = glyphs[i];
+    small[i].x /= factor;
+    small[i].y /= factor;
   }
   cairo_matrix_scale(&font, 1 / factor, 1 / factor);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
@@ -80,7 +82,8 @@ void VecGlyphPath(cairo_t* cr, const cairo_glyph_t* glyphs, int count) {
   cairo_set_font_options(scratch, options);
   cairo_font_options_destroy(options);
   cairo_set_font_matrix(scratch, &font);
-  cairo_glyph_path(scratch, small.data(), count);
+  cairo_glyph_path(scratch, small, count);
+  cairo_glyph_free(small);
   cairo_path_t* path = cairo_copy_path(scratch);
   if (path->status == CAIRO_STATUS_SUCCESS) {
     for (int i = 0; i < path->num_data; i += path->data[i].header.length)
