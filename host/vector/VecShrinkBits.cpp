@@ -483,6 +483,11 @@ struct PhasedFilter {
   std::vector<int32_t> totals;      // [py][px]
   std::vector<int32_t> weights;     // [py][px][row tap][column tap]
   std::vector<uint8_t> made;        // [py]
+  // Narrow filters keep, for each row of taps, the sum of the weights of
+  // every pattern of set bits: [py][px][row tap][bits].
+  static constexpr int kSummedTaps = 5;
+  std::vector<int32_t> sums;
+  std::vector<uint8_t> summed;      // [py]
   int xPhases() const { return 1 << ax.phaseBits; }
   int yPhases() const { return 1 << ay.phaseBits; }
   const int32_t* Weights(int py) {
@@ -501,6 +506,23 @@ struct PhasedFilter {
     }
     return w;
   }
+  const int32_t* Sums(int py) {
+    const int cw = ax.taps, ch = ay.taps;
+    const size_t block = static_cast<size_t>(xPhases()) * ch << cw;
+    int32_t* out = &sums[block * py];
+    if (!summed[py]) {
+      const int32_t* w = Weights(py);
+      for (int k = 0; k < xPhases() * ch; ++k)
+        for (int v = 0; v < (1 << cw); ++v) {
+          int32_t sum = 0;
+          for (int j = 0; j < cw; ++j)
+            if ((v >> (cw - 1 - j)) & 1) sum += w[k * cw + j];
+          out[(static_cast<size_t>(k) << cw) + v] = sum;
+        }
+      summed[py] = 1;
+    }
+    return out;
+  }
 };
 
 bool MakePhasedFilter(double sx, double sy, PhasedFilter* f) {
@@ -511,6 +533,9 @@ bool MakePhasedFilter(double sx, double sy, PhasedFilter* f) {
   f->totals.assign(static_cast<size_t>(nx) * ny, 0);
   f->weights.assign(static_cast<size_t>(nx) * ny * f->ax.taps * f->ay.taps, 0);
   f->made.assign(static_cast<size_t>(ny), 0);
+  f->summed.assign(static_cast<size_t>(ny), 0);
+  if (f->ax.taps <= PhasedFilter::kSummedTaps)
+    f->sums.assign((static_cast<size_t>(nx) * ny * f->ay.taps) << f->ax.taps, 0);
   f->opaque = true;
   for (int py = 0; py < ny; ++py) {
     const int32_t* w = f->Weights(py);
@@ -641,18 +666,23 @@ void ShrinkPhased(const BitmapRecord& bmp, PhasedFilter& f, const SampleMap& s, 
     return 0xFF000000u | (channel(16) << 16) | (channel(8) << 8) | channel(0);
   };
   int lastPhase = -1;
+  bool onePaper = false;  // the same paper on every phase of the row
+  // Pixels that surely take their taps within 24 bits from the first one's.
+  const int run = cw < 23 ? static_cast<int>((23 - cw) / f.sx) + 1 : 0;
   for (int y = r.y0; y < r.y1; ++y) {
     const int64_t vy = s.yy * (y + s.iy) + ((s.yy * 0x8000 + 0x8000) >> 16) + s.y0;
     const int64_t placedY = place(vy, yShift);
     const int py = static_cast<int>((placedY & 0xFFFF) >> yShift);
     const int64_t fromY = firstTap(placedY, f.ay.offset);
     const int32_t* weights = f.Weights(py);
+    const int32_t* sums = f.sums.empty() ? nullptr : f.Sums(py);
     const int32_t* totals = &f.totals[static_cast<size_t>(py) * nx];
     if (py != lastPhase) {
       for (int px = 0; px < nx; ++px) {
         paper[px] = blend(totals[px], 0);
         ink[px] = blend(totals[px], totals[px]);
       }
+      onePaper = std::all_of(paper.begin(), paper.end(), [&](uint32_t c) { return c == paper[0]; });
       lastPhase = py;
     }
     for (int i = 0; i < ch; ++i) {
@@ -675,6 +705,14 @@ void ShrinkPhased(const BitmapRecord& bmp, PhasedFilter& f, const SampleMap& s, 
       const int64_t placedX = place(vx, xShift);
       const int px = static_cast<int>((placedX & 0xFFFF) >> xShift);
       const int64_t at = firstTap(placedX, f.ax.offset) - fromX;
+      // Paper alone under the next pixels' taps: most of a page.
+      if (onePaper && run > 1 && (Bits(any, at) >> 8) == 0) {
+        const int n = std::min(run, r.x1 - x);
+        std::fill(out + x, out + x + n, paper[0]);
+        x += n - 1;
+        vx += xStep * (n - 1);
+        continue;
+      }
       if (Window(any, at, cw) == 0) {
         out[x] = paper[px];
         continue;
@@ -683,8 +721,14 @@ void ShrinkPhased(const BitmapRecord& bmp, PhasedFilter& f, const SampleMap& s, 
         out[x] = ink[px];
         continue;
       }
-      const int32_t* w = weights + static_cast<size_t>(px) * ch * cw;
       int32_t set = 0;
+      if (sums) {
+        const int32_t* t = sums + (static_cast<size_t>(px) * ch << cw);
+        for (int i = 0; i < ch; ++i, t += 1 << cw) set += t[Window(rows + rowBytes * i, at, cw)];
+        out[x] = blend(totals[px], set);
+        continue;
+      }
+      const int32_t* w = weights + static_cast<size_t>(px) * ch * cw;
       for (int i = 0; i < ch; ++i, w += cw) {
         uint32_t bits = Window(rows + rowBytes * i, at, cw);
         while (bits) {
