@@ -26,6 +26,9 @@ constexpr int kMaxScale = 16;
 constexpr int kMaxTaps = kMaxScale + 1;
 // Source pixel coordinates stay inside the 16.16 range Cairo's filter works in.
 constexpr int kMaxSide = 30000;
+// Device pixels a box needs for a shrink that is not whole to be painted here.
+constexpr int64_t kPhasedLeast = 1 << 15;
+std::atomic<int64_t> gPhasedLeast{kPhasedLeast};
 
 std::atomic<bool> gOwnShrink{true};
 
@@ -477,51 +480,50 @@ bool MakePhasedAxis(double scale, PhasedAxis* a) {
 // Both axes, with the weight of every tap of every pair of phases (the
 // product of its row's and column's, rounded) made as rows come to need them.
 struct PhasedFilter {
+  static constexpr int kSummedTaps = 5;
   double sx = 0, sy = 0;
   PhasedAxis ax, ay;
   bool opaque = true;                // every pair of phases sums to full alpha
-  std::vector<int32_t> totals;      // [py][px]
-  std::vector<int32_t> weights;     // [py][px][row tap][column tap]
-  std::vector<uint8_t> made;        // [py]
-  // Narrow filters keep, for each row of taps, the sum of the weights of
-  // every pattern of set bits: [py][px][row tap][bits].
-  static constexpr int kSummedTaps = 5;
-  std::vector<int32_t> sums;
-  std::vector<uint8_t> summed;      // [py]
+  std::vector<int32_t> totals;       // [py][px]
+  // By row phase: each tap's weight, [px][row tap][column tap], and for
+  // narrow filters the sum of the weights of every pattern of set bits of a
+  // row of taps, [px][row tap][bits].
+  std::vector<std::vector<int32_t>> weights, sums;
   int xPhases() const { return 1 << ax.phaseBits; }
   int yPhases() const { return 1 << ay.phaseBits; }
+  int32_t Weight(int px, int py, int i, int j) const {
+    return static_cast<int32_t>((static_cast<int64_t>(ax.weights[static_cast<size_t>(px) * ax.taps + j]) *
+                                     ay.weights[static_cast<size_t>(py) * ay.taps + i] +
+                                 0x8000) >>
+                                16);
+  }
   const int32_t* Weights(int py) {
-    const size_t block = static_cast<size_t>(xPhases()) * ax.taps * ay.taps;
-    int32_t* w = &weights[block * py];
-    if (!made[py]) {
-      const int32_t* fy = &ay.weights[static_cast<size_t>(py) * ay.taps];
-      for (int px = 0; px < xPhases(); ++px) {
-        const int32_t* fx = &ax.weights[static_cast<size_t>(px) * ax.taps];
+    std::vector<int32_t>& w = weights[py];
+    if (w.empty()) {
+      w.resize(static_cast<size_t>(xPhases()) * ay.taps * ax.taps);
+      for (int px = 0; px < xPhases(); ++px)
         for (int i = 0; i < ay.taps; ++i)
           for (int j = 0; j < ax.taps; ++j)
-            w[(static_cast<size_t>(px) * ay.taps + i) * ax.taps + j] =
-                static_cast<int32_t>((static_cast<int64_t>(fx[j]) * fy[i] + 0x8000) >> 16);
-      }
-      made[py] = 1;
+            w[(static_cast<size_t>(px) * ay.taps + i) * ax.taps + j] = Weight(px, py, i, j);
     }
-    return w;
+    return w.data();
   }
   const int32_t* Sums(int py) {
-    const int cw = ax.taps, ch = ay.taps;
-    const size_t block = static_cast<size_t>(xPhases()) * ch << cw;
-    int32_t* out = &sums[block * py];
-    if (!summed[py]) {
+    if (ax.taps > kSummedTaps) return nullptr;
+    std::vector<int32_t>& out = sums[py];
+    if (out.empty()) {
+      const int cw = ax.taps;
       const int32_t* w = Weights(py);
-      for (int k = 0; k < xPhases() * ch; ++k)
+      out.resize((static_cast<size_t>(xPhases()) * ay.taps) << cw);
+      for (int k = 0; k < xPhases() * ay.taps; ++k)
         for (int v = 0; v < (1 << cw); ++v) {
           int32_t sum = 0;
           for (int j = 0; j < cw; ++j)
             if ((v >> (cw - 1 - j)) & 1) sum += w[k * cw + j];
           out[(static_cast<size_t>(k) << cw) + v] = sum;
         }
-      summed[py] = 1;
     }
-    return out;
+    return out.data();
   }
 };
 
@@ -531,22 +533,18 @@ bool MakePhasedFilter(double sx, double sy, PhasedFilter* f) {
   if (!MakePhasedAxis(sx, &f->ax) || !MakePhasedAxis(sy, &f->ay)) return false;
   const int nx = f->xPhases(), ny = f->yPhases();
   f->totals.assign(static_cast<size_t>(nx) * ny, 0);
-  f->weights.assign(static_cast<size_t>(nx) * ny * f->ax.taps * f->ay.taps, 0);
-  f->made.assign(static_cast<size_t>(ny), 0);
-  f->summed.assign(static_cast<size_t>(ny), 0);
-  if (f->ax.taps <= PhasedFilter::kSummedTaps)
-    f->sums.assign((static_cast<size_t>(nx) * ny * f->ay.taps) << f->ax.taps, 0);
+  f->weights.assign(static_cast<size_t>(ny), {});
+  f->sums.assign(static_cast<size_t>(ny), {});
   f->opaque = true;
-  for (int py = 0; py < ny; ++py) {
-    const int32_t* w = f->Weights(py);
+  for (int py = 0; py < ny; ++py)
     for (int px = 0; px < nx; ++px) {
       int32_t total = 0;
-      for (int k = 0; k < f->ax.taps * f->ay.taps; ++k) total += w[px * f->ax.taps * f->ay.taps + k];
+      for (int i = 0; i < f->ay.taps; ++i)
+        for (int j = 0; j < f->ax.taps; ++j) total += f->Weight(px, py, i, j);
       f->totals[static_cast<size_t>(py) * nx + px] = total;
       // An opaque result, as Cairo's, replaces what lies under it.
       f->opaque = f->opaque && ((255 * total + 0x8000) >> 16) >= 255;
     }
-  }
   return true;
 }
 
@@ -557,7 +555,7 @@ PhasedFilter* FilterFor(double sx, double sy) {
     if (f->sx == sx && f->sy == sy) return f.get();
   auto f = std::make_unique<PhasedFilter>();
   if (!MakePhasedFilter(sx, sy, f.get())) return nullptr;
-  if (filters.size() >= 4) filters.erase(filters.begin());
+  if (filters.size() >= 8) filters.erase(filters.begin());
   filters.push_back(std::move(f));
   return filters.back().get();
 }
@@ -675,7 +673,7 @@ void ShrinkPhased(const BitmapRecord& bmp, PhasedFilter& f, const SampleMap& s, 
     const int py = static_cast<int>((placedY & 0xFFFF) >> yShift);
     const int64_t fromY = firstTap(placedY, f.ay.offset);
     const int32_t* weights = f.Weights(py);
-    const int32_t* sums = f.sums.empty() ? nullptr : f.Sums(py);
+    const int32_t* sums = f.Sums(py);
     const int32_t* totals = &f.totals[static_cast<size_t>(py) * nx];
     if (py != lastPhase) {
       for (int px = 0; px < nx; ++px) {
@@ -868,6 +866,8 @@ bool PhasedScalesAgree(double sx, double sy) {
 
 void VecSetOwnImageShrink(bool on) { gOwnShrink.store(on); }
 
+void VecSetPhasedShrinkLeast(int64_t pixels) { gPhasedLeast.store(pixels < 0 ? kPhasedLeast : pixels); }
+
 bool VecOwnImageShrinkAgrees(int sx, int sy) {
   return sx >= 2 && sy >= 2 && sx <= kMaxScale && sy <= kMaxScale && ScalesAgree(sx, sy);
 }
@@ -902,7 +902,14 @@ bool VecPaintShrunkBitsThrough(cairo_t* cr, const BitmapRecord& bmp, const cairo
       bmp.width > kMaxSide || bmp.height > kMaxSide || bmp.bytesPerRow < (bmp.width + 7) / 8 ||
       static_cast<int64_t>(bmp.bytesPerRow) * bmp.height > bmp.imageSize)
     return false;
-  if (!PhasedMatrix(m) || !PhasedScalesAgree(m.xx, m.yy)) return false;
+  if (!PhasedMatrix(m)) return false;
+  // A small box is painted by Cairo sooner than a new pair of scales is
+  // checked and its filter made.
+  Region r;
+  if (!ClipRegion(cr, &r) || static_cast<int64_t>(r.x1 - r.x0) * (r.y1 - r.y0) <
+                                   gPhasedLeast.load(std::memory_order_relaxed))
+    return false;
+  if (!PhasedScalesAgree(m.xx, m.yy)) return false;
   thread_local std::vector<uint8_t> scratch;
   return PaintOwnPhased(cr, bmp, m, &scratch);
 }

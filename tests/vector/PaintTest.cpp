@@ -1219,6 +1219,7 @@ TEST(Paint, OwnImageShrinkMatchesCairoAtFractionalScales) {
       {150, 200, 2, 1, 11, 13, 0x102030, 0xF0E0D0},  // 13.6 x 15.4
       {250, 190, -20, -17, 111, 90, kWhite, kBlue},  // 2.25 x 2.11, past every edge
   };
+  VecSetPhasedShrinkLeast(0);  // bands of a row are painted so too
   for (const ShrinkCase& c : cases) {
     const double sx = static_cast<double>(c.width) / c.across;
     const double sy = static_cast<double>(c.height) / c.down;
@@ -1267,4 +1268,5 @@ TEST(Paint, OwnImageShrinkMatchesCairoAtFractionalScales) {
                               << first / w;
     }
   }
+  VecSetPhasedShrinkLeast(-1);
 }
