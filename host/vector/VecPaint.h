@@ -111,6 +111,11 @@ bool VecPaintShrunkBits(cairo_t* cr, const BitmapRecord& bitmap, double originX,
                         double sx, double sy);
 // Whether such a bitmap at those factors is painted so (from any whole pixel).
 bool VecShrinksOwnBits(const BitmapRecord& bitmap, double sx, double sy);
+// A 1-bit bitmap filtered down by scales that need not be whole, through
+// pattern matrix `m` (no rotation, edges padded), painted over the clip of
+// `cr` with the pixels Cairo's good filter gives; false, with nothing
+// painted, where that cannot be done exactly.
+bool VecPaintShrunkBitsThrough(cairo_t* cr, const BitmapRecord& bitmap, const cairo_matrix_t& m);
 void VecPaintText(VecPainter* painter, const TextObject* text);
 // A 1-bit or deeper kernel bitmap as a Cairo RGB24 surface; null when it
 // cannot be converted. With `pixels` the surface lies over a kernel block the
