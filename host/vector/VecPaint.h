@@ -96,6 +96,9 @@ bool VecFillRasterOpDirect(VecPainter* painter, const BrushRecord* brush, int pa
 
 // Pieces of the painter in their own files.
 void VecSetColor(cairo_t* cr, uint32_t color);
+// Whether `cr` draws on an image surface in its own pixels (identity matrix,
+// no device offset), so a painter's own loops may write the pixels.
+bool VecDrawsInPixels(cairo_t* cr);
 // Fills the current path (in device space) with the brush; the path is
 // consumed.
 void VecFillWithBrush(VecPainter* painter, const BrushRecord* brush, int pattern);

@@ -281,16 +281,9 @@ void ShrinkInto(const BitmapRecord& bmp, const Filter& f, const Region& r, uint8
 // target, whose device space is the context's.
 bool ClipRegion(cairo_t* cr, Region* r) {
   cairo_surface_t* target = cairo_get_target(cr);
-  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+  if (!VecDrawsInPixels(cr)) return false;
   if (cairo_image_surface_get_format(target) != CAIRO_FORMAT_RGB24) return false;
   if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return false;
-  cairo_matrix_t ctm;
-  cairo_get_matrix(cr, &ctm);
-  if (ctm.xx != 1 || ctm.yy != 1 || ctm.xy != 0 || ctm.yx != 0 || ctm.x0 != 0 || ctm.y0 != 0)
-    return false;
-  double dx = 0, dy = 0;
-  cairo_surface_get_device_offset(target, &dx, &dy);
-  if (dx != 0 || dy != 0) return false;
   cairo_rectangle_list_t* clips = cairo_copy_clip_rectangle_list(cr);
   bool one = clips->status == CAIRO_STATUS_SUCCESS && clips->num_rectangles == 1;
   if (one) {
@@ -329,6 +322,53 @@ void PaintWithCairo(cairo_t* cr, const BitmapRecord& bmp, double originX, double
 bool PaintOwn(cairo_t* cr, const BitmapRecord& bmp, double originX, double originY, int sx,
               int sy, std::vector<uint8_t>* scratch);
 
+// A 1-bit image of pseudo-random bits, for the checks against Cairo.
+bool NoiseBitmap(int w, int h, uint32_t seed, BitmapRecord* bmp) {
+  *bmp = BitmapRecord{};
+  if (KernelCreateBitmap(bmp, kBitmapRecordSize, 1, w, h, 1, 0, nullptr, 1, 0, 0) != 1) return false;
+  for (int32_t i = 0; i < bmp->imageSize; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    bmp->data[i] = static_cast<uint8_t>(seed >> 16);
+  }
+  return true;
+}
+
+// Whether `own` paints what `cairo` paints on a small white page, clipped to
+// (1, 1, dw - 2, clipH) so that the image reaches past the clip on every
+// side; `own` may also refuse (false).
+template <typename CairoPaint, typename OwnPaint>
+bool PaintsAgree(int dw, int dh, int clipH, CairoPaint cairo, OwnPaint own) {
+  cairo_surface_t* surfaces[2];
+  bool same = true;
+  for (int k = 0; k < 2; ++k) {
+    surfaces[k] = cairo_image_surface_create(CAIRO_FORMAT_RGB24, dw, dh);
+    cairo_t* cr = cairo_create(surfaces[k]);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_rectangle(cr, 1, 1, dw - 2, clipH);
+    cairo_clip(cr);
+    if (k == 0) cairo(cr);
+    else same = own(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surfaces[k]);
+  }
+  const uint8_t* a = cairo_image_surface_get_data(surfaces[0]);
+  const uint8_t* b = cairo_image_surface_get_data(surfaces[1]);
+  const int strideA = cairo_image_surface_get_stride(surfaces[0]);
+  const int strideB = cairo_image_surface_get_stride(surfaces[1]);
+  same = same && a && b;
+  for (int y = 0; y < dh && same; ++y) {
+    const auto* rowA = reinterpret_cast<const uint32_t*>(a + y * strideA);
+    const auto* rowB = reinterpret_cast<const uint32_t*>(b + y * strideB);
+    for (int x = 0; x < dw; ++x) same = same && ((rowA[x] ^ rowB[x]) & 0xFFFFFF) == 0;
+  }
+  cairo_surface_destroy(surfaces[0]);
+  cairo_surface_destroy(surfaces[1]);
+  return same;
+}
+
+constexpr uint32_t kCheckPalettes[2][2] = {{0xFFFFFF, 0x000000}, {0x3366CC, 0xD0E0F7}};
+
 // Whether this thread's paints at these scales agree with Cairo's, found
 // once: a small image of every kind of neighbourhood, edges included, in
 // two pairs of colours, painted both ways.
@@ -338,45 +378,16 @@ bool ScalesAgree(int sx, int sy) {
   if (state) return state > 0;
   state = -1;
   const int w = 6 * sx + 3, h = 5 * sy + 1, dw = 10, dh = 9;
-  BitmapRecord bmp{};
-  if (KernelCreateBitmap(&bmp, kBitmapRecordSize, 1, w, h, 1, 0, nullptr, 1, 0, 0) != 1) return false;
-  uint32_t seed = 12345;
-  for (int32_t i = 0; i < bmp.imageSize; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    bmp.data[i] = static_cast<uint8_t>(seed >> 16);
-  }
-  const uint32_t palettes[2][2] = {{0xFFFFFF, 0x000000}, {0x3366CC, 0xD0E0F7}};
+  BitmapRecord bmp;
+  if (!NoiseBitmap(w, h, 12345, &bmp)) return false;
   std::vector<uint8_t> scratch;
   bool same = true;
   for (int p = 0; p < 2 && same; ++p) {
-    bmp.palette[0] = palettes[p][0];
-    bmp.palette[1] = palettes[p][1];
-    cairo_surface_t* surfaces[2];
-    for (int k = 0; k < 2; ++k) {
-      surfaces[k] = cairo_image_surface_create(CAIRO_FORMAT_RGB24, dw, dh);
-      cairo_t* cr = cairo_create(surfaces[k]);
-      cairo_set_source_rgb(cr, 1, 1, 1);
-      cairo_paint(cr);
-      // Cut by the clip on every side, the image reaching past it.
-      cairo_rectangle(cr, 1, 1, dw - 2, dh - 2);
-      cairo_clip(cr);
-      if (k == 0) PaintWithCairo(cr, bmp, 1.0, 2.0, sx, sy);
-      else same = PaintOwn(cr, bmp, 1.0, 2.0, sx, sy, &scratch);
-      cairo_destroy(cr);
-      cairo_surface_flush(surfaces[k]);
-    }
-    const uint8_t* a = cairo_image_surface_get_data(surfaces[0]);
-    const uint8_t* b = cairo_image_surface_get_data(surfaces[1]);
-    const int strideA = cairo_image_surface_get_stride(surfaces[0]);
-    const int strideB = cairo_image_surface_get_stride(surfaces[1]);
-    same = same && a && b;
-    for (int y = 0; y < dh && same; ++y) {
-      const auto* rowA = reinterpret_cast<const uint32_t*>(a + y * strideA);
-      const auto* rowB = reinterpret_cast<const uint32_t*>(b + y * strideB);
-      for (int x = 0; x < dw; ++x) same = same && ((rowA[x] ^ rowB[x]) & 0xFFFFFF) == 0;
-    }
-    cairo_surface_destroy(surfaces[0]);
-    cairo_surface_destroy(surfaces[1]);
+    bmp.palette[0] = kCheckPalettes[p][0];
+    bmp.palette[1] = kCheckPalettes[p][1];
+    same = PaintsAgree(
+        dw, dh, dh - 2, [&](cairo_t* cr) { PaintWithCairo(cr, bmp, 1.0, 2.0, sx, sy); },
+        [&](cairo_t* cr) { return PaintOwn(cr, bmp, 1.0, 2.0, sx, sy, &scratch); });
   }
   KernelFreeBitmap(&bmp);
   state = same ? 1 : -1;
@@ -807,14 +818,8 @@ bool PhasedScalesAgree(double sx, double sy) {
     if (k.sx == sx && k.sy == sy) return k.same;
   const int w = static_cast<int>(std::ceil(11 * sx)) + 3, h = static_cast<int>(std::ceil(10 * sy)) + 2;
   const int dw = 12, dh = 11;
-  BitmapRecord bmp{};
-  if (KernelCreateBitmap(&bmp, kBitmapRecordSize, 1, w, h, 1, 0, nullptr, 1, 0, 0) != 1) return false;
-  uint32_t seed = 54321;
-  for (int32_t i = 0; i < bmp.imageSize; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    bmp.data[i] = static_cast<uint8_t>(seed >> 16);
-  }
-  const uint32_t palettes[2][2] = {{0xFFFFFF, 0x000000}, {0x3366CC, 0xD0E0F7}};
+  BitmapRecord bmp;
+  if (!NoiseBitmap(w, h, 54321, &bmp)) return false;
   // Origins (device pixels) and first rows of a band's share of the image.
   const double places[][3] = {{1, 2, 0}, {-3, -4, 1}, {2, -7, 5}};
   std::vector<uint8_t> scratch;
@@ -825,33 +830,11 @@ bool PhasedScalesAgree(double sx, double sy) {
     cairo_matrix_init(&m, sx, 0, 0, sy, -place[0] * sx, -place[1] * sy - place[2]);
     if (!PhasedMatrix(m)) continue;
     for (int p = 0; p < 2 && same; ++p) {
-      bmp.palette[0] = palettes[p][0];
-      bmp.palette[1] = palettes[p][1];
-      cairo_surface_t* surfaces[2];
-      for (int k = 0; k < 2; ++k) {
-        surfaces[k] = cairo_image_surface_create(CAIRO_FORMAT_RGB24, dw, dh);
-        cairo_t* cr = cairo_create(surfaces[k]);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        cairo_rectangle(cr, 1, 1, dw - 2, dh - 3);
-        cairo_clip(cr);
-        if (k == 0) PaintMatrixWithCairo(cr, bmp, m);
-        else same = PaintOwnPhased(cr, bmp, m, &scratch);
-        cairo_destroy(cr);
-        cairo_surface_flush(surfaces[k]);
-      }
-      const uint8_t* a = cairo_image_surface_get_data(surfaces[0]);
-      const uint8_t* b = cairo_image_surface_get_data(surfaces[1]);
-      const int strideA = cairo_image_surface_get_stride(surfaces[0]);
-      const int strideB = cairo_image_surface_get_stride(surfaces[1]);
-      same = same && a && b;
-      for (int y = 0; y < dh && same; ++y) {
-        const auto* rowA = reinterpret_cast<const uint32_t*>(a + y * strideA);
-        const auto* rowB = reinterpret_cast<const uint32_t*>(b + y * strideB);
-        for (int x = 0; x < dw; ++x) same = same && ((rowA[x] ^ rowB[x]) & 0xFFFFFF) == 0;
-      }
-      cairo_surface_destroy(surfaces[0]);
-      cairo_surface_destroy(surfaces[1]);
+      bmp.palette[0] = kCheckPalettes[p][0];
+      bmp.palette[1] = kCheckPalettes[p][1];
+      same = PaintsAgree(
+          dw, dh, dh - 3, [&](cairo_t* cr) { PaintMatrixWithCairo(cr, bmp, m); },
+          [&](cairo_t* cr) { return PaintOwnPhased(cr, bmp, m, &scratch); });
       ++compared;
     }
   }
