@@ -1136,6 +1136,60 @@ TEST(Paint, DenseFillKeepsItsRule) {
 // the painter itself: the pixels must be Cairo's exactly, at every factor it
 // takes, in both directions apart, in any two colours, wherever the image
 // lies on the page, cut by the page's edges and by bands of any height.
+namespace {
+
+// A 1-bit image of width x height source pixels drawn on left, top, across
+// x down device pixels of an 80 x 64 page, painted by Cairo and by the
+// painter's own shrink, in whole-page paints and in bands of 1, 5 and 16
+// rows: every pixel must be the same.
+void ExpectOwnShrinkMatchesCairo(int width, int height, int left, int top, int across, int down,
+                                 uint32_t paper, uint32_t ink, const std::string& label) {
+  SCOPED_TRACE(label);
+  ScopedDrawing d;
+  const int w = 80, h = 64;
+  PointRecord lo = Pt(0, 0), hi = Pt(w, h);
+  VecSetDrawingBounds(&d.drawing, &lo, &hi);
+  BitmapRecord bits;
+  ASSERT_EQ(KernelCreateBitmap(&bits, kBitmapRecordSize, 1, width, height, 1, 0, nullptr, 1, 0, 0),
+            1);
+  // Runs of paper and ink and lone dots, as scanned pages have.
+  uint32_t seed = static_cast<uint32_t>(width * 131 + height);
+  for (int32_t i = 0; i < bits.imageSize; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const int kind = (seed >> 28) & 3;
+    bits.data[i] = kind == 0 ? 0x00 : kind == 1 ? 0xFF : static_cast<uint8_t>(seed >> 16);
+  }
+  bits.palette[0] = paper;
+  bits.palette[1] = ink;
+  auto r = Prepared<RasterObject>(kKindRaster);
+  r.corner = Pt(left, h - top);
+  r.opposite = Pt(left + across, h - top - down);
+  r.bitmap = bits;
+  Add(&d.drawing, kKindRaster, r);
+  KernelFreeBitmap(&bits);
+  for (int rows : {0, 1, 5, 16}) {
+    VecSetPaintBandRows(rows);
+    VecSetOwnImageShrink(false);
+    Canvas cairo(&d.drawing, w, h, true);
+    VecSetOwnImageShrink(true);
+    Canvas own(&d.drawing, w, h, true);
+    VecSetPaintBandRows(0);
+    ASSERT_EQ(cairo.result, 1);
+    ASSERT_EQ(own.result, 1);
+    int differing = 0, first = -1;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (own.At(x, y) != cairo.At(x, y)) {
+          if (first < 0) first = y * w + x;
+          ++differing;
+        }
+    EXPECT_EQ(differing, 0) << "at " << left << "," << top << ", bands of " << rows
+                            << " rows; first at " << first % w << "," << first / w;
+  }
+}
+
+}  // namespace
+
 TEST(Paint, OwnImageShrinkMatchesCairo) {
   struct ShrinkCase {
     int sx, sy;          // source pixels per device pixel
@@ -1150,50 +1204,10 @@ TEST(Paint, OwnImageShrinkMatchesCairo) {
       {16, 11, 4, 30, 6, 9, 0x102030, 0xF0E0D0}, {7, 3, 60, 50, 15, 20, kWhite, kBlue},
   };
   for (const ShrinkCase& c : cases) {
-    EXPECT_TRUE(VecOwnImageShrinkAgrees(c.sx, c.sy)) << c.sx << "x" << c.sy;
-    ScopedDrawing d;
-    const int w = 80, h = 64;
-    PointRecord lo = Pt(0, 0), hi = Pt(w, h);
-    VecSetDrawingBounds(&d.drawing, &lo, &hi);
-    BitmapRecord bits;
-    ASSERT_EQ(KernelCreateBitmap(&bits, kBitmapRecordSize, 1, c.across * c.sx, c.down * c.sy, 1,
-                                 0, nullptr, 1, 0, 0),
-              1);
-    // Runs of paper and ink and lone dots, as scanned pages have.
-    uint32_t seed = static_cast<uint32_t>(c.sx * 131 + c.sy);
-    for (int32_t i = 0; i < bits.imageSize; ++i) {
-      seed = seed * 1103515245u + 12345u;
-      const int kind = (seed >> 28) & 3;
-      bits.data[i] = kind == 0 ? 0x00 : kind == 1 ? 0xFF : static_cast<uint8_t>(seed >> 16);
-    }
-    bits.palette[0] = c.paper;
-    bits.palette[1] = c.ink;
-    auto r = Prepared<RasterObject>(kKindRaster);
-    r.corner = Pt(c.left, h - c.top);
-    r.opposite = Pt(c.left + c.across, h - c.top - c.down);
-    r.bitmap = bits;
-    Add(&d.drawing, kKindRaster, r);
-    KernelFreeBitmap(&bits);
-    for (int rows : {0, 1, 5, 16}) {
-      VecSetPaintBandRows(rows);
-      VecSetOwnImageShrink(false);
-      Canvas cairo(&d.drawing, w, h, true);
-      VecSetOwnImageShrink(true);
-      Canvas own(&d.drawing, w, h, true);
-      VecSetPaintBandRows(0);
-      ASSERT_EQ(cairo.result, 1);
-      ASSERT_EQ(own.result, 1);
-      int differing = 0, first = -1;
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-          if (own.At(x, y) != cairo.At(x, y)) {
-            if (first < 0) first = y * w + x;
-            ++differing;
-          }
-      EXPECT_EQ(differing, 0) << c.sx << "x" << c.sy << " at " << c.left << "," << c.top
-                              << ", bands of " << rows << " rows; first at " << first % w << ","
-                              << first / w;
-    }
+    const std::string label = std::to_string(c.sx) + "x" + std::to_string(c.sy);
+    EXPECT_TRUE(VecOwnImageShrinkAgrees(c.sx, c.sy)) << label;
+    ExpectOwnShrinkMatchesCairo(c.across * c.sx, c.down * c.sy, c.left, c.top, c.across, c.down,
+                                c.paper, c.ink, label);
   }
 }
 
@@ -1223,50 +1237,10 @@ TEST(Paint, OwnImageShrinkMatchesCairoAtFractionalScales) {
   for (const ShrinkCase& c : cases) {
     const double sx = static_cast<double>(c.width) / c.across;
     const double sy = static_cast<double>(c.height) / c.down;
-    EXPECT_TRUE(VecOwnPhasedShrinkAgrees(sx, sy)) << sx << "x" << sy;
-    ScopedDrawing d;
-    const int w = 80, h = 64;
-    PointRecord lo = Pt(0, 0), hi = Pt(w, h);
-    VecSetDrawingBounds(&d.drawing, &lo, &hi);
-    BitmapRecord bits;
-    ASSERT_EQ(KernelCreateBitmap(&bits, kBitmapRecordSize, 1, c.width, c.height, 1, 0, nullptr, 1,
-                                 0, 0),
-              1);
-    // Runs of paper and ink and lone dots, as scanned pages have.
-    uint32_t seed = static_cast<uint32_t>(c.width * 131 + c.height);
-    for (int32_t i = 0; i < bits.imageSize; ++i) {
-      seed = seed * 1103515245u + 12345u;
-      const int kind = (seed >> 28) & 3;
-      bits.data[i] = kind == 0 ? 0x00 : kind == 1 ? 0xFF : static_cast<uint8_t>(seed >> 16);
-    }
-    bits.palette[0] = c.paper;
-    bits.palette[1] = c.ink;
-    auto r = Prepared<RasterObject>(kKindRaster);
-    r.corner = Pt(c.left, h - c.top);
-    r.opposite = Pt(c.left + c.across, h - c.top - c.down);
-    r.bitmap = bits;
-    Add(&d.drawing, kKindRaster, r);
-    KernelFreeBitmap(&bits);
-    for (int rows : {0, 1, 5, 16}) {
-      VecSetPaintBandRows(rows);
-      VecSetOwnImageShrink(false);
-      Canvas cairo(&d.drawing, w, h, true);
-      VecSetOwnImageShrink(true);
-      Canvas own(&d.drawing, w, h, true);
-      VecSetPaintBandRows(0);
-      ASSERT_EQ(cairo.result, 1);
-      ASSERT_EQ(own.result, 1);
-      int differing = 0, first = -1;
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-          if (own.At(x, y) != cairo.At(x, y)) {
-            if (first < 0) first = y * w + x;
-            ++differing;
-          }
-      EXPECT_EQ(differing, 0) << sx << "x" << sy << " at " << c.left << "," << c.top
-                              << ", bands of " << rows << " rows; first at " << first % w << ","
-                              << first / w;
-    }
+    const std::string label = std::to_string(sx) + "x" + std::to_string(sy);
+    EXPECT_TRUE(VecOwnPhasedShrinkAgrees(sx, sy)) << label;
+    ExpectOwnShrinkMatchesCairo(c.width, c.height, c.left, c.top, c.across, c.down, c.paper,
+                                c.ink, label);
   }
   VecSetPhasedShrinkLeast(-1);
 }
