@@ -299,16 +299,13 @@ bool ClipRegion(cairo_t* cr, Region* r) {
   return one;
 }
 
-// The bitmap painted as VecPaintRaster has Cairo paint it, filtered down.
-void PaintWithCairo(cairo_t* cr, const BitmapRecord& bmp, double originX, double originY,
-                    int sx, int sy) {
+// The bitmap through pattern matrix `m`, as VecPaintRaster has Cairo paint it.
+void PaintMatrixWithCairo(cairo_t* cr, const BitmapRecord& bmp, const cairo_matrix_t& m) {
   uint8_t* pixels = nullptr;
   int noMemory = 0;
   cairo_surface_t* surface = VecSurfaceFromBitmap(&bmp, &pixels, &noMemory);
   if (!surface) return;
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
-  cairo_matrix_t m;
-  cairo_matrix_init(&m, sx, 0, 0, sy, -originX * sx, -originY * sy);
   cairo_pattern_set_matrix(pattern, &m);
   cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
   cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
@@ -317,6 +314,14 @@ void PaintWithCairo(cairo_t* cr, const BitmapRecord& bmp, double originX, double
   cairo_pattern_destroy(pattern);
   cairo_surface_destroy(surface);
   KernelFree(pixels);
+}
+
+// The bitmap painted as VecPaintRaster has Cairo paint it, filtered down.
+void PaintWithCairo(cairo_t* cr, const BitmapRecord& bmp, double originX, double originY,
+                    int sx, int sy) {
+  cairo_matrix_t m;
+  cairo_matrix_init(&m, sx, 0, 0, sy, -originX * sx, -originY * sy);
+  PaintMatrixWithCairo(cr, bmp, m);
 }
 
 bool PaintOwn(cairo_t* cr, const BitmapRecord& bmp, double originX, double originY, int sx,
@@ -788,22 +793,6 @@ bool PaintOwnPhased(cairo_t* cr, const BitmapRecord& bmp, const cairo_matrix_t& 
   return true;
 }
 
-// The bitmap through pattern matrix `m`, as VecPaintRaster has Cairo paint it.
-void PaintMatrixWithCairo(cairo_t* cr, const BitmapRecord& bmp, const cairo_matrix_t& m) {
-  uint8_t* pixels = nullptr;
-  int noMemory = 0;
-  cairo_surface_t* surface = VecSurfaceFromBitmap(&bmp, &pixels, &noMemory);
-  if (!surface) return;
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
-  cairo_pattern_set_matrix(pattern, &m);
-  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-  cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
-  cairo_set_source(cr, pattern);
-  cairo_paint(cr);
-  cairo_pattern_destroy(pattern);
-  cairo_surface_destroy(surface);
-  KernelFree(pixels);
-}
 
 // Whether this thread's phased paints at these scales agree with Cairo's,
 // found once: a small image in two pairs of colours, from a whole origin and
