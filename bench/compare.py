@@ -106,6 +106,8 @@ def main():
                                   stderr=subprocess.DEVNULL)
         if made.returncode == 0 and os.path.getsize(man) > 0:
             jobs.append(("groff bash manual page", man))
+    if not jobs:
+        print("no groff with its lj4 device (Debian's groff package): the bash manual page is left out")
     for name in ("text-50p.pcl", "raster-20p-600dpi.pcl"):
         if os.path.exists(os.path.join(data, name)):
             jobs.append(("generated " + name, os.path.join(data, name)))

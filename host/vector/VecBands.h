@@ -24,6 +24,12 @@ void VecSetOwnRasterOps(bool on);
 // Whether this thread's own shrinking agrees with Cairo's at these whole
 // factors (it checks once, and leaves factors that disagree to Cairo).
 bool VecOwnImageShrinkAgrees(int sx, int sy);
+// The same for scales that are not whole.
+bool VecOwnPhasedShrinkAgrees(double sx, double sy);
+// Boxes of fewer device pixels than this are shrunk by Cairo when the scales
+// are not whole (checking and making a new filter costs more); tests lower
+// it to reach small images; a negative number restores the default.
+void VecSetPhasedShrinkLeast(int64_t pixels);
 
 // Scratch memory of VecPaintBands, kept by the caller so that it is reused
 // from page to page; release it with VecFreeBandBuffer.

@@ -154,6 +154,18 @@ void VecSetColor(cairo_t* cr, uint32_t color) {
                        ((color >> 16) & 0xFF) / 255.0);
 }
 
+bool VecDrawsInPixels(cairo_t* cr) {
+  cairo_surface_t* target = cairo_get_target(cr);
+  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+  cairo_matrix_t ctm;
+  cairo_get_matrix(cr, &ctm);
+  if (ctm.xx != 1 || ctm.yy != 1 || ctm.xy != 0 || ctm.yx != 0 || ctm.x0 != 0 || ctm.y0 != 0)
+    return false;
+  double dx = 0, dy = 0;
+  cairo_surface_get_device_offset(target, &dx, &dy);
+  return dx == 0 && dy == 0;
+}
+
 int VecPainterBegin(VecPainter* p, VecDrawing* drawing, double left, double top, double width,
                     double height, double minLineWidth) {
   std::memset(p, 0, sizeof(*p));

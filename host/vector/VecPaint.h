@@ -96,6 +96,9 @@ bool VecFillRasterOpDirect(VecPainter* painter, const BrushRecord* brush, int pa
 
 // Pieces of the painter in their own files.
 void VecSetColor(cairo_t* cr, uint32_t color);
+// Whether `cr` draws on an image surface in its own pixels (identity matrix,
+// no device offset), so a painter's own loops may write the pixels.
+bool VecDrawsInPixels(cairo_t* cr);
 // Fills the current path (in device space) with the brush; the path is
 // consumed.
 void VecFillWithBrush(VecPainter* painter, const BrushRecord* brush, int pattern);
@@ -111,6 +114,11 @@ bool VecPaintShrunkBits(cairo_t* cr, const BitmapRecord& bitmap, double originX,
                         double sx, double sy);
 // Whether such a bitmap at those factors is painted so (from any whole pixel).
 bool VecShrinksOwnBits(const BitmapRecord& bitmap, double sx, double sy);
+// A 1-bit bitmap filtered down by scales that need not be whole, through
+// pattern matrix `m` (no rotation, edges padded), painted over the clip of
+// `cr` with the pixels Cairo's good filter gives; false, with nothing
+// painted, where that cannot be done exactly.
+bool VecPaintShrunkBitsThrough(cairo_t* cr, const BitmapRecord& bitmap, const cairo_matrix_t& m);
 void VecPaintText(VecPainter* painter, const TextObject* text);
 // A 1-bit or deeper kernel bitmap as a Cairo RGB24 surface; null when it
 // cannot be converted. With `pixels` the surface lies over a kernel block the

@@ -142,6 +142,15 @@ void VecPaintRaster(VecPainter* p, const RasterObject* raster) {
     source.height = static_cast<int32_t>(to) - firstRow;
     source.imageSize = source.bytesPerRow * source.height;
   }
+  // Sampled, a device pixel's centre on the edge between two source pixels
+  // takes the right or lower one (Cairo's nearest filter takes the other).
+  const double nudge = sampled ? 1.0 / 1024 : 0;
+  cairo_matrix_t m;
+  cairo_matrix_init(&m, sx, 0, 0, sy, -originX * sx + nudge, -originY * sy - firstRow + nudge);
+  if (filtered && !p->vectorTarget && VecPaintShrunkBitsThrough(cr, source, m)) {
+    cairo_restore(cr);
+    return;
+  }
   uint8_t* pixels = nullptr;
   uint8_t* into = nullptr;
   if (!p->vectorTarget && source.width > 0 && source.width <= 32767 && source.height > 0) {
@@ -157,11 +166,6 @@ void VecPaintRaster(VecPainter* p, const RasterObject* raster) {
     return;
   }
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
-  cairo_matrix_t m;
-  // Sampled, a device pixel's centre on the edge between two source pixels
-  // takes the right or lower one (Cairo's nearest filter takes the other).
-  const double nudge = sampled ? 1.0 / 1024 : 0;
-  cairo_matrix_init(&m, sx, 0, 0, sy, -originX * sx + nudge, -originY * sy - firstRow + nudge);
   cairo_pattern_set_matrix(pattern, &m);
   cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
   cairo_pattern_set_filter(pattern, filtered ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);

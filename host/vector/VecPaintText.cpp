@@ -380,19 +380,13 @@ std::atomic<bool> gOwnBlend{true};
 bool PaintGlyphsDirect(cairo_t* cr, const VecFont* font, bool antialias,
                        const cairo_glyph_t* glyphs, int count) {
   if (!gOwnBlend.load(std::memory_order_relaxed)) return false;
+  if (!VecDrawsInPixels(cr)) return false;
   cairo_surface_t* target = cairo_get_target(cr);
-  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
   const cairo_format_t format = cairo_image_surface_get_format(target);
   if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32) return false;
   if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return false;
-  cairo_matrix_t ctm, matrix;
-  cairo_get_matrix(cr, &ctm);
+  cairo_matrix_t matrix;
   cairo_get_font_matrix(cr, &matrix);
-  if (ctm.xx != 1 || ctm.yy != 1 || ctm.xy != 0 || ctm.yx != 0 || ctm.x0 != 0 || ctm.y0 != 0)
-    return false;
-  double dx = 0, dy = 0;
-  cairo_surface_get_device_offset(target, &dx, &dy);
-  if (dx != 0 || dy != 0) return false;
   double red, green, blue, alpha;
   cairo_pattern_t* source = cairo_get_source(cr);
   if (cairo_pattern_get_rgba(source, &red, &green, &blue, &alpha) != CAIRO_STATUS_SUCCESS ||

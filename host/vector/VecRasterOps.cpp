@@ -248,16 +248,8 @@ bool VecFillRasterOpDirect(VecPainter* p, const BrushRecord* brush, int pattern)
   if (brush->style == kBrushHollow || brush->style == kBrushHatched) return false;
   cairo_t* cr = p->cr;
   cairo_surface_t* target = cairo_get_target(cr);
-  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
-      cairo_image_surface_get_format(target) != CAIRO_FORMAT_RGB24)
+  if (!VecDrawsInPixels(cr) || cairo_image_surface_get_format(target) != CAIRO_FORMAT_RGB24)
     return false;
-  cairo_matrix_t ctm;
-  cairo_get_matrix(cr, &ctm);
-  if (ctm.xx != 1 || ctm.yy != 1 || ctm.xy != 0 || ctm.yx != 0 || ctm.x0 != 0 || ctm.y0 != 0)
-    return false;
-  double dx = 0, dy = 0;
-  cairo_surface_get_device_offset(target, &dx, &dy);
-  if (dx != 0 || dy != 0) return false;
   const int width = cairo_image_surface_get_width(target);
   const int height = cairo_image_surface_get_height(target);
   double cx0, cy0, cx1, cy1;

@@ -1136,6 +1136,60 @@ TEST(Paint, DenseFillKeepsItsRule) {
 // the painter itself: the pixels must be Cairo's exactly, at every factor it
 // takes, in both directions apart, in any two colours, wherever the image
 // lies on the page, cut by the page's edges and by bands of any height.
+namespace {
+
+// A 1-bit image of width x height source pixels drawn on left, top, across
+// x down device pixels of an 80 x 64 page, painted by Cairo and by the
+// painter's own shrink, in whole-page paints and in bands of 1, 5 and 16
+// rows: every pixel must be the same.
+void ExpectOwnShrinkMatchesCairo(int width, int height, int left, int top, int across, int down,
+                                 uint32_t paper, uint32_t ink, const std::string& label) {
+  SCOPED_TRACE(label);
+  ScopedDrawing d;
+  const int w = 80, h = 64;
+  PointRecord lo = Pt(0, 0), hi = Pt(w, h);
+  VecSetDrawingBounds(&d.drawing, &lo, &hi);
+  BitmapRecord bits;
+  ASSERT_EQ(KernelCreateBitmap(&bits, kBitmapRecordSize, 1, width, height, 1, 0, nullptr, 1, 0, 0),
+            1);
+  // Runs of paper and ink and lone dots, as scanned pages have.
+  uint32_t seed = static_cast<uint32_t>(width * 131 + height);
+  for (int32_t i = 0; i < bits.imageSize; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const int kind = (seed >> 28) & 3;
+    bits.data[i] = kind == 0 ? 0x00 : kind == 1 ? 0xFF : static_cast<uint8_t>(seed >> 16);
+  }
+  bits.palette[0] = paper;
+  bits.palette[1] = ink;
+  auto r = Prepared<RasterObject>(kKindRaster);
+  r.corner = Pt(left, h - top);
+  r.opposite = Pt(left + across, h - top - down);
+  r.bitmap = bits;
+  Add(&d.drawing, kKindRaster, r);
+  KernelFreeBitmap(&bits);
+  for (int rows : {0, 1, 5, 16}) {
+    VecSetPaintBandRows(rows);
+    VecSetOwnImageShrink(false);
+    Canvas cairo(&d.drawing, w, h, true);
+    VecSetOwnImageShrink(true);
+    Canvas own(&d.drawing, w, h, true);
+    VecSetPaintBandRows(0);
+    ASSERT_EQ(cairo.result, 1);
+    ASSERT_EQ(own.result, 1);
+    int differing = 0, first = -1;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (own.At(x, y) != cairo.At(x, y)) {
+          if (first < 0) first = y * w + x;
+          ++differing;
+        }
+    EXPECT_EQ(differing, 0) << "at " << left << "," << top << ", bands of " << rows
+                            << " rows; first at " << first % w << "," << first / w;
+  }
+}
+
+}  // namespace
+
 TEST(Paint, OwnImageShrinkMatchesCairo) {
   struct ShrinkCase {
     int sx, sy;          // source pixels per device pixel
@@ -1150,49 +1204,43 @@ TEST(Paint, OwnImageShrinkMatchesCairo) {
       {16, 11, 4, 30, 6, 9, 0x102030, 0xF0E0D0}, {7, 3, 60, 50, 15, 20, kWhite, kBlue},
   };
   for (const ShrinkCase& c : cases) {
-    EXPECT_TRUE(VecOwnImageShrinkAgrees(c.sx, c.sy)) << c.sx << "x" << c.sy;
-    ScopedDrawing d;
-    const int w = 80, h = 64;
-    PointRecord lo = Pt(0, 0), hi = Pt(w, h);
-    VecSetDrawingBounds(&d.drawing, &lo, &hi);
-    BitmapRecord bits;
-    ASSERT_EQ(KernelCreateBitmap(&bits, kBitmapRecordSize, 1, c.across * c.sx, c.down * c.sy, 1,
-                                 0, nullptr, 1, 0, 0),
-              1);
-    // Runs of paper and ink and lone dots, as scanned pages have.
-    uint32_t seed = static_cast<uint32_t>(c.sx * 131 + c.sy);
-    for (int32_t i = 0; i < bits.imageSize; ++i) {
-      seed = seed * 1103515245u + 12345u;
-      const int kind = (seed >> 28) & 3;
-      bits.data[i] = kind == 0 ? 0x00 : kind == 1 ? 0xFF : static_cast<uint8_t>(seed >> 16);
-    }
-    bits.palette[0] = c.paper;
-    bits.palette[1] = c.ink;
-    auto r = Prepared<RasterObject>(kKindRaster);
-    r.corner = Pt(c.left, h - c.top);
-    r.opposite = Pt(c.left + c.across, h - c.top - c.down);
-    r.bitmap = bits;
-    Add(&d.drawing, kKindRaster, r);
-    KernelFreeBitmap(&bits);
-    for (int rows : {0, 1, 5, 16}) {
-      VecSetPaintBandRows(rows);
-      VecSetOwnImageShrink(false);
-      Canvas cairo(&d.drawing, w, h, true);
-      VecSetOwnImageShrink(true);
-      Canvas own(&d.drawing, w, h, true);
-      VecSetPaintBandRows(0);
-      ASSERT_EQ(cairo.result, 1);
-      ASSERT_EQ(own.result, 1);
-      int differing = 0, first = -1;
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-          if (own.At(x, y) != cairo.At(x, y)) {
-            if (first < 0) first = y * w + x;
-            ++differing;
-          }
-      EXPECT_EQ(differing, 0) << c.sx << "x" << c.sy << " at " << c.left << "," << c.top
-                              << ", bands of " << rows << " rows; first at " << first % w << ","
-                              << first / w;
-    }
+    const std::string label = std::to_string(c.sx) + "x" + std::to_string(c.sy);
+    EXPECT_TRUE(VecOwnImageShrinkAgrees(c.sx, c.sy)) << label;
+    ExpectOwnShrinkMatchesCairo(c.across * c.sx, c.down * c.sy, c.left, c.top, c.across, c.down,
+                                c.paper, c.ink, label);
   }
+}
+
+// Shrunk by scales that are not whole, a 1-bit image's device pixels each
+// fall on their own phase of Cairo's filter and the translation Cairo
+// corrects with the box it paints: the painter's own pixels must still be
+// Cairo's, across the scales (from just above 4/3 to 16, whole on one axis
+// only, or on neither), wherever the image lies and however bands cut it.
+TEST(Paint, OwnImageShrinkMatchesCairoAtFractionalScales) {
+  struct ShrinkCase {
+    int width, height;   // source pixels
+    int left, top;       // where the image starts, device pixels
+    int across, down;    // device pixels the image covers
+    uint32_t paper, ink;
+  };
+  const ShrinkCase cases[] = {
+      {83, 61, 3, 4, 37, 29, kWhite, kBlack},        // 2.24 x 2.10
+      {60, 45, 0, 0, 40, 30, kWhite, kBlack},        // 1.5 x 1.5
+      {40, 81, 7, 2, 30, 30, 0x3366CC, 0xD0E0F7},    // 4/3 x 2.7
+      {120, 67, -6, 9, 40, 33, kWhite, kBlack},      // 3 (whole) x 2.03
+      {99, 150, 12, -5, 45, 50, kBlack, kWhite},     // 2.2 x 3 (whole)
+      {71, 45, 60, 50, 7, 13, kWhite, kRed},         // 10.1 x 3.46
+      {150, 200, 2, 1, 11, 13, 0x102030, 0xF0E0D0},  // 13.6 x 15.4
+      {250, 190, -20, -17, 111, 90, kWhite, kBlue},  // 2.25 x 2.11, past every edge
+  };
+  VecSetPhasedShrinkLeast(0);  // bands of a row are painted so too
+  for (const ShrinkCase& c : cases) {
+    const double sx = static_cast<double>(c.width) / c.across;
+    const double sy = static_cast<double>(c.height) / c.down;
+    const std::string label = std::to_string(sx) + "x" + std::to_string(sy);
+    EXPECT_TRUE(VecOwnPhasedShrinkAgrees(sx, sy)) << label;
+    ExpectOwnShrinkMatchesCairo(c.width, c.height, c.left, c.top, c.across, c.down, c.paper,
+                                c.ink, label);
+  }
+  VecSetPhasedShrinkLeast(-1);
 }
