@@ -36,6 +36,68 @@ void VecPlaceGlyphs(const TextObject* text, const VecTextLayout& layout, const V
   }
 }
 
+namespace {
+
+// The larger of the em's two sides on the device.
+double DeviceEm(const cairo_matrix_t& m) {
+  return std::max(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy));
+}
+
+// Well below the largest size FreeType sets (just under 65536 pixels), so
+// that neither side of a slanted or stretched em reaches it.
+constexpr double kMaxFontScale = 16384;
+
+}  // namespace
+
+void VecGlyphPath(cairo_t* cr, const cairo_glyph_t* glyphs, int count) {
+  if (count <= 0) return;
+  cairo_matrix_t font, ctm, scale;
+  cairo_get_font_matrix(cr, &font);
+  cairo_get_matrix(cr, &ctm);
+  cairo_matrix_multiply(&scale, &font, &ctm);
+  const double em = DeviceEm(scale);
+  if (!(em > kMaxFontScale) || !std::isfinite(em)) {
+    // Non-finite sizes Cairo refuses by itself, before FreeType is asked.
+    cairo_glyph_path(cr, glyphs, count);
+    return;
+  }
+  // Built in user space on a context of its own: the size there is the font
+  // matrix's alone, brought under the limit by a power of two (exact, so
+  // glyph positions lose nothing).
+  double factor = 1;
+  while (DeviceEm(font) / factor > kMaxFontScale) factor *= 2;
+  cairo_glyph_t* small = cairo_glyph_allocate(count);
+  if (!small) return;
+  for (int i = 0; i < count; ++i) {
+    small[i] = glyphs[i];
+    small[i].x /= factor;
+    small[i].y /= factor;
+  }
+  cairo_matrix_scale(&font, 1 / factor, 1 / factor);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  cairo_t* scratch = cairo_create(surface);
+  cairo_set_font_face(scratch, cairo_get_font_face(cr));
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_get_font_options(cr, options);
+  cairo_set_font_options(scratch, options);
+  cairo_font_options_destroy(options);
+  cairo_set_font_matrix(scratch, &font);
+  cairo_glyph_path(scratch, small, count);
+  cairo_glyph_free(small);
+  cairo_path_t* path = cairo_copy_path(scratch);
+  if (path->status == CAIRO_STATUS_SUCCESS) {
+    for (int i = 0; i < path->num_data; i += path->data[i].header.length)
+      for (int k = 1; k < path->data[i].header.length; ++k) {
+        path->data[i + k].point.x *= factor;
+        path->data[i + k].point.y *= factor;
+      }
+    cairo_append_path(cr, path);
+  }
+  cairo_path_destroy(path);
+  cairo_destroy(scratch);
+  cairo_surface_destroy(surface);
+}
+
 void VecTextBar(const TextObject* text, const VecTextLayout& layout, double offset,
                 double thickness, double corners[8]) {
   const double c = std::cos(layout.angle), s = std::sin(layout.angle);
@@ -402,11 +464,6 @@ bool PaintGlyphsDirect(cairo_t* cr, const VecFont* font, bool antialias,
 // those caches do not hold (Cairo itself does so only from 10240 pixels).
 constexpr double kMaxImageGlyphEm = 128;
 
-// The larger of the em's two sides on the device.
-double DeviceEm(const cairo_matrix_t& m) {
-  return std::max(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy));
-}
-
 // Each glyph at its origin rounded to a whole pixel, as glyph images are placed.
 void FillGlyphs(cairo_t* cr, cairo_glyph_t* glyphs, int count) {
   for (int i = 0; i < count; ++i) {
@@ -415,7 +472,7 @@ void FillGlyphs(cairo_t* cr, cairo_glyph_t* glyphs, int count) {
   }
   const cairo_fill_rule_t rule = cairo_get_fill_rule(cr);
   cairo_new_path(cr);
-  cairo_glyph_path(cr, glyphs, count);
+  VecGlyphPath(cr, glyphs, count);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   cairo_fill(cr);
   cairo_set_fill_rule(cr, rule);
@@ -469,9 +526,15 @@ void VecPaintText(VecPainter* p, const TextObject* text) {
       cairo_set_font_options(cr, options);
       cairo_font_options_destroy(options);
       VecSetColor(cr, text->pen.color);
+      // Glyphs larger than FreeType sets can only be had as outlines, on
+      // any surface.
+      cairo_matrix_t ctm, scale;
+      cairo_get_matrix(cr, &ctm);
+      cairo_matrix_multiply(&scale, &fontMatrix, &ctm);
       const bool outlines =
-          DeviceEm(fontMatrix) > kMaxImageGlyphEm &&
-          cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE;
+          DeviceEm(scale) > kMaxFontScale ||
+          (DeviceEm(fontMatrix) > kMaxImageGlyphEm &&
+           cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE);
       VecForEachFontSpan(run, layout.font, [&](const VecFont* font, int first, int count) {
         cairo_set_font_face(cr, font->face);
         if (outlines)

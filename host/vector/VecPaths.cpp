@@ -48,7 +48,7 @@ int TextOutline(const TextObject* text, VecOutline* o) {
     cairo_font_options_destroy(options);
     VecForEachFontSpan(run, layout.font, [&](const VecFont* font, int first, int count) {
       cairo_set_font_face(cr, font->face);
-      cairo_glyph_path(cr, glyphs + first, count);
+      VecGlyphPath(cr, glyphs + first, count);
     });
     if (text->font.logFont.lfUnderline)
       AddBar(cr, text, layout, -layout.font->underlinePosition, layout.font->underlineThickness);

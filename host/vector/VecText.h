@@ -67,6 +67,13 @@ int VecTextCorners(const TextObject* text, double corners[8]);
 void VecPlaceGlyphs(const TextObject* text, const VecTextLayout& layout, const VecGlyphRun& run,
                     const cairo_matrix_t& toSpace, cairo_glyph_t* glyphs,
                     cairo_matrix_t* fontMatrix);
+// Adds the outlines of glyphs in cr's font face, font matrix and options to
+// its path, as cairo_glyph_path does. FreeType sets no size of 2^16 pixels
+// or more, and Cairo then loses that scaled font's glyph table and marks the
+// whole face failed, so that every later text in the face came out empty:
+// outlines that large are taken at a size smaller by a power of two and
+// scaled back.
+void VecGlyphPath(cairo_t* cr, const cairo_glyph_t* glyphs, int count);
 // The quadrilateral of a line along the text (underline, strike-out) at
 // `offset` em above the baseline, `thickness` em thick: four x, y pairs.
 void VecTextBar(const TextObject* text, const VecTextLayout& layout, double offset,

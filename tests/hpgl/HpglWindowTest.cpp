@@ -212,6 +212,24 @@ TEST(PlotScaling, LabelsAreCutAtTheWindow) {
   EXPECT_TRUE(outside.Objects().empty());
 }
 
+// A label larger than FreeType sets a font (SI300: an em of more than 65,536
+// dots) cut by the window keeps its outline, and so does a label of the same
+// face after it: the face once failed for good after the large one, and the
+// later cut labels vanished.
+TEST(PlotScaling, HugeLabelCutByTheWindowLeavesItsFaceWorking) {
+  HpglRun run;
+  ASSERT_EQ(run.Run("IW0,0,3386,3386;SI300,300;PU-20000,-20000;LBH\003;"
+                    "SI1,1;PU2800,1000;LBHHHHHHHH\003;"),
+            1);
+  const std::vector<DumpedObject> objects = run.Objects();
+  ASSERT_EQ(objects.size(), 2u);
+  for (const DumpedObject& o : objects) {
+    EXPECT_EQ(o.kind, kKindPath);
+    EXPECT_GT(o.points.size(), 3u);
+    EXPECT_TRUE(InWindow(o));
+  }
+}
+
 // Inside PCL the window clips too, where its corners land in the picture
 // frame (whose default origin is 75 dots in and 150 up).
 TEST(PlotScaling, WindowInsidePcl) {

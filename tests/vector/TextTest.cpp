@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "DrawingDump.h"
@@ -203,6 +205,80 @@ TEST(VectorText, TextOutlineSitsWhereTheGlyphsArePainted) {
   EXPECT_NEAR(maxX, ink.right + 1, 1.5);
   VecFreePath(&path);
   EXPECT_EQ(+path.points, nullptr);
+}
+
+// The extent of a text's outline: min x, max x, min y, max y (all 0 when
+// there is none).
+std::array<double, 4> OutlineBox(const TextObject& text) {
+  PathRecord path;
+  EXPECT_EQ(VecObjectToPath(&text.header, &path), 1);
+  std::array<double, 4> box{0, 0, 0, 0};
+  if (path.count > 0) box = {1e300, -1e300, 1e300, -1e300};
+  for (int i = 0; i < path.count; ++i) {
+    box[0] = std::fmin(box[0], path.points[i].x);
+    box[1] = std::fmax(box[1], path.points[i].x);
+    box[2] = std::fmin(box[2], path.points[i].y);
+    box[3] = std::fmax(box[3], path.points[i].y);
+  }
+  VecFreePath(&path);
+  return box;
+}
+
+// FreeType sets no size of 2^16 pixels or more; asked for one, the font's
+// face used to fail for good, so that every later text in it lost its glyphs
+// (and a scaled font's table leaked each time).
+TEST(VectorText, GlyphsBeyondTheLargestFontSizeKeepTheirFaceWorking) {
+  struct Case {
+    const char* what;
+    double em, width;
+  } cases[] = {
+      {"tall", 70000, 0},
+      {"stretched along the baseline", 20000, 80000},
+      {"just under the limit", 65000, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto big = MakeText(u"H", 0, 0, -c.em, u"Courier New");
+    big.second = c.width;
+    const auto box = OutlineBox(big);
+    EXPECT_NEAR(box[2], 0, c.em * 1e-3);  // on the baseline
+    EXPECT_GT(box[3], c.em * 0.5);        // a capital's height
+    EXPECT_LT(box[3], c.em * 0.8);
+    const double wide = c.width > 0 ? c.width : c.em;
+    EXPECT_GT(box[1] - box[0], wide * 0.3);  // stretched with the em's width
+    EXPECT_LT(box[1] - box[0], wide * 0.6);
+    // The same face at an ordinary size, outlined and painted.
+    auto small = MakeText(u"H", 100, 50, -61, u"Courier New");
+    const auto after = OutlineBox(small);
+    EXPECT_GT(after[3] - after[2], 61 * 0.5);
+    EXPECT_GT(InkOf(small).pixels, 100);
+  }
+  // Painted 1:1, a glyph that large is filled as an outline: the stem of
+  // the H covers the whole bitmap.
+  auto painted = MakeText(u"H", -9000, -1000, -70000, u"Courier New");
+  EXPECT_EQ(InkOf(painted, 200, 100).pixels, 200 * 100);
+  EXPECT_GT(InkOf(MakeText(u"H", 100, 50, -63, u"Courier New")).pixels, 100);
+}
+
+// On a vector page a glyph that large goes as its outline too: shown as
+// text, it failed the page and the face with it.
+TEST(VectorText, GlyphsBeyondTheLargestFontSizeOnAVectorPage) {
+  for (const int svg : {0, 1}) {
+    SCOPED_TRACE(svg ? "svg" : "pdf");
+    const std::string file =
+        ::testing::TempDir() + "huge-glyph-" + std::to_string(svg) + (svg ? ".svg" : ".pdf");
+    auto big = MakeText(u"H", -9000, -1000, -70000, u"Courier New");
+    ScopedDrawing d;
+    ASSERT_EQ(VecAddObject(&d, 0, kKindText, &big, nullptr), 1);
+    PointRecord lo = Pt(0, 0), hi = Pt(600, 300);
+    VecSetDrawingBounds(&d, &lo, &hi);
+    VecVectorDocument* document = VecOpenVectorDocument(file.c_str(), svg, 600, 300);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(VecPaintToVectorPage(document, &d, 600, 300), kVecOk);
+    EXPECT_EQ(VecCloseVectorDocument(document), kVecOk);
+    EXPECT_EQ(cairo_font_face_status(VecFindFont(&big.font.logFont)->face), CAIRO_STATUS_SUCCESS);
+    std::remove(file.c_str());
+  }
 }
 
 TEST(VectorText, MeasuringReportsMemoryFailure) {
