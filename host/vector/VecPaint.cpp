@@ -166,6 +166,14 @@ bool VecDrawsInPixels(cairo_t* cr) {
   return dx == 0 && dy == 0;
 }
 
+bool VecClipCoversTarget(cairo_t* cr) {
+  cairo_surface_t* target = cairo_get_target(cr);
+  double x0, y0, x1, y1;
+  cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+  return x0 <= 0 && y0 <= 0 && x1 >= cairo_image_surface_get_width(target) &&
+         y1 >= cairo_image_surface_get_height(target);
+}
+
 int VecPainterBegin(VecPainter* p, VecDrawing* drawing, double left, double top, double width,
                     double height, double minLineWidth) {
   std::memset(p, 0, sizeof(*p));

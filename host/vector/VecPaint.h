@@ -99,6 +99,8 @@ void VecSetColor(cairo_t* cr, uint32_t color);
 // Whether `cr` draws on an image surface in its own pixels (identity matrix,
 // no device offset), so a painter's own loops may write the pixels.
 bool VecDrawsInPixels(cairo_t* cr);
+// Whether no clip of `cr` is narrower than its image target.
+bool VecClipCoversTarget(cairo_t* cr);
 // Fills the current path (in device space) with the brush; the path is
 // consumed.
 void VecFillWithBrush(VecPainter* painter, const BrushRecord* brush, int pattern);

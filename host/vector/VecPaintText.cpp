@@ -392,12 +392,9 @@ bool PaintGlyphsDirect(cairo_t* cr, const VecFont* font, bool antialias,
   if (cairo_pattern_get_rgba(source, &red, &green, &blue, &alpha) != CAIRO_STATUS_SUCCESS ||
       alpha != 1)
     return false;
+  if (!VecClipCoversTarget(cr)) return false;
   const int width = cairo_image_surface_get_width(target);
   const int height = cairo_image_surface_get_height(target);
-  // No clip narrower than the bitmap.
-  double cx0, cy0, cx1, cy1;
-  cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
-  if (cx0 > 0 || cy0 > 0 || cx1 < width || cy1 < height) return false;
   cairo_rectangle_list_t* clips = cairo_copy_clip_rectangle_list(cr);
   const bool unclipped = clips->status == CAIRO_STATUS_SUCCESS && clips->num_rectangles == 1;
   cairo_rectangle_list_destroy(clips);

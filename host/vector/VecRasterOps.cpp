@@ -250,11 +250,9 @@ bool VecFillRasterOpDirect(VecPainter* p, const BrushRecord* brush, int pattern)
   cairo_surface_t* target = cairo_get_target(cr);
   if (!VecDrawsInPixels(cr) || cairo_image_surface_get_format(target) != CAIRO_FORMAT_RGB24)
     return false;
+  if (!VecClipCoversTarget(cr)) return false;
   const int width = cairo_image_surface_get_width(target);
   const int height = cairo_image_surface_get_height(target);
-  double cx0, cy0, cx1, cy1;
-  cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
-  if (cx0 > 0 || cy0 > 0 || cx1 < width || cy1 < height) return false;
   // The pixels the fill covers: a rectangle's from its edges, any other
   // outline's as Cairo covers them in a mask of its box (its pixel centres
   // inside, whatever the device pixel the box starts on).
